@@ -21,6 +21,6 @@ void Clock::Advance(float unscaledSeconds) {
   ++state_.frameCount;
 }
 
-void Clock::Reset() { state_ = State{}; }
+void Clock::Reset() { state_ = ClockState{}; }
 
 }  // namespace qm

@@ -4,6 +4,15 @@
 
 namespace qm {
 
+struct ClockState {
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float time = 0;
+  float unscaledTime = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+};
+
 // Frame time of the running engine: scaled time for game motion and locks, unscaled for
 // real-time measures (tap length), and a monotonic wall clock since start-up.
 class Clock {
@@ -27,15 +36,7 @@ class Clock {
   static void Reset();
 
  private:
-  struct State {
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    float time = 0;
-    float unscaledTime = 0;
-    float timeScale = 1;
-    int64_t frameCount = 0;
-  };
-  static inline State state_{};
+  static inline ClockState state_{};
 };
 
 }  // namespace qm

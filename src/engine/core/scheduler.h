@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/routine.h"
+
+namespace qm {
+
+class Behaviour;
+
+// Runs the timed work of one world: pending starts, routines and delayed calls, on the frame
+// loop's thread. One scheduler is current at a time (`Main`); it is cleared when destroyed.
+class Scheduler {
+ public:
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  static Scheduler* Main() { return main_; }
+
+  // Frame phases, called by the frame loop in this order.
+  void StartPending();
+  void RunRoutinesAndCalls();
+  void RunEndOfFrame();
+
+  void QueueStart(Behaviour* b);
+  void StartRoutine(Behaviour* owner, Routine routine);
+  void StopRoutines(const Behaviour* owner);
+  void Invoke(Behaviour* owner, std::string name, float delay, std::function<void()> fn);
+  void CancelInvoke(const Behaviour* owner, std::string_view name);  // empty name: all
+  bool IsInvoking(const Behaviour* owner, std::string_view name) const;
+  void Forget(const Behaviour* owner);
+
+  size_t RoutineCount() const;
+
+  // Used by the awaitables of routine.h.
+  enum class Wake { Seconds, Realtime, EndOfFrame, NextFrame };
+  void Suspend(std::coroutine_handle<> h, Wake wake, float seconds);
+
+ private:
+  struct Task {
+    Behaviour* owner = nullptr;
+    Routine::Handle top;
+    std::coroutine_handle<> current;
+    Wake wake = Wake::NextFrame;
+    double wakeTime = 0;
+    int64_t wakeFrame = 0;
+    int running = 0;
+    bool dead = false;
+  };
+  struct Call {
+    Behaviour* owner = nullptr;
+    std::string name;
+    double due = 0;
+    std::function<void()> fn;
+    bool dead = false;
+  };
+
+  void Resume(Task& task);
+  void DestroyStopped();
+  void Compact();
+
+  static inline Scheduler* main_ = nullptr;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<std::unique_ptr<Task>> tasks_;
+  std::vector<std::unique_ptr<Call>> calls_;
+  Task* running_ = nullptr;
+  int depth_ = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace qm {
+
+class View;
+
+// A behaviour that sits on a view: images, labels, buttons and the game's own scripts.
+class Component : public Behaviour {
+ public:
+  View& view() const { return *view_; }
+
+ private:
+  friend class View;
+  View* view_ = nullptr;
+};
+
+}  // namespace qm

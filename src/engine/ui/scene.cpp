@@ -1,0 +1,127 @@
+#include "engine/ui/scene.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+namespace qm {
+
+Scene::Scene() : root_(std::make_unique<View>("Canvas")) {
+  main_ = this;
+  root_->isRoot_ = true;
+  root_->PropagateActive(true);
+  SetScreenSize(540, 960);
+}
+
+Scene::~Scene() {
+  root_.reset();
+  if (main_ == this) main_ = nullptr;
+}
+
+void Scene::SetScreenSize(int widthPx, int heightPx) {
+  if (widthPx < 1) widthPx = 1;
+  if (heightPx < 1) heightPx = 1;
+  screen_ = {static_cast<float>(widthPx), static_cast<float>(heightPx)};
+  scale_ = screen_.x / kDesignWidth;
+  root_->sizeDelta = {kDesignWidth, screen_.y / scale_};
+  View::Invalidate();
+}
+
+Vec2 Scene::ScreenToRoot(Vec2 px) const {
+  const Vec2 size = root_->Size();
+  return {px.x / scale_ - size.x / 2, size.y / 2 - px.y / scale_};
+}
+
+Vec2 Scene::RootToScreen(Vec2 p) const {
+  const Vec2 size = root_->Size();
+  return {(p.x + size.x / 2) * scale_, (size.y / 2 - p.y) * scale_};
+}
+
+bool Scene::ScreenToLocal(const View& view, Vec2 px, Vec2& local) const {
+  return view.RootToLocal(ScreenToRoot(px), local);
+}
+
+namespace {
+
+View* HitTestTree(View& v, Vec2 rootPoint) {
+  if (!v.ActiveInHierarchy()) return nullptr;
+  for (size_t i = v.ChildCount(); i-- > 0;)
+    if (View* hit = HitTestTree(*v.Child(i), rootPoint)) return hit;
+  const Image* img = v.GetComponent<Image>();
+  if (img && img->raycastTarget && img->IsActive() && v.Contains(rootPoint)) return &v;
+  return nullptr;
+}
+
+}  // namespace
+
+View* Scene::HitTest(Vec2 px) const { return HitTestTree(*root_, ScreenToRoot(px)); }
+
+bool Scene::IsPointerOverUI() const { return HitTest(pointer_.position) != nullptr; }
+
+Button* Scene::ButtonAt(View* hit) {
+  for (View* v = hit; v; v = v->Parent())
+    if (Button* b = v->GetComponent<Button>()) return b;
+  return nullptr;
+}
+
+void Scene::PointerDown(Vec2 px, bool touch) {
+  pointer_.held = true;
+  pointer_.pressedThisFrame = true;
+  pointer_.isTouch = touch;
+  pointer_.position = px;
+  Button* b = ButtonAt(HitTest(px));
+  if (b && b->interactable && b->IsActive()) {
+    pressedButton_ = b;
+    b->SetPressed(true);
+  }
+}
+
+void Scene::PointerMove(Vec2 px, bool touch) {
+  if (px == pointer_.position) return;
+  pointer_.position = px;
+  pointer_.isTouch = touch;
+  pointer_.movedThisFrame = true;
+}
+
+void Scene::PointerUp(Vec2 px, bool touch) {
+  pointer_.held = false;
+  pointer_.releasedThisFrame = true;
+  pointer_.isTouch = touch;
+  pointer_.position = px;
+  Button* pressed = pressedButton_;
+  pressedButton_ = nullptr;
+  if (!pressed) return;
+  pressed->SetPressed(false);
+  if (ButtonAt(HitTest(px)) == pressed) pressed->Click();
+}
+
+void Scene::BackKey() {
+  backPressed_ = true;
+  onBackKey.Invoke();
+}
+
+void Scene::TextInput(std::string_view utf8) { onTextInput.Invoke(utf8); }
+
+void Scene::SetFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  root_->BroadcastFocus(hasFocus);
+  root_->BroadcastPause(!hasFocus);
+}
+
+bool Scene::Press(std::string_view path) {
+  View* v = root_->Find(path);
+  if (!v || !v->ActiveInHierarchy()) return false;
+  Button* b = v->GetComponent<Button>();
+  if (!b || !b->interactable || !b->IsActive()) return false;
+  b->Click();
+  return true;
+}
+
+void Scene::EndFrame() {
+  pointer_.pressedThisFrame = false;
+  pointer_.releasedThisFrame = false;
+  pointer_.movedThisFrame = false;
+  backPressed_ = false;
+}
+
+}  // namespace qm

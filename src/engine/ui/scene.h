@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/callback_list.h"
+#include "engine/core/math.h"
+#include "engine/ui/view.h"
+
+namespace qm {
+
+class Button;
+
+// The state of the first pointer (mouse or first finger) for this frame.
+struct PointerState {
+  bool held = false;             // button or finger down now
+  bool pressedThisFrame = false; // went down during this frame's input
+  bool releasedThisFrame = false;
+  bool movedThisFrame = false;
+  bool isTouch = false;          // came from a finger rather than the mouse
+  Vec2 position;                 // window pixels, origin top-left
+};
+
+// The canvas: a root view of 1080 layout units wide, scaled to the window by width, and the
+// event system that routes the pointer, the back key and typed text into it.
+class Scene {
+ public:
+  static constexpr float kDesignWidth = 1080;
+  static constexpr float kDesignHeight = 1920;
+
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene* Main() { return main_; }
+
+  View& Root() { return *root_; }
+  // Window size in pixels; the layout height follows the window's shape.
+  void SetScreenSize(int widthPx, int heightPx);
+  Vec2 ScreenSize() const { return screen_; }
+  float Scale() const { return scale_; }
+  Vec2 LayoutSize() const { return root_->Size(); }
+
+  Vec2 ScreenToRoot(Vec2 px) const;
+  Vec2 RootToScreen(Vec2 p) const;
+  bool ScreenToLocal(const View& view, Vec2 px, Vec2& local) const;
+
+  // Input, fed by the window backend or the test harness during the input phase.
+  void PointerDown(Vec2 px, bool touch = false);
+  void PointerMove(Vec2 px, bool touch = false);
+  void PointerUp(Vec2 px, bool touch = false);
+  void BackKey();
+  void TextInput(std::string_view utf8);
+  void SetFocus(bool hasFocus);
+  // Clicks the button at `path` from the root as a pointer would; false when there is no
+  // shown, interactable button there.
+  bool Press(std::string_view path);
+
+  const PointerState& Pointer() const { return pointer_; }
+  // Whether the pointer is over an interface element (a raycast target above the game).
+  bool IsPointerOverUI() const;
+  // The topmost raycast target under a window point, or nullptr.
+  View* HitTest(Vec2 px) const;
+  bool BackPressedThisFrame() const { return backPressed_; }
+
+  CallbackList<> onBackKey;
+  CallbackList<std::string_view> onTextInput;
+  bool hasFocus() const { return hasFocus_; }
+
+  // A button going away is no longer the one being pressed.
+  void ForgetButton(const Button* b) {
+    if (pressedButton_ == b) pressedButton_ = nullptr;
+  }
+
+  // Frame boundary: per-frame input flags start over.
+  void EndFrame();
+
+ private:
+  static Button* ButtonAt(View* hit);
+
+  static inline Scene* main_ = nullptr;
+  std::unique_ptr<View> root_;
+  Vec2 screen_{540, 960};
+  float scale_ = 0.5f;
+  PointerState pointer_;
+  Button* pressedButton_ = nullptr;
+  bool backPressed_ = false;
+  bool hasFocus_ = true;
+};
+
+}  // namespace qm

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui/affine.h"
+#include "engine/ui/component.h"
+
+namespace qm {
+
+// A node of the interface tree with a rect transform. Children are drawn in order, after their
+// parent. Local space: origin at the view's pivot, x right, y up, in layout units.
+class View {
+ public:
+  explicit View(std::string name);
+  ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  View* Parent() const { return parent_; }
+  const std::vector<std::unique_ptr<View>>& Children() const { return children_; }
+  size_t ChildCount() const { return children_.size(); }
+  View* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+
+  View& AddChild(std::string name);
+  View& AddChild(std::unique_ptr<View> child);
+  // Moves this view under `newParent` (last in its drawing order).
+  void SetParent(View& newParent);
+  // Hides this view now and deletes it with its subtree at the end of the frame.
+  void Destroy();
+  static void FlushDestroyed();
+
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  // "a/b/c" from this view; nullptr when any name is missing.
+  View* Find(std::string_view path) const;
+  // Path from the root, without the root's own name ("Game/Board").
+  std::string Path() const;
+
+  void SetActive(bool active);
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+
+  // Rect transform.
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 sizeDelta{100, 100};
+  Vec3 localScale{1, 1, 1};
+  Vec3 localEuler{};  // degrees; z turns in the plane
+
+  // Fills the parent (anchors 0..1, no margins).
+  void Stretch();
+  Vec2 Size() const;
+  void SetSize(Vec2 size);
+  // Position of the pivot in the parent's local space.
+  Vec2 LocalPosition() const;
+  void SetLocalPosition(Vec2 p);
+  // Local rect corners: lower-left and upper-right.
+  Vec2 RectMin() const;
+  Vec2 RectMax() const;
+  // This view's local space into the root's local space.
+  Affine ToRoot() const;
+  // A point of the root's space into this view's local space; false when not invertible.
+  bool RootToLocal(Vec2 rootPoint, Vec2& local) const;
+  bool Contains(Vec2 rootPoint) const;
+
+  template <typename T, typename... A>
+  T& AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Every frame step of the active subtree, in tree order.
+  void UpdateTree();
+  // Application focus and pause reach every awake behaviour.
+  void BroadcastFocus(bool hasFocus);
+  void BroadcastPause(bool paused);
+
+  // Set by anything that changes what is drawn; the renderer clears it.
+  static void Invalidate() { dirty_ = true; }
+  static bool Dirty() { return dirty_; }
+  static void ClearDirty() { dirty_ = false; }
+
+ private:
+  void Attach(std::unique_ptr<Component> c);
+  void PropagateActive(bool active);
+  Vec2 ParentSize() const;
+
+  std::string name_;
+  View* parent_ = nullptr;
+  std::vector<std::unique_ptr<View>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool hierarchyActive_ = false;  // the root turns it on
+  bool isRoot_ = false;
+  static inline bool dirty_ = true;
+  static inline std::vector<View*> doomed_;
+  friend class Scene;
+};
+
+}  // namespace qm
