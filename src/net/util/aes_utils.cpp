@@ -46,7 +46,8 @@ std::optional<IvAndCipher> SplitIv(std::string_view operation, std::span<const u
 }
 
 std::optional<std::vector<uint8_t>> Decrypt(std::string_view operation, std::string_view key,
-                                            std::span<const uint8_t> encrypted, PaddingMode padding) {
+                                            std::span<const uint8_t> encrypted,
+                                            PaddingMode padding) {
   const auto parts = SplitIv(operation, encrypted);
   if (!parts) return std::nullopt;
   const auto transform =

@@ -47,9 +47,8 @@ CryptoTransform::CryptoTransform(std::span<const uint8_t> key, std::span<const u
       encrypt_(encrypt) {}
 
 std::optional<CryptoTransform> CryptoTransform::Create(std::span<const uint8_t> key,
-                                                       std::span<const uint8_t> iv,
-                                                       CipherMode mode, PaddingMode padding,
-                                                       bool encrypt) {
+                                                       std::span<const uint8_t> iv, CipherMode mode,
+                                                       PaddingMode padding, bool encrypt) {
   if (CipherFor(key.size(), mode) == nullptr) {
     DebugLog::LogError("AES key must be 16, 24 or 32 bytes, got " + std::to_string(key.size()));
     return std::nullopt;
@@ -69,8 +68,9 @@ std::optional<std::vector<uint8_t>> CryptoTransform::TransformFinalBlock(
   }
   std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
   const unsigned char* iv = mode_ == CipherMode::CBC ? iv_.data() : nullptr;
-  if (!ctx || EVP_CipherInit_ex2(ctx.get(), CipherFor(key_.size(), mode_), key_.data(), iv,
-                                 encrypt_ ? 1 : 0, nullptr) != 1 ||
+  if (!ctx ||
+      EVP_CipherInit_ex2(ctx.get(), CipherFor(key_.size(), mode_), key_.data(), iv,
+                         encrypt_ ? 1 : 0, nullptr) != 1 ||
       EVP_CIPHER_CTX_set_padding(ctx.get(), padding_ == PaddingMode::PKCS7 ? 1 : 0) != 1) {
     DebugLog::LogError("AES set-up failed: " + LastError());
     return std::nullopt;

@@ -10,7 +10,9 @@ IntervalRandomTime::IntervalRandomTime(float minSeconds, float maxSeconds)
   RandomNextTime();
 }
 
-void IntervalRandomTime::RandomNextTime() { nextTime = Clock::Time() + Random::Range(time.x, time.y); }
+void IntervalRandomTime::RandomNextTime() {
+  nextTime = Clock::Time() + Random::Range(time.x, time.y);
+}
 
 bool IntervalRandomTime::IsNextTime() const { return nextTime < Clock::Time(); }
 
