@@ -43,6 +43,9 @@ class Behaviour {
   bool IsStarted() const { return started_; }
   bool IsDestroyed() const { return destroyed_; }
 
+  // Removes whatever this behaviour sits on (a view removes itself and its subtree).
+  virtual void DestroyOwner() { Destroy(); }
+
   // Driven by the owner of the behaviour (the view it sits on).
   void SetActive(bool active);
   void RunStart();

@@ -10,6 +10,7 @@ class View;
 class Component : public Behaviour {
  public:
   View& view() const { return *view_; }
+  void DestroyOwner() override;
 
  private:
   friend class View;
