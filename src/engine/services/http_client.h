@@ -17,11 +17,11 @@ namespace qm {
 class HttpTransfer;
 
 // HTTP on one libcurl multi handle, driven by Poll() from the frame loop: no threads of ours, and
-// every completion callback runs inside Poll() on the frame-loop thread.
+// every completion callback runs inside Poll(). Use it from the frame-loop thread only.
 //
 // Every accepted call gets exactly one callback, never from inside Send or Cancel; a callback may
 // call Send and Cancel. Destroying the client drops what is in flight without callbacks.
-// TLS peers and host names are verified; only http and https URLs are followed, redirects are not.
+// TLS peers and host names are verified; only http and https URLs are fetched, and redirects are not followed.
 // The log gets the method, the URL path and the outcome of each call, never its query, headers or
 // body (they carry signatures and keys).
 class HttpClient {

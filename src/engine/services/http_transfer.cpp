@@ -9,7 +9,8 @@
 namespace qm {
 namespace {
 
-long Millis(double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); }
+// At least 1 ms (0 would mean "no limit" to libcurl), at most what a long of milliseconds holds.
+long Millis(double seconds) { return std::lround(std::clamp(seconds * 1000.0, 1.0, 2147483647.0)); }
 
 bool HasHeader(const HttpCall& call, std::string_view name) {
   return std::any_of(call.headers.begin(), call.headers.end(), [name](const auto& header) {
@@ -61,7 +62,7 @@ HttpTransfer::HttpTransfer(uint64_t id, HttpCall call, size_t bodyLimit, double 
   Set(CURLOPT_URL, call.url.c_str());
   // Only the web: a URL from a server's answer must not reach files or other protocols.
   Set(CURLOPT_PROTOCOLS_STR, "http,https");
-  // We run inside a frame loop with its own signal handling.
+  // libcurl must not raise or catch signals in our process (name look-up time-outs use SIGALRM).
   Set(CURLOPT_NOSIGNAL, 1L);
   Set(CURLOPT_ERRORBUFFER, errorBuffer_);
   Set(CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
