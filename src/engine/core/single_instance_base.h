@@ -23,11 +23,16 @@ class SingleInstanceBase : public Base {
       return;
     }
     Instance = static_cast<T*>(this);
+    winner_ = this;
     _Awake();
   }
 
   ~SingleInstanceBase() override {
-    if (Instance == static_cast<T*>(this)) Instance = nullptr;
+    // Compared as the base: by now the object is no longer a T, so it must not be cast to one.
+    if (winner_ == this) {
+      winner_ = nullptr;
+      Instance = nullptr;
+    }
   }
 
  protected:
@@ -35,6 +40,7 @@ class SingleInstanceBase : public Base {
   bool IsDuplicate() const { return duplicate_; }
 
  private:
+  static inline const SingleInstanceBase* winner_ = nullptr;
   bool duplicate_ = false;
 };
 

@@ -1,0 +1,131 @@
+// The board's per-frame step on a full 11 x 7 board with every dot on the move.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "app/game_scene.h"
+#include "board/dot.h"
+#include "board/game.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/tween_runner.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+#include "state/game_user.h"
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+}  // namespace
+
+// Every heap allocation of the program passes here and is counted. GCC takes the malloc/free
+// pair inside replaced global operators for a mismatch; it is the standard way to replace them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+namespace qm {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// Dots are sent this far above their cells and re-sent after this many frames, so every
+// measured step is one of a real fall: from the speed-limited start to the last approach.
+constexpr float kDropHeight = 600;
+constexpr int kFramesPerDrop = 20;
+
+class BoardWorld {
+ public:
+  BoardWorld() {
+    Clock::Reset();
+    Log::SetEcho(false);
+    user.guideStep = GameUser::kGuideDone;
+    game = &BuildGameScene(scene.Root());
+    // Smaller cells than the screen design: 11 columns on the 1080-unit layout.
+    game->cellHeight = 100;
+    game->offset = {};
+    game->GameInit();
+    for (int i = 0; i < 180; ++i) Frame();
+  }
+  ~BoardWorld() { Log::SetEcho(true); }
+
+  void Frame() {
+    Clock::Advance(kFrame);
+    scheduler.StartPending();
+    scene.Root().UpdateTree();
+    scheduler.RunRoutinesAndCalls();
+    tweens.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
+    scheduler.RunEndOfFrame();
+    View::FlushDestroyed();
+    scene.EndFrame();
+  }
+
+  void DropAll() {
+    for (auto& column : game->dots) {
+      for (Dot* d : column) {
+        const Vec2 cell = game->CellPosition(d->mPos);
+        d->view().SetLocalPosition({cell.x, cell.y + kDropHeight});
+        d->UpdatePos(0, nullptr, false);
+      }
+    }
+  }
+
+  int Moving() const {
+    int n = 0;
+    for (const auto& column : game->dots)
+      for (const Dot* d : column) n += d->view().LocalPosition() != d->targetPos ? 1 : 0;
+    return n;
+  }
+
+  GameUser user;
+  Scheduler scheduler;
+  TweenRunner tweens;
+  Scene scene;
+  Game* game = nullptr;
+};
+
+void BM_BoardFrameStep(benchmark::State& state) {
+  BoardWorld world;
+  if (world.game->cellSizeX != 11 || world.game->cellSizeY != 7) {
+    state.SkipWithError("the board is not 11 x 7");
+    return;
+  }
+  uint64_t allocations = 0;
+  int64_t moving = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    // Outside the measured time: the next fall begins.
+    if (frames % kFramesPerDrop == 0) world.DropAll();
+    moving += world.Moving();
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    world.game->GameUpdate();
+    const auto end = std::chrono::steady_clock::now();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["moving_dots"] = static_cast<double>(moving) / static_cast<double>(frames);
+}
+BENCHMARK(BM_BoardFrameStep)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qm
+
+BENCHMARK_MAIN();

@@ -1,0 +1,428 @@
+#include "board/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "board/ad_settings_link.h"
+#include "board/game_screen_link.h"
+#include "board/sound_link.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+#include "state/game_user.h"
+
+namespace qm {
+namespace {
+
+constexpr int32_t kStartMaxLv = 3;
+constexpr int32_t kMinSpawnRange = 3;
+constexpr float kFillStep = 0.1f;
+constexpr float kFillLockExtra = 0.12f;
+constexpr float kEndPulseStep = 0.02f;
+constexpr float kEndPulseScale = 1.5f;
+constexpr float kFinishDelay = 0.36f;
+constexpr const char* kFinishCall = "GameFinish";
+
+std::string CellText(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+std::string Units(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
+
+void Game::Awake() { main = this; }
+
+void Game::Update() { GameUpdate(); }
+
+void Game::OnDestroy() {
+  if (main == this) main = nullptr;
+}
+
+void Game::GameInit() {
+  if (!dotsParent || !linesParent || !dotTemplate || !lineTemplate || !(cellHeight > 0)) {
+    Log::Error("board: the screen design gives no dot or line container, template or cell height");
+    return;
+  }
+  // A finish still pending from the previous game must not end this one.
+  CancelInvoke(kFinishCall);
+  GameClear(false);
+  holdTouchTim = 0;
+  touchTime = 0;
+  nowMaxLv = kStartMaxLv;
+  status = PLAYSTATUS::RUN;
+  Layout();
+  // The grid is kept from game to game; only a changed layout gives it a new shape.
+  const bool fits = dots.size() == static_cast<size_t>(cellSizeX) &&
+                    std::all_of(dots.begin(), dots.end(), [&](const std::vector<Dot*>& column) {
+                      return column.size() == static_cast<size_t>(cellSizeY);
+                    });
+  if (!fits)
+    dots.assign(static_cast<size_t>(cellSizeX), std::vector<Dot*>(static_cast<size_t>(cellSizeY), nullptr));
+  tipStatus = TIPSTATUS::NONE;
+  ClearTipStatus();
+  ClearUndo();
+  isGuide = GuideStep() < GameUser::kGuideDone;
+  if (isGuide) {
+    GuideFill();
+  } else {
+    PlayEffect("pageflip_more");
+    FillDots(true);
+  }
+  GameUpdate();
+}
+
+void Game::Layout() {
+  const Scene* scene = Scene::Main();
+  const Vec2 screen = scene ? scene->LayoutSize() : Vec2{Scene::kDesignWidth, Scene::kDesignHeight};
+  const auto rows = static_cast<int32_t>(std::floor((screen.y - kReservedHeight - 2 * offset.y) / cellHeight));
+  cellSizeY = std::min(rows, kMaxRows);
+  cellWidth = cellHeight * 0.5f * 1.732f;
+  cellSizeX = static_cast<int32_t>(std::floor((screen.x * kWidthShare - 2 * offset.x) / cellWidth));
+  if (cellSizeX < kMinCells || cellSizeY < kMinCells) {
+    Log::Warning("board: a layout of " + Units(screen.x) + " x " + Units(screen.y) +
+                 " has room for " + std::to_string(cellSizeX) + " x " + std::to_string(cellSizeY) +
+                 " cells; the board gets at least " + std::to_string(kMinCells) + " x " + std::to_string(kMinCells));
+    cellSizeX = std::max(cellSizeX, kMinCells);
+    cellSizeY = std::max(cellSizeY, kMinCells);
+  }
+  const float bw = cellWidth * static_cast<float>(cellSizeX) + 2 * offset.x;
+  const float bh = cellHeight * (static_cast<float>(cellSizeY) + 0.5f) + 2 * offset.y;
+  view().SetSize({bw, bh});
+  zeroOddPos = {offset.x + cellWidth / 2 - bw / 2, offset.y + cellHeight / 2 - bh / 2};
+  zeroEvenPos = {zeroOddPos.x, offset.y + cellHeight - bh / 2};
+}
+
+void Game::GameClear(bool isRemove) {
+  guideDot.clear();
+  for (std::vector<Dot*>& column : dots) {
+    for (Dot*& cell : column) {
+      if (!cell) continue;
+      cell->Clear(isRemove);
+      cell = nullptr;
+    }
+  }
+  ClearLine(isRemove, -1);
+}
+
+void Game::GameUpdate() {
+  const float dt = Clock::DeltaTime();
+  if (holdTouchTim > 0) {
+    holdTouchTim -= dt;
+    if (holdTouchTim <= 0) {
+      holdTouchTim = 0;
+      if (!isGuide) CheckEnd();
+    }
+  }
+  onInvokeScaleUpdate.Invoke(dt);
+  onInvokeUnscaleUpdate.Invoke(Clock::UnscaledDeltaTime());
+  if (isGuide) MoveGuideHand(dt);
+}
+
+void Game::MoveGuideHand(float dt) {
+  if (!needGuideHand) {
+    if (gameScreen) gameScreen->UpdateGuideHand(false, {});
+    return;
+  }
+  const auto n = static_cast<int32_t>(guideDot.size());
+  guideMvTime = std::min(guideMvTime, kGuideHandLoop);
+  if (n < 2) {
+    // No chain to show: the motion just keeps starting over.
+    guideMvTime = dt;
+    return;
+  }
+  const float s = kGuideHandLoop / static_cast<float>(n);
+  const int32_t i = std::max(static_cast<int32_t>(std::ceil(guideMvTime / s)), 1);
+  if (i >= n) {
+    guideMvTime = dt;
+    return;
+  }
+  const Vec2 a = guideDot[static_cast<size_t>(i - 1)]->view().LocalPosition();
+  const Vec2 b = guideDot[static_cast<size_t>(i)]->view().LocalPosition();
+  const float t = std::clamp(guideMvTime / s - static_cast<float>(i) + 1, 0.0f, 1.0f);
+  if (gameScreen) gameScreen->UpdateGuideHand(true, a + (b - a) * t);
+  guideMvTime += dt;
+}
+
+Vec2 Game::CellPosition(float c, float r) const {
+  const Vec2 base = static_cast<int32_t>(c) % 2 == 0 ? zeroOddPos : zeroEvenPos;
+  return {base.x + cellWidth * c, base.y + cellHeight * r};
+}
+
+Vec2 Game::PointToCell(Vec2 p) const {
+  // Quotients in single precision, rounded half to even in double, as the layout was made.
+  const float qc = (p.x - zeroOddPos.x) / cellWidth;
+  const double c = std::nearbyint(static_cast<double>(qc));
+  const Vec2 base = std::fmod(c, 2.0) == 0 ? zeroOddPos : zeroEvenPos;
+  const float qr = (p.y - base.y) / cellHeight;
+  const double r = std::nearbyint(static_cast<double>(qr));
+  return {static_cast<float>(c), static_cast<float>(r)};
+}
+
+Vec2 Game::Neighbour(Vec2 cell, int k) const {
+  const std::array<int32_t, 2>& d = CheckArrow[static_cast<size_t>(k)];
+  const bool lifted = static_cast<int32_t>(cell.x) % 2 != 0 && d[0] != 0;
+  return {cell.x + static_cast<float>(d[0]), cell.y + static_cast<float>(d[1] + (lifted ? 1 : 0))};
+}
+
+bool Game::IsOnBoard(int32_t x, int32_t y) const {
+  return x >= 0 && x < cellSizeX && y >= 0 && y < cellSizeY && static_cast<size_t>(x) < dots.size() &&
+         static_cast<size_t>(y) < dots[static_cast<size_t>(x)].size();
+}
+
+bool Game::IsOnBoard(Vec2 cell) const {
+  // Float comparisons first: a point far off (or not a number) never reaches a cast.
+  if (!(cell.x >= 0 && cell.x < static_cast<float>(cellSizeX) && cell.y >= 0 &&
+        cell.y < static_cast<float>(cellSizeY)))
+    return false;
+  return IsOnBoard(static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y));
+}
+
+Dot* Game::DotAt(Vec2 cell) const {
+  if (!IsOnBoard(cell)) return nullptr;
+  return dots[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)];
+}
+
+Dot* Game::TakeDot() {
+  if (!cacheDots.empty()) {
+    Dot* dot = cacheDots.front();
+    cacheDots.pop_front();
+    return dot;
+  }
+  // Built hidden, so the activation step runs only when NewDot shows it.
+  auto root = std::make_unique<View>("Dot");
+  root->SetActive(false);
+  Dot& dot = root->AddComponent<Dot>();
+  dotTemplate(*root, dot);
+  dotsParent->AddChild(std::move(root));
+  return &dot;
+}
+
+Line* Game::TakeLine() {
+  if (!cacheLines.empty()) {
+    Line* line = cacheLines.front();
+    cacheLines.pop_front();
+    return line;
+  }
+  auto root = std::make_unique<View>("Line");
+  root->SetActive(false);
+  Line& line = root->AddComponent<Line>();
+  lineTemplate(*root, line);
+  linesParent->AddChild(std::move(root));
+  return &line;
+}
+
+Dot* Game::NewDot(int32_t numberLevel, int32_t x, int32_t y, Vec2 startPos) {
+  Dot* dot = TakeDot();
+  dot->UpdateNumLevel(numberLevel);
+  View& v = dot->view();
+  v.SetParent(*dotsParent);
+  v.SetLocalPosition({});
+  v.localScale = {1, 1, 1};
+  dot->mPos = {static_cast<float>(x), static_cast<float>(y)};
+  v.SetLocalPosition(startPos);
+  dot->UpdatePos(0, nullptr, false);
+  v.SetActive(true);
+  return dot;
+}
+
+void Game::RecycleDot(Dot* dot) {
+  if (std::find(cacheDots.begin(), cacheDots.end(), dot) == cacheDots.end()) cacheDots.push_back(dot);
+}
+
+Line* Game::NewLine(Dot* lDot) {
+  Line* line = TakeLine();
+  line->UpdateNumLevel(lDot->numberLevel);
+  View& v = line->view();
+  v.SetParent(*linesParent);
+  v.SetLocalPosition({});
+  v.localScale = {1, 1, 1};
+  line->linkDots.push_back(&lDot->view());
+  v.SetActive(true);
+  return line;
+}
+
+void Game::RecycleLine(Line* line) {
+  if (std::find(cacheLines.begin(), cacheLines.end(), line) == cacheLines.end()) cacheLines.push_back(line);
+}
+
+void Game::ClearLine(bool isRemove, int32_t maxNum) {
+  while (!linkLines.empty() && maxNum != 0) {
+    Line* last = linkLines.back();
+    last->Clear(isRemove);
+    linkLines.pop_back();
+    --maxNum;
+  }
+}
+
+int32_t Game::SpawnLevel(int32_t x, int32_t y, bool firstFill) {
+  const int64_t extra = adSettings ? adSettings->GameExtraLevel() : AdSettingsLink::kDefaultGameExtraLevel;
+  const int64_t range = std::max<int64_t>(int64_t{cellSizeX} + cellSizeY + extra - 6, kMinSpawnRange);
+  // Drawn even when a saved level replaces it, so a restored game draws as a fresh one would.
+  int32_t level = Random::Range(0, static_cast<int32_t>(std::min<int64_t>(nowMaxLv, range)));
+  const GameUser* user = GameUser::instance;
+  const size_t index = static_cast<size_t>(x) * static_cast<size_t>(cellSizeY) + static_cast<size_t>(y);
+  if (!firstFill || !user || index >= user->lastGames.size()) return level;
+  const int32_t saved = user->lastGames[index];
+  if (saved < 0 || saved > kMaxLevel) {
+    Log::Error("board: the saved game holds level " + std::to_string(saved) + " for cell " + CellText(x, y) +
+               ", which no dot can have; a new dot takes its place");
+    return level;
+  }
+  nowMaxLv = std::max(nowMaxLv, saved);
+  return saved;
+}
+
+void Game::FillDots(bool firstFill) {
+  int32_t mostMoves = 0;
+  for (int32_t x = 0; x < cellSizeX; ++x) {
+    std::vector<Dot*>& column = dots[static_cast<size_t>(x)];
+    int32_t moves = 0;
+    int32_t spawned = 1;
+    for (int32_t y = 0; y < cellSizeY; ++y) {
+      if (column[static_cast<size_t>(y)]) continue;
+      int32_t k = y + 1;
+      while (k < cellSizeY && !column[static_cast<size_t>(k)]) ++k;
+      Dot* dot = nullptr;
+      if (k < cellSizeY) {
+        dot = column[static_cast<size_t>(k)];
+        column[static_cast<size_t>(k)] = nullptr;
+        dot->mPos.y = static_cast<float>(y);
+      } else {
+        const int32_t level = SpawnLevel(x, y, firstFill);
+        dot = NewDot(level, x, y, CellPosition(static_cast<float>(x), static_cast<float>(cellSizeY + spawned)));
+        ++spawned;
+      }
+      column[static_cast<size_t>(y)] = dot;
+      dot->UpdatePos(static_cast<float>(moves) * kFillStep, nullptr, false);
+      ++moves;
+    }
+    mostMoves = std::max(mostMoves, moves);
+  }
+  holdTouchTim += static_cast<float>(mostMoves) * kFillStep + kFillLockExtra;
+}
+
+int32_t Game::GuideStep() const {
+  // Without a player record there is no progress to keep: no tutorial.
+  return GameUser::instance ? GameUser::instance->guideStep : GameUser::kGuideDone;
+}
+
+void Game::PutGuideDot(int32_t level, int32_t x, int32_t y) {
+  if (!IsOnBoard(x, y)) {
+    Log::Warning("board: tutorial cell " + CellText(x, y) + " is off a board of " + std::to_string(cellSizeX) +
+                 " x " + std::to_string(cellSizeY) + "; left out");
+    return;
+  }
+  // Shown in place: it starts at its own cell.
+  Dot* dot = NewDot(level, x, y, CellPosition(static_cast<float>(x), static_cast<float>(y)));
+  dots[static_cast<size_t>(x)][static_cast<size_t>(y)] = dot;
+  guideDot.push_back(dot);
+}
+
+void Game::GuideFill() {
+  const int32_t midX = cellSizeX / 2;
+  const int32_t midY = cellSizeY / 2;
+  needGuideHand = true;
+  guideMvTime = 0;
+  switch (GuideStep()) {
+    case 0: {
+      // Two 2s one above the other in the centre column (left of centre when even).
+      const int32_t c = midX - 1 + cellSizeX % 2;
+      PutGuideDot(0, c, midY + 1);
+      PutGuideDot(0, c, midY);
+      break;
+    }
+    case 1:
+      GuideDotClear();
+      PutGuideDot(0, midX - 1, midY);
+      PutGuideDot(0, midX, midY);
+      PutGuideDot(1, midX + 1, midY);
+      break;
+    case 2: {
+      GuideDotClear();
+      const int32_t s = cellSizeX > 5 ? 1 : 0;
+      for (int32_t i = 0; i < 4; ++i) PutGuideDot(0, s + i, midY);
+      break;
+    }
+    case 3:
+      // 2, 2, 2, 4, 8 ending at the right edge.
+      GuideDotClear();
+      PutGuideDot(0, cellSizeX - 5, midY);
+      PutGuideDot(0, cellSizeX - 4, midY);
+      PutGuideDot(0, cellSizeX - 3, midY);
+      PutGuideDot(1, cellSizeX - 2, midY);
+      PutGuideDot(2, cellSizeX - 1, midY);
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::GuideDotClear() {
+  while (!guideDot.empty()) {
+    Dot* dot = guideDot.front();
+    const auto x = static_cast<int32_t>(dot->mPos.x);
+    const auto y = static_cast<int32_t>(dot->mPos.y);
+    if (IsOnBoard(x, y)) dots[static_cast<size_t>(x)][static_cast<size_t>(y)] = nullptr;
+    // A dot that already flew into the merge target and pooled itself stays pooled once.
+    dot->Clear(false);
+    guideDot.erase(guideDot.begin());
+  }
+}
+
+void Game::CheckEnd() {
+  for (int32_t x = 0; x < cellSizeX; ++x) {
+    for (int32_t y = 0; y < cellSizeY; ++y) {
+      const Dot* dot = dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!dot) continue;
+      const Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
+      for (int k = 0; k < static_cast<int>(CheckArrow.size()); ++k) {
+        const Dot* other = DotAt(Neighbour(cell, k));
+        if (other && other->numberLevel == dot->numberLevel) return;
+      }
+    }
+  }
+  // No move left: every dot pulses once, snaking up the rows, then the game finishes.
+  int32_t pulsed = 0;
+  for (int32_t y = 0; y < cellSizeY; ++y) {
+    for (int32_t i = 0; i < cellSizeX; ++i) {
+      const int32_t x = y % 2 == 0 ? i : cellSizeX - 1 - i;
+      Dot* dot = dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!dot) continue;
+      dot->PlayTipScale(static_cast<float>(pulsed) * kEndPulseStep, false, kEndPulseScale);
+      ++pulsed;
+    }
+  }
+  Invoke(kFinishCall, static_cast<float>(pulsed) * kEndPulseStep + kFinishDelay, [this] { GameFinish(); });
+}
+
+void Game::GameFinish() {
+  status = PLAYSTATUS::STOP;
+  if (gameScreen) gameScreen->GameFinish();
+}
+
+void Game::ClearTipStatus() {
+  tipStatus = TIPSTATUS::NONE;
+  for (std::vector<Dot*>& column : dots)
+    for (Dot* dot : column)
+      if (dot) dot->StopTip();
+}
+
+void Game::ClearUndo() {
+  undoDotList.reset();
+  undoDotTarget.reset();
+  undoScore = 0;
+}
+
+void Game::PlayEffect(const char* name) {
+  if (sound) sound->playEffect(name);
+}
+
+}  // namespace qm

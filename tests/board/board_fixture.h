@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "board/dot.h"
+#include "board/game.h"
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/tween_runner.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+#include "state/game_user.h"
+
+namespace qm::test {
+
+// The board as the program lays it out, on the real engine parts (scheduler, tweens, view
+// tree), stepped by hand with a fixed 1/60 s frame.
+class BoardWorld {
+ public:
+  static constexpr float kFrame = 1.0f / 60;
+
+  // `windowPx` sets the layout: 1080 units wide, the height following the window's shape.
+  explicit BoardWorld(Vec2 windowPx = {540, 960}) {
+    Clock::Reset();
+    Random::InitState(20240601u);
+    scene.SetScreenSize(static_cast<int>(windowPx.x), static_cast<int>(windowPx.y));
+    game = &BuildGameScene(scene.Root());
+    gameView = scene.Root().Find("Game");
+    screen = gameView->GetComponent<GameScene>();
+    user.guideStep = GameUser::kGuideDone;
+  }
+  ~BoardWorld() { Clock::Reset(); }
+  BoardWorld(const BoardWorld&) = delete;
+  BoardWorld& operator=(const BoardWorld&) = delete;
+
+  void Frame() {
+    Clock::Advance(kFrame);
+    scheduler.StartPending();
+    scene.Root().UpdateTree();
+    scheduler.RunRoutinesAndCalls();
+    tweens.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
+    scheduler.RunEndOfFrame();
+    View::FlushDestroyed();
+    scene.EndFrame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kFrame))); }
+
+  // GameInit, then frames until every dot sits in its cell and the input lock is gone.
+  void StartSettled() {
+    game->GameInit();
+    Seconds(2);
+  }
+
+  // Every dot view under "Dots" that is shown.
+  std::vector<Dot*> ShownDots() const {
+    std::vector<Dot*> shown;
+    for (const auto& child : game->dotsParent->Children())
+      if (child->ActiveInHierarchy()) shown.push_back(child->GetComponent<Dot>());
+    return shown;
+  }
+  int FilledCells() const {
+    int n = 0;
+    for (const auto& column : game->dots)
+      for (const Dot* d : column) n += d ? 1 : 0;
+    return n;
+  }
+  // Gives every cell the level level(x, y).
+  template <typename F>
+  void SetLevels(F level) {
+    for (int x = 0; x < game->cellSizeX; ++x)
+      for (int y = 0; y < game->cellSizeY; ++y) game->dots[x][y]->UpdateNumLevel(level(x, y));
+  }
+
+  GameUser user;
+  Scheduler scheduler;
+  TweenRunner tweens;
+  Scene scene;
+  Game* game = nullptr;
+  View* gameView = nullptr;
+  GameScene* screen = nullptr;
+};
+
+}  // namespace qm::test
