@@ -44,6 +44,8 @@ namespace {
 
 View* HitTestTree(View& v, Vec2 rootPoint) {
   if (!v.ActiveInHierarchy()) return nullptr;
+  // What a clipping view hides cannot be hit either.
+  if (v.ClipChildren() && !v.Contains(rootPoint)) return nullptr;
   for (size_t i = v.ChildCount(); i-- > 0;)
     if (View* hit = HitTestTree(*v.Child(i), rootPoint)) return hit;
   const Image* img = v.GetComponent<Image>();
@@ -68,12 +70,22 @@ void Scene::PointerDown(Vec2 px, bool touch) {
   pointer_.pressedThisFrame = true;
   pointer_.isTouch = touch;
   pointer_.position = px;
-  Button* b = ButtonAt(HitTest(px));
+  View* hit = HitTest(px);
+  Button* b = ButtonAt(hit);
   if (b && b->interactable && b->IsActive()) {
     pressedButton_ = b;
     b->SetPressed(true);
   }
+  onPointerPress.Invoke(hit);
 }
+
+void Scene::CancelPointerPress() {
+  Button* pressed = pressedButton_;
+  pressedButton_ = nullptr;
+  if (pressed) pressed->SetPressed(false);
+}
+
+void Scene::PointerWheel(Vec2 px, Vec2 notches) { onPointerWheel.Invoke(HitTest(px), notches); }
 
 void Scene::PointerMove(Vec2 px, bool touch) {
   if (px == pointer_.position) return;
@@ -100,6 +112,14 @@ void Scene::BackKey() {
 }
 
 void Scene::TextInput(std::string_view utf8) { onTextInput.Invoke(utf8); }
+
+void Scene::KeyInput(Key key) { onKeyInput.Invoke(key); }
+
+void Scene::SetKeyboardFocus(const void* holder) {
+  if (holder == keyboardFocus_) return;
+  keyboardFocus_ = holder;
+  onKeyboardFocusChanged.Invoke(holder);
+}
 
 void Scene::SetFocus(bool hasFocus) {
   if (hasFocus_ == hasFocus) return;

@@ -22,6 +22,9 @@ struct PointerState {
   Vec2 position;                 // window pixels, origin top-left
 };
 
+// Editing keys, delivered to the input field that has the keyboard focus.
+enum class Key { Backspace, Delete, Enter, Tab, Left, Right, Home, End };
+
 // The canvas: a root view of 1080 layout units wide, scaled to the window by width, and the
 // event system that routes the pointer, the back key and typed text into it.
 class Scene {
@@ -37,6 +40,7 @@ class Scene {
   static Scene* Main() { return main_; }
 
   View& Root() { return *root_; }
+  const View& Root() const { return *root_; }
   // Window size in pixels; the layout height follows the window's shape.
   void SetScreenSize(int widthPx, int heightPx);
   Vec2 ScreenSize() const { return screen_; }
@@ -53,6 +57,9 @@ class Scene {
   void PointerUp(Vec2 px, bool touch = false);
   void BackKey();
   void TextInput(std::string_view utf8);
+  void KeyInput(Key key);
+  // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
+  void PointerWheel(Vec2 px, Vec2 notches);
   void SetFocus(bool hasFocus);
   // Clicks the button at `path` from the root as a pointer would; false when there is no
   // shown, interactable button there.
@@ -64,9 +71,24 @@ class Scene {
   // The topmost raycast target under a window point, or nullptr.
   View* HitTest(Vec2 px) const;
   bool BackPressedThisFrame() const { return backPressed_; }
+  // The press turned into something else (a scroll drag): the pressed button lets go without a
+  // click.
+  void CancelPointerPress();
+
+  // The one object (an input field) that typed text and editing keys are meant for, or nullptr.
+  // Changing it tells onKeyboardFocusChanged the new holder, so the old one can let go.
+  const void* KeyboardFocus() const { return keyboardFocus_; }
+  void SetKeyboardFocus(const void* holder);
 
   CallbackList<> onBackKey;
   CallbackList<std::string_view> onTextInput;
+  CallbackList<Key> onKeyInput;
+  CallbackList<const void*> onKeyboardFocusChanged;
+  // Every press, with the topmost raycast target under it (nullptr over nothing); after buttons
+  // have taken theirs.
+  CallbackList<View*> onPointerPress;
+  // Every wheel turn, with the raycast target under the pointer and the notches.
+  CallbackList<View*, Vec2> onPointerWheel;
   bool hasFocus() const { return hasFocus_; }
 
   // A button going away is no longer the one being pressed.
@@ -86,6 +108,7 @@ class Scene {
   float scale_ = 0.5f;
   PointerState pointer_;
   Button* pressedButton_ = nullptr;
+  const void* keyboardFocus_ = nullptr;
   bool backPressed_ = false;
   bool hasFocus_ = true;
 };

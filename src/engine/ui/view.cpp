@@ -120,9 +120,14 @@ void View::PropagateActive(bool active) {
   hierarchyActive_ = active;
   // Components of a view hear of it before those of its children.
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->SetActive(active);
-  for (size_t i = 0; i < children_.size(); ++i) {
+  // A child's hook may reorder its siblings (one that moves itself when shown). When the child
+  // at i is no longer the one just done, walk again from the start: children already done
+  // return at once.
+  size_t i = 0;
+  while (i < children_.size()) {
     View& c = *children_[i];
     c.PropagateActive(active && c.activeSelf_);
+    i = i < children_.size() && children_[i].get() == &c ? i + 1 : 0;
   }
 }
 
@@ -131,6 +136,25 @@ void View::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (hierarchyActive_) ref.SetActive(true);
+  Invalidate();
+}
+
+void View::SetAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  Invalidate();
+}
+
+float View::AlphaInHierarchy() const {
+  float a = 1;
+  for (const View* v = this; v; v = v->parent_) a *= v->alpha_;
+  return a;
+}
+
+void View::SetClipChildren(bool clip) {
+  if (clip == clipChildren_) return;
+  clipChildren_ = clip;
   Invalidate();
 }
 

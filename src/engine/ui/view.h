@@ -59,6 +59,15 @@ class View {
   Vec3 localScale{1, 1, 1};
   Vec3 localEuler{};  // degrees; z turns in the plane
 
+  // Opacity of this view and everything under it: the renderer multiplies the alpha of what it
+  // draws here by the product of the alphas from the root down (a fading panel fades its children).
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float alpha);
+  float AlphaInHierarchy() const;
+  // Children are drawn, and hit by the pointer, only inside this view's rect (a scroll viewport).
+  bool ClipChildren() const { return clipChildren_; }
+  void SetClipChildren(bool clip);
+
   // Fills the parent (anchors 0..1, no margins).
   void Stretch();
   Vec2 Size() const;
@@ -118,6 +127,8 @@ class View {
   View* parent_ = nullptr;
   std::vector<std::unique_ptr<View>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  float alpha_ = 1;
+  bool clipChildren_ = false;
   bool activeSelf_ = true;
   bool hierarchyActive_ = false;  // the root turns it on
   bool isRoot_ = false;

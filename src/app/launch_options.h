@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+// What the command line asks of the program.
+struct LaunchOptions {
+  bool offscreen = false;
+  bool fast = false;
+  int width = 540;
+  int height = 960;
+  int64_t frames = 0;  // 0: until the window is closed
+  std::string screenshot;
+  std::string replay;
+  std::string dumpState;
+  std::string dataDir;
+  std::string settings;
+  std::optional<uint32_t> seed;
+  std::optional<int32_t> guideStep;
+  bool help = false;
+  bool version = false;
+
+  // Reads the arguments after the program name; false with `error` set on an unknown argument
+  // or a bad value.
+  static bool Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+  static std::string HelpText();
+};
+
+}  // namespace qm

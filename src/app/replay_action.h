@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/math.h"
+
+namespace qm {
+
+// One scripted input action of a replay or a test, as the replay file writes it:
+//   {"wait_frames": N}, {"wait_seconds": S}, {"pointer": "down"|"move"|"up", "x": X, "y": Y},
+//   {"drag_cells": [[c, r], ...]}, {"tap_cell": [c, r]}, {"press": "View/Path"},
+//   {"text": "..."}, {"key": "Escape"}, {"focus": false|true}
+// Each takes a known number of frames (FrameCount); its input lands in the input phase of
+// the frames it covers.
+struct ReplayAction {
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, Focus };
+  enum class Phase { Down, Move, Up };
+  using Cell = std::array<int32_t, 2>;
+
+  // A drag moves on to the next cell every this many frames.
+  static constexpr int64_t kFramesPerCell = 3;
+
+  Kind kind = Kind::WaitFrames;
+  int64_t frames = 0;  // WaitFrames
+  Phase phase = Phase::Down;
+  Vec2 point;  // Pointer: window pixels
+  std::vector<Cell> cells;  // DragCells; TapCell holds one
+  std::string text;  // Press: view path; Text: typed text
+  bool focus = true;
+
+  static ReplayAction Wait(int64_t frames);
+  // Seconds at 60 frames per second, to the nearest frame.
+  static ReplayAction WaitSeconds(double seconds);
+  static ReplayAction PointerAt(Phase phase, Vec2 px);
+  static ReplayAction Drag(std::vector<Cell> cells);
+  static ReplayAction Tap(Cell cell);
+  static ReplayAction PressButton(std::string path);
+  static ReplayAction Type(std::string text);
+  static ReplayAction BackKey();
+  static ReplayAction SetFocus(bool hasFocus);
+
+  // From one element of a replay file; false with `error` set when it is not a valid action.
+  static bool FromJson(const nlohmann::json& j, ReplayAction& out, std::string& error);
+
+  // Frames the action spans. A drag: press, one cell every kFramesPerCell frames, and the
+  // release kFramesPerCell frames after reaching the last cell.
+  int64_t FrameCount() const;
+};
+
+}  // namespace qm

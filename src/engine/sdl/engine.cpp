@@ -1,0 +1,206 @@
+#include "engine/sdl/engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/ui/view.h"
+
+namespace qm {
+namespace {
+using SteadyClock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60));
+}  // namespace
+
+std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& error) {
+  if (options.width < 1 || options.height < 1) {
+    error = "the window size must be positive";
+    return nullptr;
+  }
+  auto sdl = std::make_unique<SdlLibrary>(!options.offscreen);
+  if (!sdl->ok()) {
+    error = sdl->error();
+    return nullptr;
+  }
+  std::unique_ptr<RenderTarget> target =
+      options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
+                        : RenderTarget::OpenWindow(options.title, options.width, options.height, error);
+  if (!target) return nullptr;
+  std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
+  engine->renderer_ = std::make_unique<Renderer>(std::move(target));
+  int w = options.width;
+  int h = options.height;
+  engine->renderer_->target().WindowPixelSize(w, h);
+  engine->scene_.SetScreenSize(w, h);
+  return engine;
+}
+
+Engine::Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl) : options_(options), sdl_(std::move(sdl)) {
+  Clock::Reset();
+  main_ = this;
+}
+
+Engine::~Engine() {
+  if (main_ == this) main_ = nullptr;
+}
+
+void Engine::Frame() {
+  const auto now = SteadyClock::now();
+  float step = kFrameSeconds;
+  if (!options_.offscreen && frames_ > 0) step = std::chrono::duration<float>(now - frameStart_).count();
+  frameStart_ = now;
+
+  ReadInput();
+  Clock::Advance(step);
+  scheduler_.StartPending();
+  scene_.Root().UpdateTree();
+  scheduler_.RunRoutinesAndCalls();
+  tweens_.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
+  onPoll.Invoke();
+  renderer_->DrawIfChanged(scene_);
+  scheduler_.RunEndOfFrame();
+  RunCaptures();
+  View::FlushDestroyed();
+  scene_.EndFrame();
+  ++frames_;
+}
+
+void Engine::ReadInput() {
+  std::vector<SDL_Event> waiting;
+  waiting.swap(waiting_);
+  for (const SDL_Event& e : waiting) Handle(e);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) Handle(e);
+  onInput.Invoke();
+}
+
+void Engine::Handle(const SDL_Event& e) {
+  RenderTarget& target = renderer_->target();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Fingers come through their own events; SDL's mouse copies of them are skipped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        scene_.PointerDown(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      else
+        scene_.PointerUp(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      scene_.PointerMove(target.PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Only the first finger counts (one pointer, no multi-touch).
+      if (e.type == SDL_FINGERDOWN && !fingerDown_) {
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+      } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+        break;
+      }
+      const Vec2 px{e.tfinger.x * static_cast<float>(target.width()), e.tfinger.y * static_cast<float>(target.height())};
+      if (e.type == SDL_FINGERDOWN) {
+        scene_.PointerDown(px, true);
+      } else if (e.type == SDL_FINGERMOTION) {
+        scene_.PointerMove(px, true);
+      } else {
+        fingerDown_ = false;
+        scene_.PointerUp(px, true);
+      }
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      scene_.PointerWheel(target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                          {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      break;
+    }
+    case SDL_KEYDOWN:
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          if (!e.key.repeat) scene_.BackKey();
+          break;
+        // Editing keys repeat while held, as in any text field.
+        case SDLK_BACKSPACE: scene_.KeyInput(Key::Backspace); break;
+        case SDLK_DELETE: scene_.KeyInput(Key::Delete); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: scene_.KeyInput(Key::Enter); break;
+        case SDLK_TAB: scene_.KeyInput(Key::Tab); break;
+        case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
+        case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
+        case SDLK_HOME: scene_.KeyInput(Key::Home); break;
+        case SDLK_END: scene_.KeyInput(Key::End); break;
+        default: break;
+      }
+      break;
+    case SDL_TEXTINPUT:
+      scene_.TextInput(e.text.text);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: scene_.SetFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: scene_.SetFocus(false); break;
+        case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          int w = 0, h = 0;
+          target.WindowPixelSize(w, h);
+          Resize(w, h);
+          break;
+        }
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Engine::Resize(int width, int height) {
+  renderer_->Resize(width, height);
+  scene_.SetScreenSize(width, height);
+}
+
+void Engine::WaitForNextFrame() {
+  const auto now = SteadyClock::now();
+  nextDue_ += kFrame;
+  if (nextDue_ < now) nextDue_ = now;  // a late frame does not make the later ones hurry
+  if (options_.offscreen) {
+    if (!options_.fast) std::this_thread::sleep_until(nextDue_);
+    return;
+  }
+  // Idle costs nothing: sleep in the event queue until the frame is due, keeping what arrives.
+  for (auto t = now; t < nextDue_; t = SteadyClock::now()) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(nextDue_ - t).count();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) waiting_.push_back(e);
+  }
+}
+
+void Engine::Run(int64_t maxFrames) {
+  nextDue_ = SteadyClock::now();
+  while (!quit_ && (maxFrames <= 0 || frames_ < maxFrames)) {
+    Frame();
+    if (!quit_ && (maxFrames <= 0 || frames_ < maxFrames)) WaitForNextFrame();
+  }
+}
+
+void Engine::RequestCapture(std::function<void(const FrameImage&)> done) { captures_.push_back(std::move(done)); }
+
+void Engine::RunCaptures() {
+  if (captures_.empty()) return;
+  std::vector<std::function<void(const FrameImage&)>> due;
+  due.swap(captures_);
+  const FrameImage frame = renderer_->Read();
+  if (frame.empty()) Log::Error("screen capture: the frame cannot be read");
+  for (auto& done : due) done(frame);
+}
+
+}  // namespace qm

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/callback_list.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/tween_runner.h"
+#include "engine/sdl/frame_image.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/sdl_library.h"
+#include "engine/ui/scene.h"
+
+namespace qm {
+
+// The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
+// runs each frame in this order: input (window events, then scripted input) -> clock ->
+// pending starts -> per-frame steps in scene order -> routines and delayed calls -> tweens ->
+// service polls -> draw (only when something changed) -> end-of-frame routines -> screen
+// captures -> destroyed views go -> per-frame input flags reset.
+//
+// In a window a frame lasts the measured wall time (the clock clamps stalls); offscreen every
+// frame is exactly 1/60 s of game time, paced to 60 per second of wall time unless `fast`.
+class Engine {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+  static constexpr float kFrameSeconds = 1.0f / kFramesPerSecond;
+
+  struct Options {
+    bool offscreen = false;
+    bool fast = false;  // offscreen: no pacing
+    int width = 540;
+    int height = 960;
+    std::string title = "Quillomar";
+  };
+
+  // nullptr with `error` set when SDL, the window or the renderer cannot be had.
+  static std::unique_ptr<Engine> Create(const Options& options, std::string& error);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine, or nullptr.
+  static Engine* Main() { return main_; }
+
+  const Options& options() const { return options_; }
+  Scene& scene() { return scene_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenRunner& tweens() { return tweens_; }
+  Renderer& renderer() { return *renderer_; }
+
+  // Scripted input (replays, the test harness) feeds the scene from here, in the input phase
+  // after the window's events.
+  CallbackList<> onInput;
+  // Services that deliver completions on the frame loop (HTTP, web view, ads) poll from here.
+  CallbackList<> onPoll;
+
+  // Runs one frame now, without pacing.
+  void Frame();
+  // Sleeps (taking window events as they come) until the next frame is due.
+  void WaitForNextFrame();
+  // Frames, paced, until Quit() or a quit event, or until `maxFrames` frames ran in all (0: no limit).
+  void Run(int64_t maxFrames);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  int64_t FrameCount() const { return frames_; }
+
+  // A new output size, as when the window is resized.
+  void Resize(int width, int height);
+  // `done` gets the frame drawn by this frame, in its capture phase (the next frame's when asked
+  // after it).
+  void RequestCapture(std::function<void(const FrameImage&)> done);
+  // The last frame drawn.
+  FrameImage LastFrame() const { return renderer_->Read(); }
+
+ private:
+  Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
+  void ReadInput();
+  void Handle(const SDL_Event& e);
+  void RunCaptures();
+
+  static inline Engine* main_ = nullptr;
+  Options options_;
+  std::unique_ptr<SdlLibrary> sdl_;
+  std::unique_ptr<Renderer> renderer_;
+  // The world: destroyed scene first, so behaviours going away still find their scheduler.
+  Scheduler scheduler_;
+  TweenRunner tweens_;
+  Scene scene_;
+  std::vector<SDL_Event> waiting_;  // events taken while waiting for the frame
+  std::vector<std::function<void(const FrameImage&)>> captures_;
+  std::chrono::steady_clock::time_point frameStart_{};
+  std::chrono::steady_clock::time_point nextDue_{};
+  int64_t frames_ = 0;
+  SDL_FingerID finger_ = 0;
+  bool fingerDown_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/sdl/font_library.h"
+#include "engine/sdl/frame_image.h"
+#include "engine/sdl/picture_cache.h"
+#include "engine/sdl/render_target.h"
+#include "engine/sdl/shape_textures.h"
+#include "engine/sdl/text_cache.h"
+#include "engine/ui/affine.h"
+
+namespace qm {
+
+class Image;
+class Label;
+class Scene;
+class View;
+
+// Draws the scene's view tree onto a render target: every active view in tree order, its images
+// and labels in the order of its components, each through the view's full transform and with
+// the alpha of the views above it; a clipping view keeps its children inside its rect (its
+// bounding box on screen, when turned). Shapes and text become textured triangles, batched per
+// texture. While it lives, its fonts measure text for TextMetrics.
+class Renderer {
+ public:
+  // How much a pressed button darkens its image.
+  static constexpr float kPressedShade = 0.72f;
+
+  explicit Renderer(std::unique_ptr<RenderTarget> target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  RenderTarget& target() { return *target_; }
+
+  // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
+  // written directly (tweens and steps move views without telling anyone). True when drawn.
+  bool DrawIfChanged(const Scene& scene);
+  // The output follows the window (or the offscreen size).
+  void Resize(int width, int height);
+
+  int64_t DrawCount() const { return drawCount_; }
+  FrameImage Read() const { return target_->Read(); }
+
+ private:
+  struct Grid {
+    int n = 2;           // 2 x 2 points make a quad, 4 x 4 a nine-slice
+    float xs[4] = {};    // local x, left to right
+    float ys[4] = {};    // local y, top to bottom
+    float us[4] = {};
+    float vs[4] = {};
+    bool hollow = false;  // a nine-slice without its middle cell
+  };
+
+  void MakeCaches();
+  void Draw(const Scene& scene);
+  // `alpha`: the product of the alphas above the view.
+  void DrawView(const View& view, const Affine& rootToScreen, float alpha);
+  void DrawImage(const Image& image, const View& view, const Affine& toScreen, float alpha);
+  void DrawLabel(const Label& label, const View& view, const Affine& toScreen, float alpha);
+  void DrawClippedChildren(const View& view, const Affine& rootToScreen, const Affine& toScreen, float alpha);
+  float MeasureText(std::string_view utf8, float fontSize, bool bold);
+  // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
+  void AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
+  // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
+  void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
+  void Flush();
+  uint64_t Fingerprint(const Scene& scene) const;
+
+  std::unique_ptr<RenderTarget> target_;
+  FontLibrary fonts_;
+  std::unique_ptr<ShapeTextures> shapes_;
+  std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<TextCache> texts_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
+  uint64_t drawnFingerprint_ = 0;
+  bool drawnOnce_ = false;
+  int64_t drawCount_ = 0;
+};
+
+}  // namespace qm

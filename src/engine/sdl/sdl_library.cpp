@@ -1,0 +1,39 @@
+#include "engine/sdl/sdl_library.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+namespace qm {
+namespace {
+// IMG_Quit is not counted like the others, so we count its users ourselves.
+int imageUsers = 0;
+}  // namespace
+
+SdlLibrary::SdlLibrary(bool video) {
+  const unsigned wanted = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+  if (SDL_InitSubSystem(wanted) != 0) {
+    error_ = std::string("SDL: ") + SDL_GetError();
+    return;
+  }
+  subsystems_ = wanted;
+  if (TTF_Init() != 0) {
+    error_ = std::string("SDL_ttf: ") + TTF_GetError();
+    return;
+  }
+  fonts_ = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    error_ = std::string("SDL_image: ") + IMG_GetError();
+    return;
+  }
+  images_ = true;
+  ++imageUsers;
+}
+
+SdlLibrary::~SdlLibrary() {
+  if (images_ && --imageUsers == 0) IMG_Quit();
+  if (fonts_) TTF_Quit();
+  if (subsystems_ != 0) SDL_QuitSubSystem(subsystems_);
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// Keeps SDL, SDL_image and SDL_ttf initialised while any holder lives. Offscreen holders take
+// only the event subsystem (no video driver, so no display is needed).
+class SdlLibrary {
+ public:
+  explicit SdlLibrary(bool video);
+  ~SdlLibrary();
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  unsigned subsystems_ = 0;
+  bool fonts_ = false;
+  bool images_ = false;
+  std::string error_;
+};
+
+}  // namespace qm

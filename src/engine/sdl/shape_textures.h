@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include "engine/sdl/sdl_handles.h"
+
+namespace qm {
+
+// White alpha textures of discs and rings with a soft edge, made once per size level (powers of
+// two from 16 to 1024 pixels). A shape is drawn from the smallest level at least twice as large
+// as it is on screen, so even nearest-texel sampling (the software renderer) keeps a smooth one
+// to two pixel edge at any angle. Rounded rects are nine-sliced out of the disc.
+class ShapeTextures {
+ public:
+  static constexpr int kMinLevel = 16;
+  static constexpr int kMaxLevel = 1024;
+
+  explicit ShapeTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // The side of the level that draws a shape `diameterPx` across on screen.
+  static int LevelFor(float diameterPx);
+
+  SDL_Texture* Disc(int level) { return Get(level, 0); }
+  // `thickness`: the ring's width as a fraction of its radius.
+  SDL_Texture* Ring(int level, float thickness);
+
+ private:
+  SDL_Texture* Get(int size, int thicknessPermille);
+
+  SDL_Renderer* renderer_;
+  // (side, ring thickness in thousandths of the radius; 0 for a disc)
+  std::map<std::pair<int, int>, TexturePtr> textures_;
+};
+
+}  // namespace qm

@@ -1,0 +1,48 @@
+#include "engine/sdl/text_cache.h"
+
+#include "engine/core/log.h"
+
+namespace qm {
+namespace {
+// Texts unused for this many drawn frames are dropped.
+constexpr int64_t kKeepFrames = 120;
+}  // namespace
+
+const TextCache::Text& TextCache::Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx,
+                                      LineAlign align) {
+  Key key{utf8, bold, pixelSize, wrapPx, align};
+  auto it = texts_.find(key);
+  if (it == texts_.end()) it = texts_.emplace(std::move(key), Render(utf8, bold, pixelSize, wrapPx, align)).first;
+  it->second.lastUsed = frame_;
+  return it->second;
+}
+
+TextCache::Text TextCache::Render(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align) {
+  Text out;
+  const FontLibrary::Face face = fonts_.Pick(utf8, bold);
+  TTF_Font* font = fonts_.Font(face, bold, pixelSize);
+  if (!font) return out;
+  TTF_SetFontWrappedAlign(font, align == LineAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+  const SDL_Color white{255, 255, 255, 255};
+  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapPx)));
+  if (!surface) {
+    Log::Error("cannot render text \"" + utf8 + "\": " + TTF_GetError());
+    return out;
+  }
+  out.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!out.texture) return out;
+  SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(out.texture.get(), SDL_ScaleModeLinear);
+  out.width = surface->w;
+  out.height = surface->h;
+  return out;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  std::erase_if(texts_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace qm

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/sdl/font_library.h"
+#include "engine/sdl/sdl_handles.h"
+
+namespace qm {
+
+// Label text rendered once at its on-screen pixel size (white, anti-aliased; the label colour
+// tints it when drawn) and kept while it is in use.
+class TextCache {
+ public:
+  enum class LineAlign { Left, Center, Right };
+  struct Text {
+    TexturePtr texture;  // nullptr when nothing could be rendered
+    int width = 0;
+    int height = 0;
+    int64_t lastUsed = 0;
+  };
+
+  TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+  // `wrapPx` 0: lines break only at line breaks.
+  const Text& Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
+  // Called after each drawn frame: drops what the last frames did not use.
+  void EndFrame();
+
+ private:
+  using Key = std::tuple<std::string, bool, int, int, LineAlign>;
+  Text Render(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
+
+  SDL_Renderer* renderer_;
+  FontLibrary& fonts_;
+  std::map<Key, Text> texts_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace qm

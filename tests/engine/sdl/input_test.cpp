@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "offscreen_world.h"
+
+namespace qm {
+namespace {
+
+// The window's events, pushed into SDL's own queue, reach the scene in the next frame's input.
+class InputTest : public test::OffscreenWorld {
+ protected:
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event KeyDown(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+};
+
+TEST_F(InputTest, MouseAndFirstFingerDriveThePointer) {
+  View& v = AddView(root(), "ok", {0, 0}, {400, 200});
+  AddImage(v, Image::Shape::Rect, Color{}).raycastTarget = true;
+  Button& b = v.AddComponent<Button>();
+  int clicks = 0;
+  b.onClick.Add(&clicks, [&] { ++clicks; });
+
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+  engine->Frame();
+  EXPECT_TRUE(b.pressed());
+  EXPECT_TRUE(engine->scene().Pointer().held);
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 280;
+  move.motion.y = 470;
+  Push(move);
+  Push(Mouse(SDL_MOUSEBUTTONUP, 280, 470));
+  engine->Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(engine->scene().Pointer().position, (Vec2{280, 470}));
+
+  // SDL's mouse copies of touches are not a second pointer.
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+  engine->Frame();
+  EXPECT_FALSE(engine->scene().Pointer().held);
+
+  // Fingers: normalised to the output size; a second finger is ignored.
+  Push(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  Push(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+  Push(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+  engine->Frame();
+  EXPECT_TRUE(engine->scene().Pointer().held);
+  EXPECT_TRUE(engine->scene().Pointer().isTouch);
+  EXPECT_EQ(engine->scene().Pointer().position, (Vec2{270, 480}));
+  Push(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  engine->Frame();
+  EXPECT_FALSE(engine->scene().Pointer().held);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
+  std::vector<std::string> heard;
+  Scene& s = engine->scene();
+  s.onBackKey.Add(this, [&] { heard.push_back("back"); });
+  s.onKeyInput.Add(this, [&](Key k) { heard.push_back("key" + std::to_string(static_cast<int>(k))); });
+  s.onTextInput.Add(this, [&](std::string_view t) { heard.push_back("text " + std::string(t)); });
+  s.onPointerWheel.Add(this, [&](View*, Vec2 n) { heard.push_back("wheel " + std::to_string(static_cast<int>(n.y))); });
+
+  Push(KeyDown(SDLK_ESCAPE));
+  Push(KeyDown(SDLK_ESCAPE, true));  // a held key does not go back again and again
+  Push(KeyDown(SDLK_BACKSPACE));
+  Push(KeyDown(SDLK_BACKSPACE, true));
+  Push(KeyDown(SDLK_RETURN));
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "ğ");
+  Push(text);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = 2;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Push(wheel);
+  Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  engine->Frame();
+  const std::string backspace = "key" + std::to_string(static_cast<int>(Key::Backspace));
+  const std::string enter = "key" + std::to_string(static_cast<int>(Key::Enter));
+  EXPECT_EQ(heard, (std::vector<std::string>{"back", backspace, backspace, enter, "text ğ", "wheel -2"}));
+  EXPECT_FALSE(s.hasFocus());
+  Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  engine->Frame();
+  EXPECT_TRUE(s.hasFocus());
+
+  EXPECT_FALSE(engine->QuitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  engine->Run(0);  // ends at once with the quit event
+  EXPECT_TRUE(engine->QuitRequested());
+}
+
+}  // namespace
+}  // namespace qm

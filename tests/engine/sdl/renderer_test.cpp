@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/font_library.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text_metrics.h"
+#include "engine/core/log.h"
+#include "offscreen_world.h"
+
+namespace qm {
+namespace {
+
+constexpr Color kRed = Color::Rgb(255, 0, 0);
+constexpr Color kGreen = Color::Rgb(0, 255, 0);
+constexpr Color kBlue = Color::Rgb(0, 0, 255);
+
+bool Near(FrameImage::Rgba p, int r, int g, int b, int tolerance = 4) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+class RendererTest : public test::OffscreenWorld {};
+
+TEST_F(RendererTest, DiscHasItsColourInsideAndBackgroundAroundWithSoftEdge) {
+  View& v = AddView(root(), "dot", {-200, 300}, {200, 200});  // 100 px across on screen
+  AddImage(v, Image::Shape::Disc, Color::Rgb(200, 40, 90));
+  const FrameImage f = Draw();
+  ASSERT_EQ(f.width(), 540);
+  ASSERT_EQ(f.height(), 960);
+  const Vec2 c = Px({-200, 300});
+  EXPECT_EQ(c, (Vec2{170, 330}));
+  EXPECT_TRUE(Near(PixelAt(f, c), 200, 40, 90));
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{45, 0}), 200, 40, 90));
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{0, -45}), 200, 40, 90));
+  // The bounding square's corners lie outside the disc.
+  EXPECT_EQ(PixelAt(f, c + Vec2{-48, -48}), test::kBlack);
+  EXPECT_EQ(PixelAt(f, c + Vec2{60, 0}), test::kBlack);
+  // Anti-aliased: somewhere along the rim a pixel is part way between disc and background.
+  bool partial = false;
+  for (int dx = 45; dx <= 52; ++dx) {
+    const auto p = PixelAt(f, c + Vec2{static_cast<float>(dx), 0.5f});
+    partial = partial || (p.r > 10 && p.r < 190);
+  }
+  EXPECT_TRUE(partial);
+}
+
+TEST_F(RendererTest, FullTransformIsHonouredRotationScaleAndParents) {
+  // A thin bar turned a quarter: it now stands upright.
+  View& bar = AddView(root(), "bar", {0, 0}, {400, 40});
+  bar.localEuler.z = 90;
+  AddImage(bar, Image::Shape::Rect, kGreen);
+  // A disc scaled twice: 50 units becomes 100 across (50 px).
+  View& disc = AddView(root(), "disc", {-300, -500}, {50, 50});
+  disc.localScale = {2, 2, 1};
+  AddImage(disc, Image::Shape::Disc, kBlue);
+  // A child 300 units right of a parent turned by 90 degrees ends up 300 units above it.
+  View& arm = AddView(root(), "arm", {0, 400}, {10, 10});
+  arm.localEuler.z = 90;
+  View& hand = AddView(arm, "hand", {300, 0}, {60, 60});
+  AddImage(hand, Image::Shape::Rect, kRed);
+
+  const FrameImage f = Draw();
+  const Vec2 centre = Px({0, 0});
+  EXPECT_TRUE(Near(PixelAt(f, centre + Vec2{0, 90}), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(f, centre + Vec2{0, -90}), 0, 255, 0));
+  EXPECT_EQ(PixelAt(f, centre + Vec2{90, 0}), test::kBlack);
+
+  const Vec2 d = Px({-300, -500});
+  EXPECT_TRUE(Near(PixelAt(f, d + Vec2{20, 0}), 0, 0, 255));
+  EXPECT_EQ(PixelAt(f, d + Vec2{30, 0}), test::kBlack);
+
+  EXPECT_TRUE(Near(PixelAt(f, Px({0, 700})), 255, 0, 0));
+  EXPECT_EQ(PixelAt(f, Px({300, 400})), test::kBlack);
+}
+
+TEST_F(RendererTest, RoundedRectRingAndGradient) {
+  View& card = AddView(root(), "card", {0, 500}, {600, 300});
+  AddImage(card, Image::Shape::RoundedRect, kGreen).SetCornerRadius(80);
+  View& ring = AddView(root(), "ring", {0, 0}, {400, 400});
+  AddImage(ring, Image::Shape::Ring, kRed).SetRingThickness(0.2f);
+  View& sky = AddView(root(), "sky", {0, -600}, {400, 400});
+  Image& g = AddImage(sky, Image::Shape::Gradient, kRed);
+  g.SetBottomColor(kBlue);
+
+  const FrameImage f = Draw();
+  // Card: the middle of each edge is filled, the very corner is cut round.
+  const Vec2 c = Px({0, 500});
+  EXPECT_TRUE(Near(PixelAt(f, c), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{146, 0}), 0, 255, 0));
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{0, -71}), 0, 255, 0));
+  EXPECT_EQ(PixelAt(f, c + Vec2{-149, -74}), test::kBlack);
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{-130, -55}), 0, 255, 0));
+  // Slices meet without a seam, wherever the card's edges fall between pixels.
+  card.anchoredPosition = {0.7f, 500.3f};
+  card.sizeDelta = {601.3f, 299.1f};
+  const FrameImage moved = Draw();
+  for (int dx = -140; dx <= 140; ++dx)
+    ASSERT_TRUE(Near(PixelAt(moved, c + Vec2{static_cast<float>(dx), 0}), 0, 255, 0)) << dx;
+  for (int dy = -65; dy <= 65; ++dy)
+    ASSERT_TRUE(Near(PixelAt(moved, c + Vec2{0, static_cast<float>(dy)}), 0, 255, 0)) << dy;
+  // Ring: 100 px radius, 20 px band; empty in the middle.
+  const Vec2 r = Px({0, 0});
+  EXPECT_EQ(PixelAt(f, r), test::kBlack);
+  EXPECT_EQ(PixelAt(f, r + Vec2{70, 0}), test::kBlack);
+  EXPECT_TRUE(Near(PixelAt(f, r + Vec2{90, 0}), 255, 0, 0));
+  EXPECT_TRUE(Near(PixelAt(f, r + Vec2{0, -90}), 255, 0, 0));
+  // Gradient: red on top, blue at the bottom, a mix between.
+  const Vec2 s = Px({0, -600});
+  EXPECT_TRUE(Near(PixelAt(f, s + Vec2{0, -99}), 255, 0, 0, 8));
+  EXPECT_TRUE(Near(PixelAt(f, s + Vec2{0, 99}), 0, 0, 255, 8));
+  EXPECT_TRUE(Near(PixelAt(f, s), 128, 0, 128, 8));
+}
+
+TEST_F(RendererTest, PressedButtonDarkensItsImage) {
+  View& v = AddView(root(), "ok", {0, 0}, {300, 120});
+  Image& img = AddImage(v, Image::Shape::Rect, Color::Rgb(200, 200, 200));
+  img.raycastTarget = true;
+  v.AddComponent<Button>();
+  const Vec2 c = Px({0, 0});
+  const FrameImage up = Draw();
+  engine->scene().PointerDown(c);
+  const FrameImage down = Draw();
+  engine->scene().PointerUp(c);
+  const FrameImage again = Draw();
+  EXPECT_TRUE(Near(PixelAt(up, c), 200, 200, 200));
+  EXPECT_LT(PixelAt(down, c).r, 170);
+  EXPECT_TRUE(Near(PixelAt(again, c), 200, 200, 200));
+}
+
+// How many pixels of `f` inside the window rect differ from black.
+int Ink(const FrameImage& f, Vec2 lo, Vec2 hi) {
+  int n = 0;
+  for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+    for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+      if (!(f.Pixel(x, y) == test::kBlack)) ++n;
+  return n;
+}
+
+TEST_F(RendererTest, LabelsRenderEveryScriptWithRealGlyphs) {
+  struct Case {
+    const char* language;
+    const char* first;
+    const char* second;  // different letters: missing glyphs would draw the same boxes
+    FontLibrary::Face face;
+  };
+  const Case cases[] = {
+      {"English", "Best score", "Game over", FontLibrary::Face::Latin},
+      {"Turkish", "Ğüşİöç", "Oyun bitti", FontLibrary::Face::Latin},
+      {"Russian", "Привет", "Счёт игры", FontLibrary::Face::Latin},
+      {"Chinese", "最高分", "游戏结束", FontLibrary::Face::Chinese},
+      {"Korean", "최고 점수", "게임 종료", FontLibrary::Face::Korean},
+  };
+  FontLibrary fonts;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.language);
+    EXPECT_EQ(fonts.Pick(k.first, true), k.face);
+    EXPECT_EQ(fonts.Pick(k.second, false), k.face);
+    std::vector<FrameImage> frames;
+    for (const char* text : {k.first, k.second}) {
+      View& v = AddView(root(), "text", {0, 0}, {1000, 200});
+      Label& l = v.AddComponent<Label>();
+      l.SetText(text);
+      l.SetFontSize(80);
+      l.SetBold(true);
+      frames.push_back(Draw());
+      v.Destroy();
+    }
+    const Vec2 lo = Px({-500, 100});
+    const Vec2 hi = Px({500, -100});
+    EXPECT_GT(Ink(frames[0], lo, hi), 200);
+    EXPECT_GT(Ink(frames[1], lo, hi), 200);
+    EXPECT_NE(frames[0].pixels(), frames[1].pixels());
+  }
+}
+
+TEST_F(RendererTest, LabelAlignsAndTakesItsColour) {
+  View& v = AddView(root(), "score", {0, 0}, {1000, 200});
+  Label& l = v.AddComponent<Label>();
+  l.SetText("1024");
+  l.SetFontSize(100);
+  l.SetColor(kRed);
+  l.hAlign = Label::Align::Start;
+  const FrameImage left = Draw();
+  const Vec2 lo = Px({-500, 100});
+  const Vec2 mid = Px({0, -100});
+  const Vec2 hi = Px({500, -100});
+  EXPECT_GT(Ink(left, lo, mid), 100);
+  EXPECT_EQ(Ink(left, {mid.x, lo.y}, hi), 0);
+  // Some pixel is pure label colour.
+  bool red = false;
+  for (uint32_t p : left.pixels()) red = red || p == 0xFFFF0000u;
+  EXPECT_TRUE(red);
+
+  l.hAlign = Label::Align::End;
+  View::Invalidate();
+  const FrameImage right = Draw();
+  EXPECT_EQ(Ink(right, lo, mid), 0);
+  EXPECT_GT(Ink(right, {mid.x, lo.y}, hi), 100);
+}
+
+TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
+  View& v = AddView(root(), "dot", {0, 0}, {100, 100});
+  Image& img = AddImage(v, Image::Shape::Disc, kRed);
+  engine->Frame();
+  const int64_t drawn = engine->renderer().DrawCount();
+  for (int i = 0; i < 10; ++i) engine->Frame();
+  EXPECT_EQ(engine->renderer().DrawCount(), drawn);
+
+  img.SetColor(kBlue);
+  engine->Frame();
+  EXPECT_EQ(engine->renderer().DrawCount(), drawn + 1);
+  // A transform written directly (as tweens and steps do) also counts as a change.
+  v.anchoredPosition = {200, 0};
+  engine->Frame();
+  EXPECT_EQ(engine->renderer().DrawCount(), drawn + 2);
+  engine->Frame();
+  EXPECT_EQ(engine->renderer().DrawCount(), drawn + 2);
+  const FrameImage f = engine->LastFrame();
+  EXPECT_TRUE(Near(PixelAt(f, Px({200, 0})), 0, 0, 255));
+  EXPECT_EQ(PixelAt(f, Px({0, 0})), test::kBlack);
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
+  View& panel = AddView(root(), "panel", {0, 0}, {400, 400});
+  panel.SetAlpha(0.5f);
+  View& inner = AddView(panel, "inner", {0, 0}, {200, 200});
+  AddImage(inner, Image::Shape::Rect, Color::Rgb(255, 255, 255, 128));
+  View& viewport = AddView(root(), "viewport", {0, 600}, {200, 200});
+  viewport.SetClipChildren(true);
+  View& content = AddView(viewport, "content", {150, 0}, {300, 100});  // sticks out to the right
+  AddImage(content, Image::Shape::Rect, kRed);
+
+  const FrameImage f = Draw();
+  EXPECT_TRUE(Near(PixelAt(f, Px({0, 0})), 64, 64, 64));  // a quarter of white over black
+  const Vec2 v = Px({0, 600});
+  EXPECT_TRUE(Near(PixelAt(f, v + Vec2{45, 0}), 255, 0, 0));
+  EXPECT_EQ(PixelAt(f, v + Vec2{55, 0}), test::kBlack);  // past the viewport's edge
+  EXPECT_EQ(PixelAt(f, v + Vec2{-10, 0}), test::kBlack);  // left of the content
+
+  viewport.SetClipChildren(false);
+  panel.SetAlpha(0);
+  const FrameImage g = Draw();
+  EXPECT_TRUE(Near(PixelAt(g, v + Vec2{100, 0}), 255, 0, 0));
+  EXPECT_EQ(PixelAt(g, Px({0, 0})), test::kBlack);
+}
+
+TEST_F(RendererTest, PngPicturesAreDrawnAndAMissingOneIsLoggedOnce) {
+  View& source = AddView(root(), "source", {0, 0}, {1080, 1920});
+  AddImage(source, Image::Shape::Gradient, kRed).SetBottomColor(kBlue);
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("qm_pic_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "picture.png").string();
+  std::string error;
+  ASSERT_TRUE(Draw().SavePng(file, error)) << error;
+  source.Destroy();
+
+  // The whole picture shrunk into a 540 x 480 layout rect at the top.
+  View& pic = AddView(root(), "pic", {0, 480}, {540, 960});
+  Image& img = pic.AddComponent<Image>();
+  img.SetPicture(file);
+  const FrameImage f = Draw();
+  const Vec2 c = Px({0, 480});
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{0, -236}), 255, 0, 0, 12));
+  EXPECT_TRUE(Near(PixelAt(f, c + Vec2{0, 236}), 0, 0, 255, 12));
+  EXPECT_TRUE(Near(PixelAt(f, c), 128, 0, 128, 12));
+  EXPECT_EQ(PixelAt(f, c + Vec2{140, 0}), test::kBlack);
+  std::filesystem::remove_all(dir);
+
+  Log::Clear();
+  img.SetPicture(file + ".missing");
+  Draw();
+  View::Invalidate();
+  Draw();
+  int errors = 0;
+  for (const std::string& line : Log::Recent()) errors += line.find("cannot load picture") != std::string::npos;
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(RendererTest, FontsMeasureTextWhileTheEngineLives) {
+  ASSERT_TRUE(TextMetrics::Installed());
+  const float wide = TextMetrics::Width("WWWW", 100, true);
+  const float narrow = TextMetrics::Width("iiii", 100, true);
+  EXPECT_GT(wide, 2 * narrow);
+  EXPECT_NEAR(TextMetrics::Width("WWWW", 50, true), wide / 2, wide * 0.05f);
+  EXPECT_GT(TextMetrics::Width("最高分", 100, false), 250);
+  EXPECT_EQ(Engine::Main(), engine.get());
+  engine.reset();
+  EXPECT_FALSE(TextMetrics::Installed());
+  EXPECT_EQ(Engine::Main(), nullptr);
+}
+
+TEST_F(RendererTest, ResizedOffscreenOutputKeepsDrawingAndSavesPng) {
+  View& v = AddView(root(), "dot", {0, 0}, {300, 300});
+  AddImage(v, Image::Shape::Disc, kGreen);
+  Draw();
+  engine->Resize(300, 400);
+  const FrameImage f = Draw();
+  ASSERT_EQ(f.width(), 300);
+  ASSERT_EQ(f.height(), 400);
+  EXPECT_TRUE(Near(PixelAt(f, {150, 200}), 0, 255, 0));
+
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("qm_png_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "frame.png").string();
+  std::string error;
+  ASSERT_TRUE(f.SavePng(file, error)) << error;
+  SDL_Surface* back = IMG_Load(file.c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 300);
+  EXPECT_EQ(back->h, 400);
+  SDL_FreeSurface(back);
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(FrameImage().SavePng(file, error));
+}
+
+}  // namespace
+}  // namespace qm

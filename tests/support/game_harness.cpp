@@ -1,0 +1,82 @@
+#include "support/game_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <SDL.h>
+
+#include "engine/core/random.h"
+
+namespace qm {
+
+GameHarness::GameHarness() : GameHarness(Options{}) {}
+
+GameHarness::GameHarness(const Options& options) {
+  Engine::Options e;
+  e.offscreen = true;
+  e.fast = true;
+  e.width = options.width;
+  e.height = options.height;
+  // Ctrl-C and the test runner's signals keep their usual meaning: no quit event for a test.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::string error;
+  engine_ = Engine::Create(e, error);
+  if (!engine_) {
+    // Nothing of a test can run without it.
+    std::fprintf(stderr, "GameHarness: %s\n", error.c_str());
+    std::abort();
+  }
+  Random::InitState(options.seed);
+  if (options.buildGame) session_ = &GameSession::Install(engine_->scene(), options.guideStep);
+  replay_ = std::make_unique<ReplayRunner>(*engine_);
+}
+
+GameHarness::~GameHarness() {
+  replay_.reset();
+  engine_.reset();
+}
+
+void GameHarness::StepFrames(int64_t n) {
+  for (int64_t i = 0; i < n; ++i) engine_->Frame();
+}
+
+void GameHarness::StepSeconds(double seconds) { Play(ReplayAction::WaitSeconds(seconds)); }
+
+void GameHarness::Play(const ReplayAction& action) {
+  replay_->Add(action);
+  replay_->RunToEnd();
+}
+
+void GameHarness::PointerDown(Vec2 px) { Play(ReplayAction::PointerAt(ReplayAction::Phase::Down, px)); }
+void GameHarness::PointerMove(Vec2 px) { Play(ReplayAction::PointerAt(ReplayAction::Phase::Move, px)); }
+void GameHarness::PointerUp(Vec2 px) { Play(ReplayAction::PointerAt(ReplayAction::Phase::Up, px)); }
+
+void GameHarness::DragCells(const std::vector<ReplayAction::Cell>& cells) { Play(ReplayAction::Drag(cells)); }
+
+void GameHarness::TapCell(int32_t column, int32_t row) { Play(ReplayAction::Tap({column, row})); }
+
+bool GameHarness::Press(const std::string& path) {
+  const int64_t failed = replay_->failures();
+  Play(ReplayAction::PressButton(path));
+  return replay_->failures() == failed;
+}
+
+void GameHarness::TypeText(const std::string& text) { Play(ReplayAction::Type(text)); }
+
+void GameHarness::BackKey() { Play(ReplayAction::BackKey()); }
+
+void GameHarness::SetFocus(bool hasFocus) { Play(ReplayAction::SetFocus(hasFocus)); }
+
+bool GameHarness::PlayReplay(const std::string& json, std::string& error) {
+  std::vector<ReplayAction> actions;
+  if (!ReplayRunner::Parse(json, "replay", actions, error)) return false;
+  replay_->Add(actions);
+  replay_->RunToEnd();
+  return true;
+}
+
+Vec2 GameHarness::CellCenter(int32_t column, int32_t row) {
+  return ReplayRunner::CellToScreen(game(), scene(), {column, row});
+}
+
+}  // namespace qm
