@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "screens/text/language.h"
+#include "screens/text/word_ids.h"
+
+namespace qm {
+
+class TextTable;
+
+// The game's text facility: the text table of assets/text/words.json and the current language,
+// English at every start.
+class Localization {
+ public:
+  // Key-based lookup used while preparing panel labels: the key never changes the result.
+  static std::string getLocalString(std::string_view key, std::string_view defaultText);
+
+  // Reads the table (at start-up; the first lookup reads the default one if nobody did). A bad
+  // file is logged and the texts stay as they were.
+  static bool LoadTable(const std::string& path);
+  // The deployment setting that moves the table away from the source tree's assets/.
+  static constexpr const char* kTextTableSetting = "text_table";
+  static std::string DefaultTablePath();
+
+  // The text of `id` in the current language (English when that translation is missing).
+  static std::string GetText(WordIDs id);
+  static void SetLanguage(Language language);
+  static Language CurrentLanguage() { return current_; }
+
+  static const TextTable& Table();
+
+ private:
+  static TextTable& MutableTable();
+
+  static inline Language current_ = Language::English;
+};
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "support/game_harness.h"
+
+namespace qm::test {
+
+// The engine offscreen with an empty scene: the screens' parts are built by the tests.
+inline GameHarness::Options EmptyWorld() {
+  GameHarness::Options options;
+  options.buildGame = false;
+  return options;
+}
+
+// How many of the recent log lines contain `part`.
+inline size_t LogLinesWith(const std::string& part) {
+  size_t n = 0;
+  for (const std::string& line : Log::Recent()) n += line.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+inline bool LogHas(const std::string& part) { return LogLinesWith(part) > 0; }
+
+}  // namespace qm::test
