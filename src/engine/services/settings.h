@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// The deployment settings: the members of a JSON settings file (one object of plain values,
+// {"server_root": "https://...", "storage_salt": "...", ...}) overridden by QUILLOMAR_*
+// environment variables (QUILLOMAR_STORAGE_SALT sets "storage_salt"), overridden in turn by Set.
+// Values of secret keys (see IsSecret) never reach the log; the log names only which keys came
+// from where.
+class Settings {
+ public:
+  static constexpr const char* kEnvironmentPrefix = "QUILLOMAR_";
+  static constexpr const char* kDataDirKey = "data_dir";
+
+  // Empty settings; becomes Main().
+  Settings();
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  // The settings made last, until they are destroyed; nullptr when there are none.
+  static Settings* Main() { return main_; }
+  // $XDG_CONFIG_HOME/quillomar/settings.json, else ~/.config/quillomar/settings.json.
+  static std::string DefaultFile();
+  // $XDG_DATA_HOME/quillomar, else ~/.local/share/quillomar.
+  static std::string DefaultDataDir();
+  // True for keys whose values are never logged: those naming a key, secret, salt, password or
+  // token (in any case).
+  static bool IsSecret(std::string_view key);
+
+  // Replaces every value with those of `file` and then of the environment. An empty `file`
+  // means the default file, which may be missing; a named file that is missing or unreadable,
+  // or a file that is not a JSON object, is logged and ignored (false), and the environment is
+  // still read.
+  bool Load(const std::string& file = {});
+
+  bool Has(std::string_view key) const;
+  // Typed reads. Environment values are texts and are read as the type asked for ("42", "true",
+  // "0.5"); a value that is not of that type is logged and gives the default.
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
+  bool GetBool(std::string_view key, bool defaultValue = false) const;
+  double GetDouble(std::string_view key, double defaultValue = 0) const;
+  // The "data_dir" setting, else DefaultDataDir().
+  std::string DataDir() const;
+
+  // Overrides one value (tests, the sandbox). Logged with its value unless the key is secret.
+  void Set(const std::string& key, nlohmann::json value);
+
+ private:
+  bool LoadFile(const std::string& file, bool required);
+  void LoadEnvironment();
+  const nlohmann::json* Find(std::string_view key) const;
+  void ReportType(std::string_view key, std::string_view type) const;
+
+  static inline Settings* main_ = nullptr;
+
+  std::map<std::string, nlohmann::json, std::less<>> values_;
+};
+
+}  // namespace qm
