@@ -66,6 +66,7 @@ Button* Scene::ButtonAt(View* hit) {
 }
 
 void Scene::PointerDown(Vec2 px, bool touch) {
+  ++inputSerial_;
   pointer_.held = true;
   pointer_.pressedThisFrame = true;
   pointer_.isTouch = touch;
@@ -111,9 +112,17 @@ void Scene::BackKey() {
   onBackKey.Invoke();
 }
 
-void Scene::TextInput(std::string_view utf8) { onTextInput.Invoke(utf8); }
+void Scene::TextInput(std::string_view utf8) {
+  ++inputSerial_;
+  onTextInput.Invoke(utf8);
+}
 
-void Scene::KeyInput(Key key) { onKeyInput.Invoke(key); }
+void Scene::KeyInput(Key key) {
+  ++inputSerial_;
+  onKeyInput.Invoke(key);
+}
+
+void Scene::LetterKey(char letter) { onLetterKey.Invoke(letter); }
 
 void Scene::SetKeyboardFocus(const void* holder) {
   if (holder == keyboardFocus_) return;

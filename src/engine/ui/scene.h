@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ class Scene {
   void BackKey();
   void TextInput(std::string_view utf8);
   void KeyInput(Key key);
+  // A letter key, 'A' to 'Z', pressed without Ctrl, Alt or the system key: shortcuts. Typed text
+  // still comes through TextInput.
+  void LetterKey(char letter);
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
   void SetFocus(bool hasFocus);
@@ -79,10 +83,14 @@ class Scene {
   // Changing it tells onKeyboardFocusChanged the new holder, so the old one can let go.
   const void* KeyboardFocus() const { return keyboardFocus_; }
   void SetKeyboardFocus(const void* holder);
+  // Counts presses, typed texts and keys: a field focused by one event can tell that event apart
+  // from the ones that follow (Tab moving the focus is not a Tab for the next field too).
+  uint64_t InputSerial() const { return inputSerial_; }
 
   CallbackList<> onBackKey;
   CallbackList<std::string_view> onTextInput;
   CallbackList<Key> onKeyInput;
+  CallbackList<char> onLetterKey;
   CallbackList<const void*> onKeyboardFocusChanged;
   // Every press, with the topmost raycast target under it (nullptr over nothing); after buttons
   // have taken theirs.
@@ -109,6 +117,7 @@ class Scene {
   PointerState pointer_;
   Button* pressedButton_ = nullptr;
   const void* keyboardFocus_ = nullptr;
+  uint64_t inputSerial_ = 0;
   bool backPressed_ = false;
   bool hasFocus_ = true;
 };

@@ -15,6 +15,10 @@ View::~View() {
   Invalidate();
 }
 
+bool View::HasChild(const View* v) const {
+  return std::any_of(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == v; });
+}
+
 View& View::AddChild(std::string name) { return AddChild(std::make_unique<View>(std::move(name))); }
 
 View& View::AddChild(std::unique_ptr<View> child) {
@@ -144,12 +148,6 @@ void View::SetAlpha(float alpha) {
   if (alpha == alpha_) return;
   alpha_ = alpha;
   Invalidate();
-}
-
-float View::AlphaInHierarchy() const {
-  float a = 1;
-  for (const View* v = this; v; v = v->parent_) a *= v->alpha_;
-  return a;
 }
 
 void View::SetClipChildren(bool clip) {

@@ -27,6 +27,9 @@ class View {
   const std::vector<std::unique_ptr<View>>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }
   View* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  // Whether `v` is one of this view's children now. Compares addresses only, so it is safe with a
+  // pointer to a child already deleted (a view deletes its children before its own components).
+  bool HasChild(const View* v) const;
 
   View& AddChild(std::string name);
   View& AddChild(std::unique_ptr<View> child);
@@ -63,7 +66,6 @@ class View {
   // draws here by the product of the alphas from the root down (a fading panel fades its children).
   float Alpha() const { return alpha_; }
   void SetAlpha(float alpha);
-  float AlphaInHierarchy() const;
   // Children are drawn, and hit by the pointer, only inside this view's rect (a scroll viewport).
   bool ClipChildren() const { return clipChildren_; }
   void SetClipChildren(bool clip);

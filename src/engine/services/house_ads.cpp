@@ -1,0 +1,389 @@
+#include "engine/services/house_ads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/services/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+
+namespace qm {
+namespace {
+
+constexpr Color kStrip{0.93f, 0.94f, 0.96f, 1};
+constexpr Color kCard{1, 1, 1, 1};
+constexpr Color kInk{0.15f, 0.16f, 0.2f, 1};
+constexpr Color kBadge{0.98f, 0.78f, 0.32f, 1};
+constexpr Color kAction{0.27f, 0.47f, 0.84f, 1};
+constexpr Color kQuiet{0.86f, 0.88f, 0.92f, 1};
+constexpr Color kDim{0, 0, 0, 0.62f};
+constexpr Color kWhite{1, 1, 1, 1};
+
+constexpr int kConsentAccepted = 1;
+constexpr int kConsentDeclined = 2;
+
+View& Place(View& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+  View& v = parent.AddChild(name);
+  v.anchorMin = v.anchorMax = anchor;
+  v.pivot = pivot;
+  v.anchoredPosition = position;
+  v.sizeDelta = size;
+  return v;
+}
+
+Image& Fill(View& v, Image::Shape shape, Color color, float radius = 0) {
+  Image& img = v.AddComponent<Image>();
+  img.SetShape(shape);
+  img.SetColor(color);
+  img.SetCornerRadius(radius);
+  return img;
+}
+
+Label& Text(View& parent, float fontSize, bool bold, Color color) {
+  View& v = parent.AddChild("Label");
+  v.Stretch();
+  Label& l = v.AddComponent<Label>();
+  l.SetFontSize(fontSize);
+  l.SetBold(bold);
+  l.SetColor(color);
+  return l;
+}
+
+// A rounded button with a centred label; `label` gets the label.
+Button& MakeButton(View& v, Color fill, Color ink, float fontSize, Label*& label) {
+  Fill(v, Image::Shape::RoundedRect, fill, v.sizeDelta.y / 2).raycastTarget = true;
+  label = &Text(v, fontSize, true, ink);
+  return v.AddComponent<Button>();
+}
+
+// A full-screen dimmer that swallows presses, with a centred card on it.
+View& Overlay(View& layer, const char* name, Vec2 cardSize, View*& card) {
+  View& root = layer.AddChild(name);
+  root.Stretch();
+  Fill(root, Image::Shape::Rect, kDim).raycastTarget = true;
+  card = &Place(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, cardSize);
+  Fill(*card, Image::Shape::RoundedRect, kCard, 40).raycastTarget = true;
+  root.SetActive(false);
+  return root;
+}
+
+std::string Format(std::string pattern, int value) {
+  const size_t at = pattern.find("{0}");
+  if (at != std::string::npos) pattern.replace(at, 3, std::to_string(value));
+  return pattern;
+}
+
+}  // namespace
+
+HouseAds::HouseAds(PreferenceStore* store) : store_(store) {
+  interstitial_.name = "interstitial";
+  appOpen_.name = "app-open ad";
+  rewarded_.name = "rewarded video";
+}
+
+PreferenceStore* HouseAds::Store() const { return store_ ? store_ : PreferenceStore::Main(); }
+
+void HouseAds::Awake() { Build(); }
+
+void HouseAds::Build() {
+  if (banner_) return;
+  View& layer = view();
+  layer.Stretch();
+
+  banner_ = &layer.AddChild("Banner");
+  banner_->anchorMin = {0, 0};
+  banner_->anchorMax = {1, 0};
+  banner_->pivot = {0.5f, 0};
+  Fill(*banner_, Image::Shape::Rect, kStrip).raycastTarget = true;  // the game under it takes no presses
+  View& card = banner_->AddChild("Card");
+  card.Stretch();
+  card.sizeDelta = {-24, -20};
+  Fill(card, Image::Shape::RoundedRect, kCard, 18);
+  View& badge = Place(card, "Badge", {0, 0.5f}, {0, 0.5f}, {20, 0}, {72, 44});
+  Fill(badge, Image::Shape::RoundedRect, kBadge, 12);
+  bannerBadge_ = &Text(badge, 26, true, kInk);
+  View& text = card.AddChild("Text");
+  text.anchorMin = {0, 0};
+  text.anchorMax = {1, 1};
+  bannerText_ = &text.AddComponent<Label>();
+  bannerText_->hAlign = Label::Align::Start;
+  bannerText_->SetColor(kInk);
+  View& action = Place(card, "Action", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {300, 90});
+  MakeButton(action, kAction, kWhite, 36, bannerAction_).onClick.Add(this, &HouseAds::OnBannerAction);
+  banner_->SetActive(false);
+
+  View* consentCard = nullptr;
+  consent_ = &Overlay(layer, "Consent", {900, 820}, consentCard);
+  View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {800, 90});
+  consentTitle_ = &title.AddComponent<Label>();
+  consentTitle_->SetFontSize(56);
+  consentTitle_->SetBold(true);
+  consentTitle_->SetColor(kInk);
+  View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {780, 400});
+  consentBody_ = &body.AddComponent<Label>();
+  consentBody_->SetFontSize(42);
+  consentBody_->wrap = true;
+  consentBody_->SetColor(kInk);
+  // The two answers weigh the same: neither is the easy way out.
+  View& decline = Place(*consentCard, "Decline", {0.5f, 0}, {1, 0}, {-15, 60}, {370, 120});
+  MakeButton(decline, kQuiet, kInk, 44, decline_).onClick.Add(this, [this] { Answer(AdConsent::Declined); });
+  View& accept = Place(*consentCard, "Accept", {0.5f, 0}, {0, 0}, {15, 60}, {370, 120});
+  MakeButton(accept, kAction, kWhite, 44, accept_).onClick.Add(this, [this] { Answer(AdConsent::Accepted); });
+
+  BuildFullScreen(interstitial_, "Interstitial", &onInterstitialClosed);
+  BuildFullScreen(appOpen_, "AppOpen", &onAppOpenClosed);
+  BuildFullScreen(rewarded_, "Rewarded", nullptr);
+  View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 230}, {800, 80});
+  countdown_ = &count.AddComponent<Label>();
+  countdown_->SetFontSize(48);
+  countdown_->SetColor(kInk);
+  ApplyTexts();
+}
+
+void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>* closed) {
+  View* card = nullptr;
+  ad.root = &Overlay(view(), name, {880, 1180}, card);
+  ad.closed = closed;
+  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {96, 56});
+  Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
+  badges_.push_back(&Text(badge, 32, true, kInk));
+  View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {760, 600});
+  ad.text = &text.AddComponent<Label>();
+  ad.text->SetFontSize(64);
+  ad.text->SetBold(true);
+  ad.text->wrap = true;
+  ad.text->SetColor(kInk);
+  View& close = Place(*card, "Close", {0.5f, 0}, {0.5f, 0}, {0, 60}, {420, 130});
+  Label* label = nullptr;
+  Button& button = MakeButton(close, kAction, kWhite, 48, label);
+  closes_.push_back(label);
+  if (&ad == &rewarded_)
+    button.onClick.Add(this, [this] { FinishRewarded(false); });
+  else
+    button.onClick.Add(this, [this, &ad] { Close(ad); });
+}
+
+void HouseAds::ApplyTexts() {
+  bannerBadge_->SetText(texts.badge);
+  bannerText_->SetText(texts.banner);
+  bannerAction_->SetText(texts.bannerAction);
+  consentTitle_->SetText(texts.consentTitle);
+  consentBody_->SetText(texts.consentBody);
+  accept_->SetText(texts.accept);
+  decline_->SetText(texts.decline);
+  for (Label* l : badges_) l->SetText(texts.badge);
+  for (Label* l : closes_) l->SetText(texts.close);
+  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(texts.fullScreen);
+  ShowCountdown();
+}
+
+void HouseAds::Initialize(std::function<void()> done) {
+  Build();
+  if (done) initDone_.push_back(std::move(done));
+  if (initializing_) return;
+  initializing_ = true;
+  Invoke("initialize", 0, [this] {
+    initializing_ = false;
+    if (!initialized_) {
+      initialized_ = true;
+      Log::Info("house ads: initialised");
+      Load(interstitial_);
+      Load(appOpen_);
+      Load(rewarded_);
+      onInitialized.Invoke();
+    }
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(initDone_);
+    for (auto& d : waiting) d();
+  });
+}
+
+bool HouseAds::ShowBanner() {
+  Build();
+  if (!initialized_) {
+    Log::Warning("house ads: banner asked for before initialising");
+    return false;
+  }
+  if (!banner_->ActiveSelf()) Log::Info("house ads: banner shown");
+  banner_->SetActive(true);
+  LayoutBanner();
+  view().SetAsLastSibling();
+  return true;
+}
+
+void HouseAds::HideBanner() {
+  if (banner_ && banner_->ActiveSelf()) {
+    banner_->SetActive(false);
+    Log::Info("house ads: banner hidden");
+  }
+}
+
+bool HouseAds::IsBannerShown() const { return banner_ && banner_->ActiveSelf(); }
+
+float HouseAds::BannerHeight() const { return IsBannerShown() ? bannerHeight_ : 0; }
+
+void HouseAds::LayoutBanner() {
+  const Scene* scene = Scene::Main();
+  const Vec2 screen = scene ? scene->ScreenSize() : Vec2{Scene::kDesignWidth / 2, Scene::kDesignHeight / 2};
+  const float scale = scene ? scene->Scale() : 0.5f;
+  laidScreenWidth_ = screen.x;
+  laidScreenHeight_ = screen.y;
+  // An adaptive strip: about 15 % of the width, 50 to 90 pixels, at most 15 % of the height.
+  const float pixels = std::min(std::clamp(std::round(screen.x * 0.15f), 50.0f, 90.0f), screen.y * 0.15f);
+  bannerHeight_ = pixels / scale;
+  banner_->sizeDelta = {0, bannerHeight_};
+  const float inner = bannerHeight_ - 20;
+  View& card = *banner_->Find("Card");
+  View& badge = *card.Find("Badge");
+  badge.sizeDelta = {inner * 0.62f, inner * 0.4f};
+  bannerBadge_->SetFontSize(inner * 0.24f);
+  View& action = *card.Find("Action");
+  action.sizeDelta = {std::max(200.0f, inner * 2.6f), inner * 0.66f};
+  action.GetComponent<Image>()->SetCornerRadius(action.sizeDelta.y / 2);
+  bannerAction_->SetFontSize(inner * 0.3f);
+  View& text = bannerText_->view();
+  const float left = 20 + badge.sizeDelta.x + 20;
+  const float right = 20 + action.sizeDelta.x + 20;
+  text.sizeDelta = {-(left + right), 0};
+  text.anchoredPosition = {(left - right) / 2, 0};
+  bannerText_->SetFontSize(inner * 0.34f);
+}
+
+void HouseAds::Update() {
+  const Scene* scene = Scene::Main();
+  if (IsBannerShown() && scene &&
+      (scene->ScreenSize().x != laidScreenWidth_ || scene->ScreenSize().y != laidScreenHeight_))
+    LayoutBanner();
+}
+
+AdConsent HouseAds::Consent() const {
+  const PreferenceStore* store = Store();
+  if (!store) return memoryConsent_;
+  switch (store->GetInt(kConsentKey, 0)) {
+    case kConsentAccepted: return AdConsent::Accepted;
+    case kConsentDeclined: return AdConsent::Declined;
+    default: return AdConsent::Unknown;
+  }
+}
+
+void HouseAds::ShowConsentPrompt(std::function<void(AdConsent)> done) {
+  Build();
+  const AdConsent known = Consent();
+  if (known != AdConsent::Unknown) {
+    if (done) Invoke("consent", 0, [done = std::move(done), known] { done(known); });
+    return;
+  }
+  if (done) consentDone_.push_back(std::move(done));
+  if (consent_->ActiveSelf()) return;
+  ApplyTexts();
+  consent_->SetActive(true);
+  view().SetAsLastSibling();
+  Log::Info("house ads: consent asked");
+}
+
+void HouseAds::Answer(AdConsent answer) {
+  if (PreferenceStore* store = Store()) {
+    store->SetInt(kConsentKey, answer == AdConsent::Accepted ? kConsentAccepted : kConsentDeclined);
+  } else {
+    Log::Warning("house ads: no preference store; the consent answer lasts for this run only");
+    memoryConsent_ = answer;
+  }
+  consent_->SetActive(false);
+  Log::Info(answer == AdConsent::Accepted ? "house ads: consent accepted" : "house ads: consent declined");
+  onConsentAnswered.Invoke(answer);
+  std::vector<std::function<void(AdConsent)>> done;
+  done.swap(consentDone_);
+  for (auto& d : done) d(answer);
+}
+
+void HouseAds::OnBannerAction() { Log::Info("house ads: banner pressed"); }
+
+bool HouseAds::IsShowingFullScreen() const {
+  for (const View* v : {consent_, interstitial_.root, appOpen_.root, rewarded_.root})
+    if (v && v->ActiveSelf()) return true;
+  return false;
+}
+
+void HouseAds::Load(FullScreen& ad) {
+  if (!initialized_) {
+    Log::Warning(std::string("house ads: ") + ad.name + " asked for before initialising");
+    return;
+  }
+  if (ad.ready || ad.loading) return;
+  ad.loading = true;
+  Invoke(std::string("load ") + ad.name, 0, [&ad] {
+    ad.loading = false;
+    ad.ready = true;
+  });
+}
+
+bool HouseAds::Show(FullScreen& ad) {
+  Build();
+  const char* problem = nullptr;
+  if (!initialized_)
+    problem = "the service is not initialised";
+  else if (!IsActive())
+    problem = "the ad layer is hidden";
+  else if (!ad.ready)
+    problem = "none is loaded";
+  else if (IsShowingFullScreen())
+    problem = "another one is on screen";
+  if (problem) {
+    Log::Warning(std::string("house ads: no ") + ad.name + " shown: " + problem);
+    return false;
+  }
+  ad.ready = false;
+  ApplyTexts();
+  ad.root->SetActive(true);
+  view().SetAsLastSibling();
+  Log::Info(std::string("house ads: ") + ad.name + " shown");
+  return true;
+}
+
+void HouseAds::Close(FullScreen& ad) {
+  if (!ad.root->ActiveSelf()) return;
+  ad.root->SetActive(false);
+  Log::Info(std::string("house ads: ") + ad.name + " closed");
+  if (ad.closed) ad.closed->Invoke();
+  Load(ad);
+}
+
+bool HouseAds::IsRewardedVideoAvailable() const { return initialized_ && rewarded_.ready; }
+
+bool HouseAds::ShowRewardedVideo(std::function<void(bool watched)> done) {
+  if (!Show(rewarded_)) return false;
+  rewardDone_ = std::move(done);
+  StartRoutine(Countdown());
+  return true;
+}
+
+Routine HouseAds::Countdown() {
+  for (secondsLeft_ = std::max(1, static_cast<int>(std::ceil(rewardSeconds))); secondsLeft_ > 0; --secondsLeft_) {
+    ShowCountdown();
+    co_await WaitSeconds(1, true);
+  }
+  FinishRewarded(true);
+}
+
+void HouseAds::ShowCountdown() {
+  if (countdown_) countdown_->SetText(secondsLeft_ > 0 ? Format(texts.countdown, secondsLeft_) : std::string());
+}
+
+void HouseAds::FinishRewarded(bool watched) {
+  if (!rewarded_.root->ActiveSelf()) return;
+  StopAllRoutines();  // the countdown, when closed early
+  secondsLeft_ = 0;
+  ShowCountdown();
+  Close(rewarded_);
+  Log::Info(watched ? "house ads: rewarded video watched to the end" : "house ads: rewarded video closed early");
+  std::function<void(bool)> done = std::move(rewardDone_);
+  rewardDone_ = nullptr;
+  onRewardedVideoClosed.Invoke(watched);
+  if (done) done(watched);
+}
+
+}  // namespace qm
