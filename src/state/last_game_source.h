@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+// What the player record reads to save the unfinished game: the game screen's score and play
+// time and the board's cells. Implemented by the screen that holds the board, which sets
+// `current` to itself while it exists.
+class LastGameSource {
+ public:
+  static inline LastGameSource* current = nullptr;
+
+  virtual ~LastGameSource() = default;
+
+  virtual bool IsGameScreenShown() const = 0;
+  // False while there is no board, or before its first game laid out the grid.
+  virtual bool HasBoard() const = 0;
+  virtual int64_t TargetScore() const = 0;
+  // Seconds of play of the current game.
+  virtual float PlayTime() const = 0;
+  virtual int32_t Columns() const = 0;
+  virtual int32_t Rows() const = 0;
+  // The level of the dot in cell (x, y); -1 for an empty cell.
+  virtual int32_t LevelAt(int32_t x, int32_t y) const = 0;
+};
+
+}  // namespace qm
