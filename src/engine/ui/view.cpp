@@ -8,7 +8,9 @@ View::View(std::string name) : name_(std::move(name)) {}
 
 View::~View() {
   std::erase(doomed_, this);
-  // Children first, then our own components, each told before it goes.
+  // The whole subtree hears it is hidden while it is still intact (parents first), then
+  // children go before our own components, each told before it goes.
+  PropagateActive(false);
   children_.clear();
   for (auto& c : components_) c->Destroy();
   components_.clear();

@@ -1,0 +1,158 @@
+#include "app/game_scenes.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "app/bkg_layout.h"
+#include "app/game_layout.h"
+#include "app/menu_layout.h"
+#include "app/pass_layout.h"
+#include "app/pause_layout.h"
+#include "app/rate_layout.h"
+#include "app/remove_ads_layout.h"
+#include "app/revive_layout.h"
+#include "app/reward_layout.h"
+#include "app/scene_registry.h"
+#include "app/setting_layout.h"
+#include "app/top_layout.h"
+#include "app/scene_stage.h"
+#include "board/game.h"
+#include "engine/services/ad_service.h"
+#include "engine/services/house_ads.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+#include "monetize/admob_controller.h"
+#include "monetize/base.h"
+#include "monetize/function_define.h"
+#include "monetize/tessaly_ads_instance.h"
+#include "monetize/tessaly_native_instance.h"
+#include "net/game/api_http_manager.h"
+#include "net/paycenter/pay_center_http_manager.h"
+#include "payment/waitting_ui.h"
+#include "screens/bkg_panel.h"
+#include "screens/game_panel.h"
+#include "screens/image_spiner.h"
+#include "screens/key_board_listener.h"
+#include "screens/loading_panel.h"
+#include "screens/menu_panel.h"
+#include "screens/pass_panel.h"
+#include "screens/pause_panel.h"
+#include "screens/rate_panel.h"
+#include "screens/revive_panel.h"
+#include "screens/reward_popup.h"
+#include "screens/setting_panel.h"
+#include "screens/top_panel.h"
+#include "screens/ui_manager.h"
+#include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
+
+namespace qm {
+namespace {
+
+constexpr Color kLoadingTop = Color::Rgb(126, 168, 214);
+constexpr Color kLoadingBottom = Color::Rgb(58, 88, 150);
+constexpr float kSpinnerSize = 160;
+
+}  // namespace
+
+GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
+    : registry_(registry), options_(options) {
+  if (!GameUser::instance) user_ = std::make_unique<GameUser>();
+  if (!RewardScriptableObject::instance) tips_ = std::make_unique<RewardScriptableObject>();
+  registry_.Add(kLoading, {[this](SceneStage& stage) { BuildLoading(stage); }, {}});
+  registry_.Add(kGame, {[this](SceneStage& stage) {
+                          UIManager& manager = AddSceneBase(stage);
+                          Base& base = stage.Add("Base").AddComponent<Base>();
+                          AddPanels(stage, manager, base);
+                        },
+                        [this] { ShowGame(); }});
+}
+
+GameScenes::~GameScenes() = default;
+
+void GameScenes::Start(std::string_view first) {
+  LoadingPanel::nextScene = std::string(first);
+  registry_.Open(kLoading);
+}
+
+void GameScenes::Open(std::string_view name) { registry_.Open(name); }
+
+UIManager& GameScenes::AddSceneBase(SceneStage& stage) {
+  session_ = nullptr;
+  UIManager& manager = stage.Add("UIManager").AddComponent<UIManager>();
+  if (!runObjectsMade_) AddRunObjects(stage);
+  stage.Add("KeyBoardListener").AddComponent<KeyBoardListener>();
+  return manager;
+}
+
+void GameScenes::AddRunObjects(SceneStage& stage) {
+  runObjectsMade_ = true;
+  constexpr auto kRun = SceneStage::Lifetime::Run;
+  // A test may have put its own advertising service in.
+  if (!AdService::Main()) stage.Add("Ads", kRun).AddComponent<HouseAds>();
+  stage.Add("AdmobController", kRun).AddComponent<AdmobController>();
+  stage.Add("TessalyAdsInstance", kRun).AddComponent<TessalyAdsInstance>();
+  stage.Add("TessalyNativeInstance", kRun).AddComponent<TessalyNativeInstance>();
+  stage.Add("FunctionDefine", kRun).AddComponent<FunctionDefine>();
+  View& waiting = stage.Add("WaittingUI", kRun);
+  waiting.Stretch();
+  waiting.AddComponent<WaittingUI>();
+  stage.Add("ApiHttpManager", kRun).AddComponent<ApiHttpManager>();
+  stage.Add("PayCenterHttpManager", kRun).AddComponent<PayCenterHttpManager>();
+}
+
+void GameScenes::BuildLoading(SceneStage& stage) {
+  AddSceneBase(stage);
+  View& panel = stage.Add("LoadingPanel");
+  panel.Stretch();
+  Image& background = panel.AddComponent<Image>();
+  background.SetShape(Image::Shape::Gradient);
+  background.SetColor(kLoadingTop);
+  background.SetBottomColor(kLoadingBottom);
+  View& spinner = panel.AddChild("Spinner");
+  spinner.sizeDelta = {kSpinnerSize, kSpinnerSize};
+  Image& ring = spinner.AddComponent<Image>();
+  ring.SetShape(Image::Shape::Ring);
+  ring.SetColor(Color::Rgb(255, 255, 255, 220));
+  ring.SetRingThickness(0.18f);
+  View& mark = spinner.AddChild("Mark");
+  mark.anchorMin = mark.anchorMax = {0.5f, 1};
+  mark.sizeDelta = {0.18f * kSpinnerSize, 0.18f * kSpinnerSize};
+  mark.anchoredPosition = {0, -0.045f * kSpinnerSize};
+  Image& dot = mark.AddComponent<Image>();
+  dot.SetShape(Image::Shape::Disc);
+  dot.SetColor(Color::Rgb(255, 214, 102));
+  spinner.AddComponent<ImageSpiner>();
+  panel.AddComponent<LoadingPanel>();
+}
+
+void GameScenes::AddPanels(SceneStage& stage, UIManager& manager, Base& base) {
+  // Drawing order: the background, the full-screen panels, the top bar over them, the pop-ups
+  // over everything.
+  BkgPanel& bkg = BuildBkgPanel(stage.Add("BkgPanel"));
+  manager.bkgPanel = &bkg;
+  manager.gamePanel = &BuildGamePanel(stage.Add("Board"), stage.Add("GamePanel"), &bkg, &base);
+  manager.menuPanel = &BuildMenuPanel(stage.Add("MenuPanel"), bkg);
+  manager.passPanel = &BuildPassPanel(stage.Add("PassPanel"), bkg);
+  manager.revivePanel = &BuildRevivePanel(stage.Add("RevivePanel"), bkg);
+  manager.pausePanel = &BuildPausePanel(stage.Add("PausePanel"), bkg);
+  manager.settingPanel = &BuildSettingPanel(stage.Add("SettingPanel"), bkg);
+  manager.topPanel = &BuildTopPanel(stage.Add("TopPanel"), bkg);
+  manager.ratePanel = &BuildRatePanel(stage.Add("RatePanel"));
+  manager.rewardPopup = &BuildRewardPopup(stage.Add("RewardPopup"));
+  BuildRemoveAdsPopup(stage.Add("RemoveAdsPopup"));
+  // The scene starts on the menu.
+  for (BasePanel* shown : std::initializer_list<BasePanel*>{&bkg, manager.menuPanel, manager.topPanel})
+    shown->view().SetActive(true);
+}
+
+void GameScenes::ShowGame() {
+  UIManager* manager = UIManager::selfInstance;
+  session_ = &GameSession::Install(*Scene::Main(), options_, manager ? manager->gamePanel : nullptr);
+  // The board reads the ad settings of the run's ad-pacing object.
+  Game& game = session_->game();
+  if (!game.adSettings && UIManager::selfInstance) game.adSettings = UIManager::selfInstance->adsInstance;
+}
+
+}  // namespace qm

@@ -1,0 +1,110 @@
+#include "screens/base_panel.h"
+
+#include <utility>
+
+#include "engine/ui/animator.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "screens/loading_panel.h"
+#include "screens/text/localization.h"
+#include "screens/ui_manager.h"
+
+namespace qm {
+namespace {
+
+std::string WithLineBreaks(std::string text) {
+  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+    text.replace(at, 2, "\n");
+  return text;
+}
+
+void LocalizeTree(View& v) {
+  for (const auto& c : v.Components())
+    if (auto* label = dynamic_cast<Label*>(c.get()))
+      label->SetText(WithLineBreaks(Localization::getLocalString(v.Name(), label->text())));
+  for (const auto& child : v.Children())
+    if (child->ActiveSelf()) LocalizeTree(*child);
+}
+
+}  // namespace
+
+void BasePanel::NextPanel(BasePanel& target) { NextPanel(target.view()); }
+
+void BasePanel::NextPanel(View& target) {
+  if (isEnd) return;
+  nextGO = &target;
+  isEnd = true;
+  if (UIManager* manager = UIManager::selfInstance) manager->prePanel = this;
+  if (switchAnim) {
+    StartRoutine(OnNextPanel(++nextPanelRun_));
+    return;
+  }
+  view().SetActive(false);
+  target.SetActive(true);
+}
+
+Routine BasePanel::OnNextPanel(uint64_t run) {
+  co_await EndOfFrame();
+  if (run != nextPanelRun_) co_return;
+  // Hiding stops this routine once it next waits; the target is still shown now.
+  View* target = nextGO;
+  view().SetActive(false);
+  if (target) target->SetActive(true);
+}
+
+void BasePanel::NextScene(std::string_view sceneName) {
+  if (isEnd) return;
+  nextScene = std::string(sceneName);
+  isEnd = true;
+  if (!switchAnim) {
+    LoadingPanel::NextScene(nextScene);
+    return;
+  }
+  StartRoutine(OnNextScene(++nextSceneRun_));
+}
+
+Routine BasePanel::OnNextScene(uint64_t run) {
+  co_await WaitSeconds(outBtnWaitTime);
+  if (run != nextSceneRun_) co_return;
+  PlaySwitchAnim(PANEL_OUT);
+  co_await EndOfFrame();
+  if (run != nextSceneRun_) co_return;
+  co_await WaitSeconds(switchAnim ? switchAnim->CurrentStateLength() : 0.0f);
+  if (run != nextSceneRun_) co_return;
+  LoadingPanel::NextScene(nextScene);
+}
+
+void BasePanel::NextFunction(Function f) {
+  if (isEnd) return;
+  nextFunction = std::move(f);
+  isEnd = true;
+  if (switchAnim) {
+    StartRoutine(OnNextFunction(++nextFunctionRun_));
+    return;
+  }
+  if (nextFunction) nextFunction();
+}
+
+Routine BasePanel::OnNextFunction(uint64_t run) {
+  co_await EndOfFrame();
+  if (run != nextFunctionRun_) co_return;
+  // The function may hide this panel or start another transition: it runs from its own copy.
+  Function f = std::exchange(nextFunction, nullptr);
+  if (f) f();
+}
+
+void BasePanel::PlaySwitchAnim(int32_t value) {
+  if (switchAnim) switchAnim->SetInteger(kAnimState, value);
+}
+
+void BasePanel::LocalizationLabel() { LocalizeTree(view()); }
+
+void BasePanel::OnEnable() {
+  isEnd = false;
+  PlaySwitchAnim(PANEL_IN);
+  LocalizationLabel();
+}
+
+void BasePanel::OnDisable() { isEnd = false; }
+
+}  // namespace qm

@@ -1,0 +1,361 @@
+#include "screens/game_panel.h"
+
+#include <cstdio>
+
+#include "board/dot.h"
+#include "board/game.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/services/ad_service.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "monetize/base.h"
+#include "screens/key_board_listener.h"
+#include "screens/number_format.h"
+#include "screens/pass_panel.h"
+#include "screens/pause_panel.h"
+#include "screens/revive_panel.h"
+#include "screens/sound/audio_system.h"
+#include "screens/text/res.h"
+#include "screens/top_panel.h"
+#include "screens/ui_manager.h"
+#include "screens/utils.h"
+#include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
+
+namespace qm {
+namespace {
+
+void SetShown(View* v, bool shown) {
+  if (v) v->SetActive(shown);
+}
+
+void SetShown(const Label* label, bool shown) {
+  if (label) label->view().SetActive(shown);
+}
+
+void SetShown(const Image* image, bool shown) {
+  if (image) image->view().SetActive(shown);
+}
+
+void SetText(Label* label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+void UpdateCount() {
+  if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+void SwitchThemeBtn() {
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->topPanel) ui->topPanel->SwitchThemeBtn(true);
+}
+
+// A player without a best score yet sees 0, not the record's -1 for "none".
+std::string BestText(int64_t best) { return NumberFormat::Plain(best < 0 ? 0 : best); }
+
+void PlayClick() { AudioSystem::PlayOneShotEffect(Res::SFX_BTN); }
+
+}  // namespace
+
+std::string GamePanel::TimeText(int64_t seconds) {
+  char text[48];
+  const long long minutes = seconds / 60;
+  const long long rest = seconds % 60;
+  if (seconds < 600)
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, rest);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", minutes, rest);
+  return text;
+}
+
+int64_t GamePanel::CounterStep(int64_t now, int64_t target) {
+  if (now == target) return now;
+  const auto step = static_cast<int64_t>((static_cast<double>(target) - static_cast<double>(now)) * kCounterStep);
+  return step > 1 || step < -1 ? now + step : target;
+}
+
+void GamePanel::Awake() { LastGameSource::current = this; }
+
+void GamePanel::OnDestroy() {
+  if (LastGameSource::current == this) LastGameSource::current = nullptr;
+}
+
+void GamePanel::OnEnable() {
+  SetShown(txtGuide, true);
+  SetShown(cancelGo, false);
+  BasePanel::OnEnable();
+  SetShown(gameGo, true);
+  UpdateLevel();
+  if (bottomRect && Game::main) {
+    const float boardHeight = Game::main->view().Size().y;
+    bottomRect->anchoredPosition.y = -boardHeight / 2 - bottomRect->Size().y / 2;
+    View::Invalidate();
+  }
+  SwitchThemeBtn();
+  UpdateTipStatus1();
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &GamePanel::OnBackKeyEvent);
+  UpdateCount();
+}
+
+void GamePanel::OnDisable() {
+  BasePanel::OnDisable();
+  SetShown(gameGo, false);
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
+    ui->kbl->onBackKeyEvent.Remove(this, &GamePanel::OnBackKeyEvent);
+}
+
+void GamePanel::UpdateLevel() {
+  SetShown(guideHand, false);
+  SetShown(txtGuide, false);
+  SetShown(labNow, true);
+  const GameUser* user = GameUser::instance;
+  nowScore = targetScore = user ? user->lastRecord : 0;
+  SetText(labNow, NumberFormat::Grouped(targetScore));
+  SetText(txtBestScore, BestText(user ? user->bestRecord : 0));
+  costTim = user ? user->lastTime : 0;
+  SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+  reviveOffered_ = false;
+  if (Game::main)
+    Game::main->GameInit();
+  else
+    Log::Error("game screen: no board to start");
+}
+
+void GamePanel::Update() {
+  const Game* game = Game::main;
+  if (game && game->status == PLAYSTATUS::RUN) {
+    const float dt = Clock::DeltaTime();
+    costTim += dt;
+    SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+    videoCheckTime += dt;
+    if (videoCheckTime >= kVideoCheckSeconds && !isVideoCache) {
+      videoCheckTime = 0;
+      if (Base::_instance && Base::_instance->IsRewardReady()) isVideoCache = true;
+    }
+    StepTipCooldown(dt);
+    ShowUndoPicture();
+  }
+  StepScoreCounter();
+}
+
+void GamePanel::StepTipCooldown(float dt) {
+  const GameUser* user = GameUser::instance;
+  const int64_t deadline = user ? user->lastTipTimeCount : 0;
+  const int64_t now = utils::CurrentSeconds();
+  if (deadline != 0 && deadline >= now) {
+    SetText(labTipCount, TimeText(deadline - now));
+    SetShown(tipStatus0, false);
+    SetShown(tipStatus1, false);
+    return;
+  }
+  if (isVideoCache) emptyTouchTime += dt;
+  SetText(labTipCount, "");
+  SetShown(tipStatus0, emptyTouchTime < kAttentionSeconds);
+  SetShown(tipStatus1, emptyTouchTime >= kAttentionSeconds);
+}
+
+void GamePanel::StepScoreCounter() {
+  if (nowScore == targetScore) return;
+  nowScore = CounterStep(nowScore, targetScore);
+  SetText(labNow, NumberFormat::Grouped(nowScore));
+  const GameUser* user = GameUser::instance;
+  if (nowScore >= (user ? user->bestRecord : 0)) SetText(txtBestScore, NumberFormat::Plain(nowScore));
+}
+
+void GamePanel::ShowUndoPicture() {
+  if (!undoImg) return;
+  const bool canUndo = Game::main && Game::main->undoDotList.has_value();
+  (canUndo ? undoEnable : undoDisable).ApplyTo(*undoImg);
+}
+
+void GamePanel::OpenShop() {
+  SetShown(iapPannel, true);
+  Log::Info("Open Shop Pannel");
+}
+
+// The tutorial lays out its own dots: a tip there would break its steps, so the tips wait for
+// the tutorial to end.
+void GamePanel::OnLight() {
+  Game* game = Game::main;
+  RewardScriptableObject* stock = RewardScriptableObject::instance;
+  if (isEnd || !game || game->isGuide || !stock) return;
+  const int n = stock->tipLightCount();
+  PlayClick();
+  if (n < 1) {
+    OpenShop();
+    return;
+  }
+  game->TipLight();
+  stock->SetTipLightCount(stock->tipLightCount() - 1);
+  UpdateTipStatus1();
+}
+
+void GamePanel::OnRemove() {
+  Game* game = Game::main;
+  const RewardScriptableObject* stock = RewardScriptableObject::instance;
+  if (isEnd || !game || game->isGuide || !stock) return;
+  const int n = stock->tipRemoveCount();
+  PlayClick();
+  if (n < 1) {
+    OpenShop();
+    return;
+  }
+  // The board takes the tip when the dot is gone.
+  game->TipRemove();
+  UpdateTipStatus2();
+}
+
+void GamePanel::OnUndo() {
+  Game* game = Game::main;
+  const RewardScriptableObject* stock = RewardScriptableObject::instance;
+  if (isEnd || !game || game->isGuide || !stock || !game->undoDotList) return;
+  const int n = stock->tipUndoCount();
+  PlayClick();
+  if (n < 1) {
+    OpenShop();
+    return;
+  }
+  game->TipUndo();
+}
+
+void GamePanel::OnCancel() {
+  if (isEnd) return;
+  PlayClick();
+  if (Game::main) Game::main->ClearTipStatus();
+  UpdateTipStatus1();
+  UpdateCount();
+}
+
+void GamePanel::HideIapPanel() {
+  if (isEnd) return;
+  PlayClick();
+  SetShown(iapPannel, false);
+}
+
+void GamePanel::UpdateTipStatus1() {
+  SetShown(tipImg, false);
+  SetShown(lightGo, true);
+  SetShown(removeGo, true);
+  SetShown(undoGo, true);
+  SetShown(cancelGo, false);
+  ShowUndoPicture();
+  UpdateCount();
+}
+
+void GamePanel::UpdateTipStatus2() {
+  SetShown(tipImg, false);
+  SetShown(lightGo, false);
+  SetShown(removeGo, false);
+  SetShown(undoGo, false);
+  SetShown(cancelGo, true);
+  UpdateCount();
+}
+
+void GamePanel::OnPause() {
+  if (isEnd) return;
+  isEnd = true;
+  PlayClick();
+  if (GameUser::instance) GameUser::instance->SaveLastGameData();
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->pausePanel)
+    ui->pausePanel->view().SetActive(true);
+  else
+    Log::Error("game screen: no pause panel to show");
+  if (Game::main) Game::main->status = PLAYSTATUS::STOP;
+}
+
+void GamePanel::OnResume() {
+  isEnd = false;
+  SwitchThemeBtn();
+  if (Game::main) Game::main->status = PLAYSTATUS::RUN;
+}
+
+void GamePanel::OnRestart() {
+  isEnd = false;
+  if (GameUser* user = GameUser::instance) {
+    user->ClearLastGameData();
+    GameUser::Save();
+  }
+  UpdateLevel();
+}
+
+void GamePanel::OnClose() {
+  isEnd = true;
+  view().SetActive(false);
+}
+
+void GamePanel::GameFinish() {
+  isEnd = true;
+  StartRoutine(GoToPassPanel(++passRun_));
+}
+
+Routine GamePanel::GoToPassPanel(uint64_t run) {
+  co_await WaitSeconds(kCaptureDelay);
+  if (run != passRun_) co_return;
+  utils::CaptureShareImage(nullptr);
+  // The picture is taken at the end of this frame.
+  co_await WaitSeconds(kCaptureWait);
+  if (run != passRun_) co_return;
+  if (!OfferRevive()) ToPassPanel();
+}
+
+bool GamePanel::OfferRevive() {
+  UIManager* ui = UIManager::selfInstance;
+  const AdService* ads = AdService::Main();
+  if (reviveOffered_ || !ui || !ui->revivePanel || !ads || !ads->IsRewardedVideoAvailable()) return false;
+  reviveOffered_ = true;
+  ui->revivePanel->view().SetActive(true);
+  return true;
+}
+
+void GamePanel::ToPassPanel() {
+  if (AdService* ads = AdService::Main()) ads->ShowInterstitial();
+  isEnd = false;
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->passPanel)
+    NextPanel(*ui->passPanel);
+  else
+    Log::Error("game screen: no result panel to go to");
+}
+
+void GamePanel::GameRevive() {
+  isEnd = false;
+  if (Game::main) Game::main->Revive();
+}
+
+void GamePanel::DelayNgs(float delay) {
+  CancelInvoke(kInvokeAds);
+  Invoke(kInvokeAds, delay, [this] { InvokeAds(); });
+}
+
+void GamePanel::UpdateGuideHand(bool isShow, Vec2 newPos) {
+  SetShown(guideHand, isShow);
+  SetShown(txtGuide, isShow);
+  SetShown(labNow, !isShow);
+  if (guideHand) guideHand->SetLocalPosition(newPos);
+}
+
+void GamePanel::SaveUnfinishedGame() {
+  GameUser* user = GameUser::instance;
+  if (!user || !Game::main || Game::main->status == PLAYSTATUS::STOP) return;
+  user->SaveLastGameData();
+  Log::Info("SUMMIT SCRORE TO LB " + std::to_string(user->lastRecord));
+}
+
+void GamePanel::OnApplicationPause(bool paused) {
+  if (paused) SaveUnfinishedGame();
+}
+
+bool GamePanel::IsGameScreenShown() const { return view().ActiveInHierarchy(); }
+
+bool GamePanel::HasBoard() const { return Game::main && !Game::main->dots.empty(); }
+
+int32_t GamePanel::Columns() const { return Game::main ? Game::main->cellSizeX : 0; }
+
+int32_t GamePanel::Rows() const { return Game::main ? Game::main->cellSizeY : 0; }
+
+int32_t GamePanel::LevelAt(int32_t x, int32_t y) const {
+  const Dot* dot = Game::main ? Game::main->DotAt({static_cast<float>(x), static_cast<float>(y)}) : nullptr;
+  return dot ? dot->numberLevel : -1;
+}
+
+}  // namespace qm

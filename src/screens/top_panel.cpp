@@ -1,0 +1,124 @@
+#include "screens/top_panel.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/services/ad_service.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/view.h"
+#include "monetize/base.h"
+#include "screens/bkg_panel.h"
+#include "screens/reward_popup.h"
+#include "screens/sound/audio_system.h"
+#include "screens/text/res.h"
+#include "screens/ui_manager.h"
+#include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
+
+namespace qm {
+
+bool TopPanel::IsChristmasDays(Date date) {
+  return (date.month == 12 && date.day >= 22) || (date.month == 1 && date.day <= 3);
+}
+
+TopPanel::Date TopPanel::LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mon + 1, local.tm_mday};
+}
+
+void TopPanel::SwitchThemeBtn(bool isShow) {
+  if (themeParentAnim) themeParentAnim->SetInteger(kAnimState, isShow ? 0 : 1);
+}
+
+void TopPanel::OnEnable() {
+  BasePanel::OnEnable();
+  if (!GameUser::instance->forceTheme) waiRotTim = kFirstSpinWait;
+}
+
+void TopPanel::Update() {
+  const float dt = Clock::DeltaTime();
+  if (waiRotTim > 0) {
+    waiRotTim -= dt;
+    if (waiRotTim <= 0) {
+      waiRotTim = -1;
+      if (!GameUser::instance->forceTheme) rotTim = kSpinSeconds;
+    }
+    return;
+  }
+  if (rotTim <= 0) return;
+  rotTim -= dt;
+  float angle = 0;
+  if (rotTim <= 0) {
+    rotTim = -1;
+    waiRotTim = Random::Range(kMinSpinWait, kMaxSpinWait);
+  } else {
+    // One clockwise turn, 0 to -360 degrees, in a second.
+    angle = std::min(rotTim, kSpinSeconds) * 360 - 360;
+  }
+  if (themeIcon) {
+    themeIcon->localEuler.z = angle;
+    View::Invalidate();
+  }
+}
+
+void TopPanel::OnTheme() {
+  if (isEnd) return;
+  AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
+  GameUser& user = *GameUser::instance;
+  BkgPanel* bkg = UIManager::selfInstance ? UIManager::selfInstance->bkgPanel : nullptr;
+  if (!bkg) {
+    Log::Error("top bar: no background panel to change the theme of");
+    return;
+  }
+  // A record saved with more themes than there are now wraps too.
+  user.nowTheme = user.nowTheme + 1 >= bkg->themeCount ? 0 : user.nowTheme + 1;
+  bkg->SelectTheme(user.nowTheme);
+  if (!user.forceChristmas && IsChristmasDays(today())) user.forceChristmas = true;
+  user.forceTheme = true;
+  GameUser::Save();
+}
+
+void TopPanel::OnRandomReward() {
+  if (isEnd) return;
+  AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
+  AdService* ads = AdService::Main();
+  const bool ready = ads && ads->IsRewardedVideoAvailable();
+  Log::Info(std::string("top bar: random reward asked, rewarded video ") + (ready ? "ready" : "not ready"));
+  if (!ready) return;
+  // The video may end after this bar is gone (a scene change).
+  ads->ShowRewardedVideo([this, alive = std::weak_ptr<bool>(alive_)](bool watched) {
+    if (!alive.expired()) completeMethod(watched);
+  });
+}
+
+void TopPanel::completeMethod(bool s) {
+  if (!s) {
+    Log::Info("NO REWARD");
+    return;
+  }
+  const int32_t index = Random::Range(0, 3);
+  const int32_t count = Random::Range(1, 2);
+  Base* base = Base::_instance;
+  if (base) {
+    base->randomRewardindex = index;
+    base->randomRewardCount = count;
+  }
+  if (RewardScriptableObject* stock = RewardScriptableObject::instance) {
+    switch (index) {
+      case 2: stock->SetTipUndoCount(stock->tipUndoCount() + count); break;
+      case 1: stock->SetTipLightCount(stock->tipLightCount() + count); break;
+      default: stock->SetTipRemoveCount(stock->tipRemoveCount() + count); break;
+    }
+  }
+  if (RewardPopup* popup = UIManager::selfInstance ? UIManager::selfInstance->rewardPopup : nullptr)
+    popup->view().SetActive(true);
+  if (base) base->UpdateCount();
+}
+
+}  // namespace qm
