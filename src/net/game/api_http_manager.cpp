@@ -1,0 +1,261 @@
+#include "net/game/api_http_manager.h"
+
+#include "net/game/charge_hub_link.h"
+#include "net/game/client_device.h"
+#include "net/game/http_helper.h"
+#include "net/game/response.h"
+#include "net/game/response_parser.h"
+#include "net/game/waiting_overlay_link.h"
+#include "net/util/aes_utils.h"
+#include "net/util/debug_log.h"
+#include "net/util/helper_funcs.h"
+#include "net/util/utf8_text.h"
+
+namespace qm {
+namespace {
+
+int32_t OutcomeCode(HttpOutcome outcome) {
+  switch (outcome) {
+    case HttpOutcome::Aborted: return static_cast<int32_t>(HttpRespCode::Aborted);
+    case HttpOutcome::ConnectionTimedOut: return static_cast<int32_t>(HttpRespCode::ConnectionTimedOut);
+    case HttpOutcome::TimedOut: return static_cast<int32_t>(HttpRespCode::TimedOut);
+    case HttpOutcome::Finished:
+    case HttpOutcome::Error: break;
+  }
+  return static_cast<int32_t>(HttpRespCode::Error);
+}
+
+std::unique_ptr<Response> Failure(HttpRespCode code, std::string error) {
+  auto response = std::make_unique<Response>();
+  response->code = static_cast<int32_t>(code);
+  response->error = std::move(error);
+  return response;
+}
+
+std::string Tagged(std::string_view tag, std::string_view text) {
+  return std::string(tag).append(text).append(DebugLog::End);
+}
+
+}  // namespace
+
+void ApiHttpManager::_Awake() {
+  ResponseParser::RegisterDefaults();
+  headers = {{kEngineVersionHeader, ClientDevice::EngineVersion()},
+             {"AppVer", ClientDevice::AppVersion()},
+             {"AppPlatform", ClientDevice::PlatformName()}};
+  BaseUrl();
+}
+
+const std::string& ApiHttpManager::BaseUrl() {
+  if (GSAPIURL.empty()) {
+    const ChargeHubLink* hub = ChargeHubLink::Linked();
+    if (hub && !hub->ServerRoot().empty()) GSAPIURL = hub->ServerRoot() + "/api";
+  }
+  return GSAPIURL;
+}
+
+void ApiHttpManager::Post(std::unique_ptr<HttpRequest> request) {
+  if (!request || !request->doWithNoToken || !Instance) return;
+  Instance->_Post(std::move(request));
+}
+
+void ApiHttpManager::Get(std::unique_ptr<HttpRequest> request) {
+  if (!request || !request->doWithNoToken || !Instance) return;
+  Instance->_Get(std::move(request));
+}
+
+void ApiHttpManager::_Post(std::shared_ptr<HttpRequest> request) { Accept(std::move(request)); }
+
+void ApiHttpManager::_Get(std::shared_ptr<HttpRequest> request) {
+  // Set only once accepted: a dropped duplicate is left as it was.
+  if (IsInFlight(request->api)) return;
+  request->isGet = true;
+  Accept(std::move(request));
+}
+
+std::optional<std::string> ApiHttpManager::CheckUseEncryptData(HttpRequest& request) {
+  std::string body = request.GenPostJsonData();
+  const ChargeHubLink* hub = ChargeHubLink::Linked();
+  if (!hub || !hub->IsOpenMessageEncrypt() || !request.isEncrypt) return body;
+  const std::optional<std::string> cipher = AESUtils::AESEncrypt(hub->MessageEncryptKey(), body);
+  if (!cipher) return std::nullopt;
+  HttpRequest::EncryptedEnvelope envelope;
+  envelope.encrypted = HelperFuncs::ZipCompress(*cipher);
+  if (envelope.encrypted.empty()) return std::nullopt;
+  envelope.timestamp = request.GetParamTimeStamp();
+  request.GenEncryptSignature(envelope);
+  Json json = Json::object();
+  json["encrypted"] = envelope.encrypted;
+  json["timestamp"] = envelope.timestamp;
+  json["signature"] = envelope.signature;
+  return JsonHelper::Dump(json);
+}
+
+void ApiHttpManager::SetDefHeaders(HttpCall& call) const {
+  for (const auto& [name, value] : headers) call.AddHeader(name, value);
+}
+
+void ApiHttpManager::ShowWaittingUI(const HttpRequest& request) {
+  WaitingOverlayLink::ShowFor(request.waitName, request.waitParent, request.waitParentEx,
+                              request.waitDesc);
+}
+
+void ApiHttpManager::HideWaittingUI(const HttpRequest& request) {
+  WaitingOverlayLink::HideFor(request.waitName, request.waitParentEx);
+}
+
+void ApiHttpManager::SendClientLogError(std::string_view info, int32_t /*number*/) {
+  DebugLog::LogWarning(info);
+}
+
+std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::string& problem) {
+  if (std::optional<std::string> bad = request.Problem()) {
+    problem = std::move(*bad);
+    return std::nullopt;
+  }
+  HttpCall call;
+  const std::string url = BaseUrl() + "/" + request.api;
+  if (request.isGet) {
+    call.method = HttpMethod::Get;
+    call.url = url + "?" + request.GenGetParams();
+  } else {
+    call.method = HttpMethod::Post;
+    call.url = url;
+    if (request.useRawData) {
+      std::optional<std::string> body = CheckUseEncryptData(request);
+      if (!body) {
+        problem = " error:the body cannot be encrypted";
+        return std::nullopt;
+      }
+      call.AddHeader("Content-Type", "application/json");
+      call.body = std::move(*body);
+    } else {
+      request.SetRequestFields(call);
+    }
+  }
+  SetDefHeaders(call);
+  if (request.needLog >= 1) {
+    DebugLog::Log(Tagged(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
+                                                    "api=" + request.api +
+                                                    " repeat=" + std::to_string(request.repeat)));
+  }
+  return call;
+}
+
+void ApiHttpManager::Refuse(HttpRequest& request, std::string_view problem) {
+  std::string error = "[" + request.api + "]: error=refused before sending:";
+  error.append(problem);
+  DebugLog::LogError(Tagged(DebugLog::HttpError, error));
+  Deliver(request, *Failure(HttpRespCode::Error, std::move(error)));
+}
+
+void ApiHttpManager::Deliver(HttpRequest& request, const Response& response) {
+  if (request.OnResult) request.OnResult(response);
+}
+
+void ApiHttpManager::DeliverFailure(HttpRequest& request, const Response& response) {
+  if (request.CallOnceWhenError && request.repeat > 0) return;
+  Deliver(request, response);
+}
+
+std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const HttpReply& reply,
+                                                    std::string& text) {
+  if (!reply.StatusIsSuccess()) {
+    return Failure(HttpRespCode::HttpStatusFail,
+                   "[" + request.api + "]: error=" + HTTPHelper::StatusErrorText(reply));
+  }
+  text = Utf8Text::Decode(reply.body);
+  if (request.zip && text.find('{') == std::string::npos)
+    text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
+  if (request.needLog >= 1) {
+    DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+  }
+  if (text.empty())
+    return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
+  const ResponseParser::Parser* parser = ResponseParser::ToObjectEx(request.api);
+  if (!parser)
+    return Failure(HttpRespCode::SerializeFail, "[" + request.api + "]: error=未注册解析器");
+  std::unique_ptr<Response> response;
+  try {
+    response = (*parser)(request.api, text);
+  } catch (const std::exception& e) {
+    return Failure(HttpRespCode::SerializeFail,
+                   "[" + request.api + "]: error=" + e.what() + ", json=" + text);
+  }
+  if (!response) return Failure(HttpRespCode::SerializeFailEx, "[" + request.api + "]");
+  return response;
+}
+
+bool ApiHttpManager::DoResponse(HttpRequest& request, const HttpReply& reply) {
+  uniqueAPIs.erase(request.api);
+  if (noHandleResponseAPIs.contains(request.api)) return true;
+  if (reply.outcome != HttpOutcome::Finished) {
+    const std::string error = HTTPHelper::RequestErrorText(reply);
+    DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "api=" + request.api + " " + error));
+    DeliverFailure(request, *Failure(HttpRespCode(OutcomeCode(reply.outcome)), error));
+    return false;
+  }
+  std::string text;
+  const std::unique_ptr<Response> response = ReadReply(request, reply, text);
+  return ApplyCode(request, *response, text);
+}
+
+bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
+                               std::string_view text) {
+  const auto fields = [&] {
+    return "code=" + std::to_string(response.code) + " api=" + request.api +
+           " json=" + std::string(text);
+  };
+  switch (static_cast<HttpRespCode>(response.code)) {
+    case HttpRespCode::Succ:
+    case HttpRespCode::ReLogin:
+    case HttpRespCode::Black:
+    case HttpRespCode::Frozen:
+    case HttpRespCode::CommonErrorCode:
+      Deliver(request, response);
+      return true;
+    case HttpRespCode::ServerError:
+      DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "服务器错误：" + fields()));
+      Deliver(request, response);
+      return true;
+    case HttpRespCode::SignError:
+      DebugLog::LogError(Tagged(DebugLog::HttpError, "签名错误：" + fields()));
+      Deliver(request, response);
+      return true;
+    case HttpRespCode::WillStopServer:
+      if (callbackPopupNoticeAPIs.contains(request.api)) Deliver(request, response);
+      return true;
+    case HttpRespCode::WithdrawCannotBeCancelled:
+    case HttpRespCode::ServerStopped:
+    case HttpRespCode::LimitLogin:
+    case HttpRespCode::NoAccount:
+      return true;
+    case HttpRespCode::SerializeFail:
+    case HttpRespCode::UnZipFail:
+    case HttpRespCode::HttpStatusFail:
+      DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, response.error));
+      DeliverFailure(request, response);
+      return false;
+    case HttpRespCode::SerializeFailEx:
+    case HttpRespCode::Queued:
+    case HttpRespCode::Processing:
+    case HttpRespCode::Initial:
+    case HttpRespCode::Error:
+    case HttpRespCode::Aborted:
+    case HttpRespCode::ConnectionTimedOut:
+    case HttpRespCode::TimedOut:
+      DeliverFailure(request, response);
+      return false;
+    default:
+      break;
+  }
+  DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " code=" +
+                                                   std::to_string(response.code) +
+                                                   " message=" + response.message +
+                                                   " error=" + response.error + " json=" +
+                                                   std::string(text)));
+  Deliver(request, response);
+  return true;
+}
+
+}  // namespace qm

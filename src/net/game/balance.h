@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// A money record inside game-server replies.
+struct Balance {
+  double money = 0;
+  int32_t chips = 0;
+  double bonus = 0;
+
+  double Cash() const { return money + bonus; }
+  int32_t Diamond() const { return chips; }
+};
+QM_JSON_RECORD(Balance, money, chips, bonus)
+
+}  // namespace qm

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "net/game/charge_channel.h"
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply with the player's payment channels.
+class ChargeChannelResponse : public JsonRecord<ChargeChannelResponse, Response> {
+ public:
+  std::vector<ChargeChannel> data;
+};
+QM_JSON_DERIVED_RECORD(ChargeChannelResponse, Response, data)
+
+}  // namespace qm

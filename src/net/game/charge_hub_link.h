@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+// The payment configuration the server clients read from the charge hub, which links itself
+// here when it is created. Values are read at the moment they are needed; with no hub linked
+// every text is empty and every switch off.
+class ChargeHubLink {
+ public:
+  virtual ~ChargeHubLink() = default;
+
+  // Server root: the game-server API is under root + "/api", the payment center under
+  // root + "/api/v1".
+  virtual std::string ServerRoot() const = 0;
+  virtual std::string PayCenterAppKey() const = 0;
+  virtual std::string PayCenterAppSecret() const = 0;
+  virtual bool IsOpenMessageEncrypt() const = 0;
+  virtual std::string MessageEncryptKey() const = 0;
+  virtual std::string AuthKey() const = 0;
+  virtual std::string BuildCode() const = 0;
+
+  static ChargeHubLink* Linked() { return linked_; }
+  static void Link(ChargeHubLink* hub) { linked_ = hub; }
+  // Clears the link only when `hub` is the linked one.
+  static void Unlink(const ChargeHubLink* hub) {
+    if (linked_ == hub) linked_ = nullptr;
+  }
+
+ private:
+  static inline ChargeHubLink* linked_ = nullptr;
+};
+
+}  // namespace qm

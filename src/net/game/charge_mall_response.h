@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/game/commodity.h"
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply with the shop catalogue.
+class ChargeMallResponse : public JsonRecord<ChargeMallResponse, Response> {
+ public:
+  using Commodity = ::qm::Commodity;
+  struct Config {
+    std::string diamond;
+  };
+  struct Data {
+    std::vector<Commodity> list;
+    Config config;
+    std::vector<Commodity> season_card_list;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(ChargeMallResponse::Config, diamond)
+QM_JSON_RECORD(ChargeMallResponse::Data, list, config, season_card_list)
+QM_JSON_DERIVED_RECORD(ChargeMallResponse, Response, data)
+
+}  // namespace qm

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/game/form_field.h"
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply with the recommended channel and its extra inputs.
+class ChargeRecommendChannelResponse : public JsonRecord<ChargeRecommendChannelResponse, Response> {
+ public:
+  struct Data {
+    std::string channel;
+    std::vector<FormField> fields;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(ChargeRecommendChannelResponse::Data, channel, fields)
+QM_JSON_DERIVED_RECORD(ChargeRecommendChannelResponse, Response, data)
+
+}  // namespace qm

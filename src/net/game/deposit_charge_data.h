@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// One charge attempt as the payment screens assemble it.
+struct DepositChargeData {
+  std::string name;
+  std::string method;
+  std::string merchant_id;
+  std::string app_order_id;
+  double amount = 0;
+  std::string call_back_url;
+  std::string currency;
+  int32_t charge_id = 0;
+};
+QM_JSON_RECORD(DepositChargeData, name, method, merchant_id, app_order_id, amount, call_back_url,
+               currency, charge_id)
+
+}  // namespace qm

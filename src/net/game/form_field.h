@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// One extra input a payment channel asks the player for.
+struct FormField {
+  std::string key;
+  std::string type;
+  std::string title;
+  std::string placeholder;
+};
+QM_JSON_RECORD(FormField, key, type, title, placeholder)
+
+}  // namespace qm

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// One notification carried by a game-server reply.
+struct HttpNotification {
+  std::string name;
+};
+QM_JSON_RECORD(HttpNotification, name)
+
+}  // namespace qm

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply to a finished identity check.
+class KYCCompleteResponse : public JsonRecord<KYCCompleteResponse, Response> {
+ public:
+  struct Data {
+    int32_t status = 0;
+    int32_t kyc_status = 0;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(KYCCompleteResponse::Data, status, kyc_status)
+QM_JSON_DERIVED_RECORD(KYCCompleteResponse, Response, data)
+
+}  // namespace qm

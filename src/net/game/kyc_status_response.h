@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply with the identity-check state of a level.
+class KYCStatusResponse : public JsonRecord<KYCStatusResponse, Response> {
+ public:
+  struct Data {
+    int32_t status = 0;
+    std::string kyc_level;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(KYCStatusResponse::Data, status, kyc_level)
+QM_JSON_DERIVED_RECORD(KYCStatusResponse, Response, data)
+
+}  // namespace qm

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_record.h"
+#include "net/game/response.h"
+
+namespace qm {
+
+// Reply with an identity-check token.
+class KYCTokenResponse : public JsonRecord<KYCTokenResponse, Response> {
+ public:
+  struct Data {
+    int32_t status = 0;
+    std::string token;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(KYCTokenResponse::Data, status, token)
+QM_JSON_DERIVED_RECORD(KYCTokenResponse, Response, data)
+
+}  // namespace qm

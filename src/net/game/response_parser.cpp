@@ -1,0 +1,50 @@
+#include "net/game/response_parser.h"
+
+#include "net/game/charge_channel_pay_c_response.h"
+#include "net/game/charge_channel_response.h"
+#include "net/game/charge_create_credit_response.h"
+#include "net/game/charge_create_response.h"
+#include "net/game/charge_form_commit_response.h"
+#include "net/game/charge_mall_response.h"
+#include "net/game/charge_recommend_channel_response.h"
+#include "net/game/charge_webview_commit_response.h"
+#include "net/game/craete_order_pay_c_response.h"
+#include "net/game/kyc_complete_response.h"
+#include "net/game/kyc_optional_get_reward_response.h"
+#include "net/game/kyc_optional_info_response.h"
+#include "net/game/kyc_status_response.h"
+#include "net/game/kyc_token_response.h"
+#include "net/game/query_order_pay_c_response.h"
+
+namespace qm {
+
+std::map<std::string, ResponseParser::Parser, std::less<>>& ResponseParser::responseParsers() {
+  static std::map<std::string, Parser, std::less<>> parsers;
+  return parsers;
+}
+
+void ResponseParser::RegisterDefaults() {
+  Register<ChargeCreateResponse>("charge/create/");
+  Register<ChargeWebviewCommitResponse>("charge/webview/commit");
+  Register<ChargeChannelResponse>("charge/channel");
+  Register<ChargeMallResponse>("charge/mall");
+  Register<ChargeCreateCreditResponse>("charge/create/credit_card");
+  Register<ChargeRecommendChannelResponse>("charge/recommend/channel");
+  Register<ChargeFormCommitResponse>("charge/form/commit");
+  Register<ChargeChannelPayCResponse>("payment/user/channel");
+  Register<CraeteOrderPayCResponse>("payment/order");
+  Register<QueryOrderPayCResponse>("payment/query");
+  Register<KYCTokenResponse>("kyc/token");
+  Register<KYCCompleteResponse>("kyc/submit");
+  Register<KYCOptionalInfoResponse>("kyc/info");
+  Register<KYCOptionalGetRewardResponse>("kyc/reward");
+  Register<KYCStatusResponse>("kyc/status");
+}
+
+const ResponseParser::Parser* ResponseParser::ToObjectEx(std::string_view api) {
+  const auto& parsers = responseParsers();
+  const auto it = parsers.find(api);
+  return it == parsers.end() ? nullptr : &it->second;
+}
+
+}  // namespace qm

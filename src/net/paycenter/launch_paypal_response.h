@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_record.h"
+#include "net/game/monitor.h"
+#include "net/paycenter/pay_center_response.h"
+
+namespace qm {
+
+// Reply to a PayPal launch: "webview" opens the page, "complete" needs only the order query.
+class LaunchPaypalResponse : public JsonRecord<LaunchPaypalResponse, PayCenterResponse> {
+ public:
+  struct Data {
+    std::string step;
+    std::string order_no;
+    std::string app_order_id;
+    std::string url;
+    int32_t status = 0;
+    Monitor monitor;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(LaunchPaypalResponse::Data, step, order_no, app_order_id, url, status, monitor)
+QM_JSON_DERIVED_RECORD(LaunchPaypalResponse, PayCenterResponse, data)
+
+}  // namespace qm

@@ -1,0 +1,100 @@
+#include "net/paycenter/pay_center_http_manager.h"
+
+#include "net/game/charge_hub_link.h"
+#include "net/game/http_helper.h"
+#include "net/game/waiting_overlay_link.h"
+#include "net/paycenter/pay_center_response.h"
+#include "net/util/debug_log.h"
+#include "net/util/utf8_text.h"
+
+namespace qm {
+namespace {
+
+std::string Tagged(std::string_view tag, std::string_view text) {
+  return std::string(tag).append(text).append(DebugLog::End);
+}
+
+}  // namespace
+
+const std::string& PayCenterHttpManager::BaseUrl() {
+  if (APIURL.empty()) {
+    const ChargeHubLink* hub = ChargeHubLink::Linked();
+    if (hub && !hub->ServerRoot().empty()) APIURL = hub->ServerRoot() + "/api/v1";
+  }
+  return APIURL;
+}
+
+void PayCenterHttpManager::Post(std::unique_ptr<PayCenterRequest> request) {
+  if (!request || !Instance) return;
+  Instance->Accept(std::move(request));
+}
+
+void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
+  if (!request || !Instance || Instance->IsInFlight(request->api)) return;
+  request->isGet = true;
+  Instance->Accept(std::move(request));
+}
+
+std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& request,
+                                                        std::string& problem) {
+  if (std::optional<std::string> bad = request.Problem()) {
+    problem = std::move(*bad);
+    return std::nullopt;
+  }
+  HttpCall call;
+  const std::string url = BaseUrl() + "/" + request.api;
+  if (request.isGet) {
+    call.method = HttpMethod::Get;
+    call.url = url + "?" + request.GenGetParams();
+  } else if (request.useRawData) {
+    call.method = HttpMethod::Post;
+    call.url = url;
+    call.AddHeader("Content-Type", "application/json");
+    call.body = request.GenPostJsonData();
+  } else {
+    call.method = HttpMethod::Post;
+    call.url = url;
+    request.SetRequestFields(call);
+  }
+  DebugLog::Log(Tagged(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
+                                                  "api=" + request.api +
+                                                  " repeat=" + std::to_string(request.repeat)));
+  return call;
+}
+
+void PayCenterHttpManager::Refuse(PayCenterRequest& request, std::string_view problem) {
+  std::string error = "[" + request.api + "]: refused before sending:";
+  error.append(problem);
+  DebugLog::LogError(Tagged(DebugLog::HttpError, error));
+  if (request.OnResult) request.OnResult(PayCenterResponse::FailureText(error));
+}
+
+bool PayCenterHttpManager::DoResponse(PayCenterRequest& request, const HttpReply& reply) {
+  uniqueAPIs.erase(request.api);
+  if (reply.outcome != HttpOutcome::Finished) {
+    DebugLog::LogWarning(Tagged(DebugLog::HttpWarning,
+                                "api=" + request.api + " " + HTTPHelper::RequestErrorText(reply)));
+    return false;
+  }
+  if (reply.StatusIsSuccess()) {
+    const std::string text = Utf8Text::Decode(reply.body);
+    DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+    if (request.OnResult) request.OnResult(text);
+    return true;
+  }
+  const std::string error = HTTPHelper::StatusErrorText(reply);
+  if (request.OnResult) request.OnResult(PayCenterResponse::FailureText(error));
+  DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "api=" + request.api + " " + error));
+  return true;
+}
+
+void PayCenterHttpManager::ShowWait(const PayCenterRequest& request) {
+  WaitingOverlayLink::ShowFor(request.waitName(), request.waitParent, request.waitParentEx,
+                              request.waitDesc);
+}
+
+void PayCenterHttpManager::HideWait(const PayCenterRequest& request) {
+  WaitingOverlayLink::HideFor(request.waitName(), request.waitParentEx);
+}
+
+}  // namespace qm

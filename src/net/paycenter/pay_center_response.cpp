@@ -1,0 +1,30 @@
+#include "net/paycenter/pay_center_response.h"
+
+namespace qm {
+
+std::string PayCenterResponse::ErrorString() const {
+  if (!error) return {};
+  return "error_code=" + std::to_string(error->error_code) + ",error_msg=" + error->error_msg;
+}
+
+std::string PayCenterResponse::ErrorStringToUser() const {
+  if (!error || error->error_msg.find("Request Successfully") != std::string::npos)
+    return "Charge Failed";
+  // An error without its own words still tells the player the charge did not go through.
+  return error->error_msg.empty() ? std::string("Charge Failed") : error->error_msg;
+}
+
+std::string PayCenterResponse::ToJson() const { return JsonHelper::ToJson(*this); }
+
+std::string PayCenterResponse::FailureText(std::string_view message) {
+  Json error = Json::object();
+  error["error_code"] = 0;
+  error["error_msg"] = message;
+  Json reply = Json::object();
+  reply["info"] = "";
+  reply["status"] = 0;
+  reply["error"] = std::move(error);
+  return JsonHelper::Dump(reply);
+}
+
+}  // namespace qm

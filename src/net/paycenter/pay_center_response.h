@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// The envelope every payment-center reply shares; the reply records extend it with `data`.
+class PayCenterResponse {
+ public:
+  struct Error {
+    int32_t error_code = 0;
+    std::string error_msg;
+  };
+
+  PayCenterResponse() = default;
+  PayCenterResponse(const PayCenterResponse&) = default;
+  PayCenterResponse& operator=(const PayCenterResponse&) = default;
+  virtual ~PayCenterResponse() = default;
+
+  std::string info;
+  std::optional<int32_t> status;  // 1: success
+  std::optional<Error> error;
+
+  int32_t Status() const { return status.value_or(-1); }
+  bool IsFailed() const { return Status() != 1; }
+  // "error_code={0},error_msg={1}", or empty without an error.
+  std::string ErrorString() const;
+  std::string ErrorStringToUser() const;
+  virtual std::string ToJson() const;
+
+  // {"info":"","status":0,"error":{"error_code":0,"error_msg":message}}
+  static std::string FailureText(std::string_view message);
+
+  // The text read into T. A text that does not read gives a default T without a status (so
+  // IsFailed) whose error names the reason.
+  template <typename T>
+  static T ToObject(std::string_view text) {
+    try {
+      return JsonHelper::ToObject<T>(text);
+    } catch (const std::exception& e) {
+      T failed{};
+      failed.error = Error{0, std::string("the reply cannot be read: ") + e.what()};
+      return failed;
+    }
+  }
+};
+QM_JSON_RECORD(PayCenterResponse::Error, error_code, error_msg)
+QM_JSON_RECORD(PayCenterResponse, info, status, error)
+
+}  // namespace qm

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_record.h"
+#include "net/paycenter/pay_center_response.h"
+
+namespace qm {
+
+// Reply to an order query; `status` is a QueryOrderState.
+class QueryOrderResponse : public JsonRecord<QueryOrderResponse, PayCenterResponse> {
+ public:
+  struct Data {
+    std::string request_id;
+    std::string order_no;
+    std::string app_order_id;
+    std::string currency;
+    std::string amount;
+    std::string fee;
+    std::string net_amount;
+    int32_t status = 0;
+    std::string created_at;
+    std::string pay_at;
+  };
+
+  Data data;
+};
+QM_JSON_RECORD(QueryOrderResponse::Data, request_id, order_no, app_order_id, currency, amount, fee, net_amount, status, created_at, pay_at)
+QM_JSON_DERIVED_RECORD(QueryOrderResponse, PayCenterResponse, data)
+
+}  // namespace qm

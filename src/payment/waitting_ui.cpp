@@ -1,0 +1,127 @@
+#include "payment/waitting_ui.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/clock.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+
+namespace qm {
+namespace {
+
+constexpr int kSpinnerDots = 8;
+constexpr float kSpinnerRadius = 56;
+constexpr float kDotSize = 30;
+constexpr Color kDim = Color::Rgb(0x0B, 0x10, 0x1A, 150);
+constexpr Color kCard = Color::Rgb(0x1F, 0x2A, 0x3A, 235);
+constexpr Color kDot = Color::Rgb(0xFF, 0xFF, 0xFF);
+constexpr Color kText = Color::Rgb(0xEC, 0xF1, 0xF7);
+
+}  // namespace
+
+WaittingUI::~WaittingUI() { WaitingOverlayLink::Unlink(this); }
+
+void WaittingUI::_Awake() {
+  cells.clear();
+  usedCells.clear();
+  cellTemp = view().Find(kCellTempName);
+  if (!cellTemp) cellTemp = &BuildCell(view(), kCellTempName);
+  cellTemp->SetActive(false);
+  WaitingOverlayLink::Link(this);
+}
+
+View& WaittingUI::BuildCell(View& parent, std::string name) {
+  View& cell = parent.AddChild(std::move(name));
+  cell.Stretch();
+  Image& dim = cell.AddComponent<Image>();
+  dim.SetColor(kDim);
+  dim.raycastTarget = true;  // nothing under a wait can be pressed
+
+  View& content = cell.AddChild("Content");
+  content.sizeDelta = {560, 420};
+  Image& card = content.AddComponent<Image>();
+  card.SetShape(Image::Shape::RoundedRect);
+  card.SetCornerRadius(40);
+  card.SetColor(kCard);
+
+  View& spinner = content.AddChild("Spinner");
+  spinner.sizeDelta = {2 * kSpinnerRadius + kDotSize, 2 * kSpinnerRadius + kDotSize};
+  spinner.anchoredPosition = {0, 60};
+  for (int i = 0; i < kSpinnerDots; ++i) {
+    const float angle = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * i / kSpinnerDots;
+    View& dot = spinner.AddChild("Dot" + std::to_string(i));
+    dot.sizeDelta = {kDotSize, kDotSize};
+    dot.anchoredPosition = {kSpinnerRadius * std::cos(angle), kSpinnerRadius * std::sin(angle)};
+    // The head is bright, the tail fades: turned in steps it reads as a spinner.
+    Image& disc = dot.AddComponent<Image>();
+    disc.SetShape(Image::Shape::Disc);
+    disc.SetColor(kDot.WithAlpha(1.0f - 0.8f * static_cast<float>(i) / kSpinnerDots));
+  }
+
+  View& text = content.AddChild("Text");
+  text.sizeDelta = {500, 120};
+  text.anchoredPosition = {0, -120};
+  Label& label = text.AddComponent<Label>();
+  label.SetFontSize(44);
+  label.SetColor(kText);
+  label.wrap = true;
+  return cell;
+}
+
+void WaittingUI::Show(std::string_view _show, View* _p, std::string_view _desc) {
+  auto it = usedCells.find(_show);
+  if (it == usedCells.end()) {
+    View& parent = _p ? *_p : view();
+    View& made = BuildCell(parent, "Waitting_" + parent.Name());
+    auto cell = std::make_unique<Cell>();
+    cell->rectTransform = &made;
+    cell->gameObject = &made;
+    View* text = made.Find("Content/Text");
+    cell->text_desc = text ? text->GetComponent<Label>() : nullptr;
+    it = usedCells.emplace(std::string(_show), cell.get()).first;
+    cells.push_back(std::move(cell));
+  }
+  Cell& cell = *it->second;
+  cell.gameObject->SetActive(true);
+  cell.gameObject->SetAsLastSibling();
+  if (cell.text_desc) {
+    cell.text_desc->view().SetActive(!_desc.empty());
+    if (!_desc.empty()) cell.text_desc->SetText(std::string(_desc));
+  }
+}
+
+void WaittingUI::Show(View* _p, std::string_view _desc) {
+  const View& parent = _p ? *_p : view();
+  Show(parent.Name(), _p, _desc);
+}
+
+void WaittingUI::Hide(std::string_view _show) {
+  const auto it = usedCells.find(_show);
+  if (it == usedCells.end()) return;
+  it->second->status = 0;
+  it->second->gameObject->SetActive(false);
+}
+
+bool WaittingUI::HasOpenedUI() const {
+  for (const auto& cell : cells)
+    if (cell->gameObject->ActiveSelf()) return true;
+  return false;
+}
+
+void WaittingUI::Update() {
+  if (!HasOpenedUI()) return;
+  spinnerClock_ += Clock::UnscaledDeltaTime();
+  if (spinnerClock_ < kSpinnerStepSeconds) return;
+  spinnerClock_ = std::fmod(spinnerClock_, kSpinnerStepSeconds);
+  for (const auto& cell : cells) {
+    if (!cell->gameObject->ActiveInHierarchy()) continue;
+    if (View* spinner = cell->gameObject->Find("Content/Spinner")) {
+      spinner->localEuler.z = std::fmod(spinner->localEuler.z - 360.0f / kSpinnerDots, 360.0f);
+      View::Invalidate();
+    }
+  }
+}
+
+}  // namespace qm
