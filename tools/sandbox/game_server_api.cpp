@@ -140,17 +140,18 @@ void GameServerApi::ChargeCreate(const httplib::Request& req, httplib::Response&
   if (!request) return;
   const std::string* name = request->params.Find("name");
   const std::string* chargeText = request->params.Find("charge_id");
-  const std::optional<int32_t> chargeId =
+  const std::optional<int32_t> chargeNumber =
       chargeText != nullptr ? NumberText::ToInt32(*chargeText) : std::nullopt;
-  if (name == nullptr || name->empty() || !chargeId) {
+  if (name == nullptr || name->empty() || !chargeNumber) {
     GameServerReply::Error(res, GameServerReply::COMMON_ERROR,
                            "charge create needs name and a whole-number charge_id", request->packed);
     return;
   }
+  const int32_t chargeId = *chargeNumber;
   nlohmann::ordered_json data;
   if (const std::optional<Fault> risk = faults_.Take(req.path, true)) {
     data["step"] = "risk_control";
-    data["charge_id"] = *chargeId;
+    data["charge_id"] = chargeId;
     data["order_id"] = "";
     data["url"] = "";
     data["risk_charge_end_time"] = static_cast<int32_t>(Now() + static_cast<int64_t>(risk->seconds));
@@ -161,7 +162,7 @@ void GameServerApi::ChargeCreate(const httplib::Request& req, httplib::Response&
   }
   Order draft;
   draft.channel = *name;
-  draft.chargeId = *chargeId;
+  draft.chargeId = chargeId;
   draft.status = QueryOrderState::Paying;
   draft.createdAt = Now();
   const Order order = orders_.Open(draft, "gs_");
