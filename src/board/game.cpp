@@ -1,20 +1,24 @@
 #include "board/game.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "board/ad_settings_link.h"
 #include "board/game_screen_link.h"
 #include "board/sound_link.h"
+#include "board/touch_base.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
 
 namespace qm {
 namespace {
@@ -27,6 +31,30 @@ constexpr float kEndPulseStep = 0.02f;
 constexpr float kEndPulseScale = 1.5f;
 constexpr float kFinishDelay = 0.36f;
 constexpr const char* kFinishCall = "GameFinish";
+constexpr const char* kGuideFillCall = "GuideFill";
+constexpr float kMergeLock = 0.1f;
+constexpr float kRemoveLock = 0.2f;
+constexpr float kReviveLock = 0.2f;
+constexpr float kTapTime = 0.2f;
+// Share of cellWidth squared: how close to a dot's centre a drag must come to catch it.
+constexpr float kCatchShare = 0.2f;
+constexpr float kNewLevelScale = 1.5f;
+constexpr float kLightScale = 1.12f;
+constexpr float kAdDelay = 0.36f;
+constexpr float kGuideNextDelay = 1;
+constexpr float kUndoColumnStep = 0.1f;
+// Chain-step effects run "p1" to "p14".
+constexpr size_t kChainSteps = 14;
+
+// Scores only grow; a saturated sum still rounds to the highest level a dot can have.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  if (b > 0 && a > std::numeric_limits<int64_t>::max() - b) return std::numeric_limits<int64_t>::max();
+  if (b < 0 && a < std::numeric_limits<int64_t>::min() - b) return std::numeric_limits<int64_t>::min();
+  return a + b;
+}
+
+// The largest level whose number, 2 to the power (level + 1), is not above `sum` (>= 2).
+int32_t LevelOfSum(int64_t sum) { return static_cast<int32_t>(std::bit_width(static_cast<uint64_t>(sum))) - 2; }
 
 std::string CellText(int32_t x, int32_t y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
@@ -38,7 +66,14 @@ std::string Units(float v) {
 
 }  // namespace
 
-void Game::Awake() { main = this; }
+void Game::Awake() {
+  main = this;
+  touchBase = view().GetComponent<TouchBase>();
+  if (!touchBase) touchBase = &view().AddComponent<TouchBase>();
+  touchBase->onTouched = [this](int32_t index, TouchBaseType touchType, Vec3 touchPos) {
+    OnTouched(index, touchType, touchPos);
+  };
+}
 
 void Game::Update() { GameUpdate(); }
 
@@ -53,6 +88,8 @@ void Game::GameInit() {
   }
   // A finish still pending from the previous game must not end this one.
   CancelInvoke(kFinishCall);
+  // Likewise a tutorial step due from the previous game: this game lays out its own.
+  CancelInvoke(kGuideFillCall);
   GameClear(false);
   holdTouchTim = 0;
   touchTime = 0;
@@ -121,6 +158,7 @@ void Game::GameUpdate() {
       if (!isGuide) CheckEnd();
     }
   }
+  if (touchBase) touchBase->InvokeUpdate(dt);
   onInvokeScaleUpdate.Invoke(dt);
   onInvokeUnscaleUpdate.Invoke(Clock::UnscaledDeltaTime());
   if (isGuide) MoveGuideHand(dt);
@@ -421,7 +459,269 @@ void Game::ClearUndo() {
   undoScore = 0;
 }
 
-void Game::PlayEffect(const char* name) {
+Dot* Game::ChainDot(size_t i) const { return linkLines[i]->linkDots.front()->GetComponent<Dot>(); }
+
+bool Game::Adjacent(Vec2 a, Vec2 b) const {
+  for (int k = 0; k < static_cast<int>(CheckArrow.size()); ++k)
+    if (Neighbour(a, k) == b) return true;
+  return false;
+}
+
+void Game::PlayChainStep() { PlayEffect("p" + std::to_string(linkLines.size() % kChainSteps + 1)); }
+
+void Game::OnTouched(int32_t /*index*/, TouchBaseType touchType, Vec3 touchPos) {
+  if (holdTouchTim > 0 || status != PLAYSTATUS::RUN) return;
+  Vec2 p;
+  const Scene* scene = Scene::Main();
+  if (!scene || !scene->ScreenToLocal(view(), {touchPos.x, touchPos.y}, p)) p = {};
+  switch (touchType) {
+    case TouchBaseType::TouchMove: HoldTouch(p); break;
+    case TouchBaseType::TouchBegan: StartTouch(p); break;
+    default: EndTouch(p); break;
+  }
+}
+
+void Game::StartTouch(Vec2 pos) {
+  touchTime = Clock::UnscaledTime();
+  if (gameScreen) gameScreen->SetEmptyTouchTime(0);
+  // The remove tip judges the tap when it ends.
+  if (tipStatus == TIPSTATUS::REMOVE) return;
+  // A chain whose release was dropped (input lock, pause) goes now.
+  ClearLine(false, -1);
+  Dot* dot = DotAt(PointToCell(pos));
+  if (!dot) return;
+  needGuideHand = false;
+  dot->PlayWave(0);
+  Line* line = NewLine(dot);
+  line->targetPos = pos;
+  linkLines.push_back(line);
+  nowLinkLv = maxLinkLv = dot->numberLevel;
+  PlayEffect("p1");
+}
+
+void Game::HoldTouch(Vec2 pos) {
+  if (tipStatus == TIPSTATUS::REMOVE || linkLines.empty()) return;
+  Dot* touched = DotAt(PointToCell(pos));
+  if (touched && (pos - touched->view().LocalPosition()).SqrMagnitude() <= kCatchShare * cellWidth * cellWidth) {
+    View* touchedView = &touched->view();
+    // Back over a dot already in the chain: the chain ends there again.
+    for (size_t i = 0; i + 1 < linkLines.size(); ++i) {
+      Line* line = linkLines[i];
+      if (line->linkDots.front() != touchedView) continue;
+      ClearLine(false, static_cast<int32_t>(linkLines.size() - (i + 1)));
+      line->linkDots.resize(1);
+      nowLinkLv = line->numberLevel;
+      maxLinkLv = linkLines.size() > 1 ? nowLinkLv + 1 : nowLinkLv;
+      PlayChainStep();
+      break;
+    }
+    // On to a new dot: the second must equal the first, every later one its predecessor or one more.
+    Line* last = linkLines.back();
+    if (last->linkDots.front() != touchedView &&
+        (touched->numberLevel == nowLinkLv || touched->numberLevel == maxLinkLv) &&
+        Adjacent(ChainDot(linkLines.size() - 1)->mPos, touched->mPos)) {
+      touched->PlayWave(0);
+      last->linkDots.push_back(touchedView);
+      linkLines.push_back(NewLine(touched));
+      nowLinkLv = touched->numberLevel;
+      maxLinkLv = touched->numberLevel + 1;
+      PlayChainStep();
+    }
+  }
+  linkLines.back()->targetPos = pos;
+}
+
+void Game::EndTouch(Vec2 pos) {
+  if (tipStatus == TIPSTATUS::REMOVE) {
+    RemoveTapped(pos);
+    return;
+  }
+  if (linkLines.size() < 2) {
+    needGuideHand = true;
+  } else {
+    MergeChain();
+  }
+  ClearLine(false, -1);
+}
+
+void Game::MergeChain() {
+  holdTouchTim += kMergeLock;
+  Dot* end = ChainDot(linkLines.size() - 1);
+  if (!isGuide) {
+    undoDotTarget.emplace(end->numberLevel, end->mPos);
+    undoDotList.emplace();
+  }
+  int64_t sum = end->number;
+  PlayEffect("pageflip");
+  for (size_t i = 0; i + 1 < linkLines.size(); ++i) {
+    Dot* d = ChainDot(i);
+    if (!isGuide) undoDotList->emplace_back(d->numberLevel, d->mPos);
+    dots[static_cast<size_t>(d->mPos.x)][static_cast<size_t>(d->mPos.y)] = nullptr;
+    d->mPos = end->mPos;
+    d->UpdatePos(0, &end->view(), false);
+    sum = SaturatingAdd(sum, d->number);
+  }
+  end->UpdateNumLevel(LevelOfSum(sum));
+  if (end->numberLevel > nowMaxLv) {
+    nowMaxLv = end->numberLevel;
+    end->PlayTipScale(0, false, kNewLevelScale);
+    PlayEffect("newlevel");
+    const int32_t adLevel = adSettings ? adSettings->GameAdLevel() : AdSettingsLink::kDefaultGameAdLevel;
+    if (nowMaxLv >= adLevel && gameScreen) gameScreen->DelayNgs(kAdDelay);
+  }
+  if (isGuide) {
+    EndGuideStep();
+    if (isGuide) return;
+  }
+  if (gameScreen) gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), sum));
+  undoScore = -sum;
+  FillDots(false);
+  if (tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();
+}
+
+void Game::EndGuideStep() {
+  GameUser* user = GameUser::instance;
+  if (user) ++user->guideStep;
+  if (GuideStep() < GameUser::kGuideDone) {
+    Invoke(kGuideFillCall, kGuideNextDelay, [this] { GuideFill(); });
+    return;
+  }
+  needGuideHand = false;
+  isGuide = false;
+  if (gameScreen) gameScreen->UpdateGuideHand(false, {});
+  GameUser::Save();
+  PlayEffect("pageflip_more");
+}
+
+void Game::RemoveTapped(Vec2 pos) {
+  // Only a tap removes; a press held longer is a change of mind.
+  if (Clock::UnscaledTime() - touchTime > kTapTime) return;
+  const Vec2 cell = PointToCell(pos);
+  Dot* dot = DotAt(cell);
+  if (!dot) return;
+  if (sound) sound->PlayOneShotEffect("btn");
+  undoDotTarget.reset();
+  undoDotList = std::vector<SimpleDot>{SimpleDot(dot->numberLevel, dot->mPos)};
+  undoScore = 0;
+  holdTouchTim = kRemoveLock;
+  ClearTipStatus();
+  dot->PlayGoneScale(0);
+  dots[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] = nullptr;
+  FillDots(false);
+  if (RewardScriptableObject* stock = RewardScriptableObject::instance)
+    stock->SetTipRemoveCount(stock->tipRemoveCount() - 1);
+  if (gameScreen) gameScreen->UpdateTipStatus1();
+}
+
+void Game::Revive() {
+  ClearUndo();
+  std::vector<Dot*> all;
+  for (const std::vector<Dot*>& column : dots)
+    for (Dot* dot : column)
+      if (dot) all.push_back(dot);
+  std::sort(all.begin(), all.end(), [](const Dot* a, const Dot* b) { return a->numberLevel > b->numberLevel; });
+  // Dealt back along a snake over the rows: the highest levels fill the bottom row from the
+  // left, and equal levels end up side by side.
+  for (int32_t r = 0; r < cellSizeY; ++r) {
+    for (int32_t c = 0; c < cellSizeX; ++c) {
+      const int32_t along = r % 2 == 0 ? c : cellSizeX - 1 - c;
+      const auto index = static_cast<size_t>(r) * static_cast<size_t>(cellSizeX) + static_cast<size_t>(along);
+      Dot* dot = index < all.size() ? all[index] : nullptr;
+      dots[static_cast<size_t>(c)][static_cast<size_t>(r)] = dot;
+      if (!dot) continue;
+      dot->mPos = {static_cast<float>(c), static_cast<float>(r)};
+      dot->UpdatePos(0, nullptr, false);
+    }
+  }
+  holdTouchTim = kReviveLock;
+  status = PLAYSTATUS::RUN;
+}
+
+void Game::TipLight() {
+  tipStatus = TIPSTATUS::LIGHT;
+  std::vector<const Dot*> lit;
+  const auto isLit = [&](const Dot* d) { return std::find(lit.begin(), lit.end(), d) != lit.end(); };
+  const auto light = [&](Dot* d) {
+    if (isLit(d)) return;
+    d->PlayTipScale(0, true, kLightScale);
+    lit.push_back(d);
+  };
+  for (int32_t x = 0; x < cellSizeX; ++x) {
+    for (int32_t y = 0; y < cellSizeY; ++y) {
+      Dot* dot = dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!dot || isLit(dot)) continue;
+      const Vec2 cell{static_cast<float>(x), static_cast<float>(y)};
+      for (int k = 0; k < static_cast<int>(CheckArrow.size()); ++k) {
+        Dot* other = DotAt(Neighbour(cell, k));
+        if (!other || other->numberLevel != dot->numberLevel) continue;
+        light(dot);
+        light(other);
+      }
+    }
+  }
+}
+
+void Game::TipRemove() {
+  tipStatus = TIPSTATUS::REMOVE;
+  for (std::vector<Dot*>& column : dots)
+    for (Dot* dot : column)
+      if (dot) dot->PlayWarningShake();
+}
+
+void Game::UndoInsert(int32_t x, int32_t y, const SimpleDot& r, float wait) {
+  std::vector<Dot*>& column = dots[static_cast<size_t>(x)];
+  for (int32_t j = cellSizeY - 1; j >= y; --j) {
+    Dot* e = column[static_cast<size_t>(j)];
+    column[static_cast<size_t>(j)] = nullptr;
+    if (!e) continue;
+    // The top dot leaves over the top of the board; the rest move up a cell.
+    const bool top = j == cellSizeY - 1;
+    e->mPos = {static_cast<float>(x), static_cast<float>(top ? j + 2 : j + 1)};
+    e->UpdatePos(wait, nullptr, top);
+    if (!top) column[static_cast<size_t>(j + 1)] = e;
+  }
+  const Vec2 from = CellPosition(undoDotTarget ? undoDotTarget->mPos : r.mPos);
+  Dot* dot = NewDot(r.numberLevel, x, y, from);
+  column[static_cast<size_t>(y)] = dot;
+  if (undoDotTarget) {
+    // Out from under the merge target, back to its cell.
+    dot->LowSiblingIndex();
+    dot->UpdatePos(wait, nullptr, false);
+  } else {
+    dot->PlayBornScale(wait);
+  }
+}
+
+void Game::TipUndo() {
+  if (!undoDotList) return;
+  // Bottom up, so each recorded dot goes back beneath the dots that fell past it.
+  float wait = 0;
+  for (int32_t x = 0; x < cellSizeX; ++x) {
+    bool changed = false;
+    for (int32_t y = 0; y < cellSizeY; ++y) {
+      Dot* d = dots[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (!d) continue;
+      if (undoDotTarget && d->mPos == undoDotTarget->mPos) {
+        d->UpdateNumLevel(undoDotTarget->numberLevel);
+        changed = true;
+        continue;
+      }
+      const auto r = std::find_if(undoDotList->begin(), undoDotList->end(),
+                                  [&](const SimpleDot& s) { return s.mPos == d->mPos; });
+      if (r == undoDotList->end()) continue;
+      UndoInsert(x, y, *r, wait);
+      changed = true;
+    }
+    if (changed) wait += kUndoColumnStep;
+  }
+  if (RewardScriptableObject* stock = RewardScriptableObject::instance)
+    stock->SetTipUndoCount(stock->tipUndoCount() - 1);
+  if (gameScreen) gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), undoScore));
+  if (adSettings) adSettings->UpdateCount();
+  ClearUndo();
+}
+
+void Game::PlayEffect(const std::string& name) {
   if (sound) sound->playEffect(name);
 }
 

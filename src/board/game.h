@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "board/dot.h"
@@ -12,6 +13,7 @@
 #include "board/play_status.h"
 #include "board/simple_dot.h"
 #include "board/tip_status.h"
+#include "board/touch_base_type.h"
 #include "engine/core/math.h"
 #include "engine/ui/component.h"
 
@@ -110,12 +112,23 @@ class Game : public Component {
   void RecycleLine(Line* line);
   void ClearLine(bool isRemove, int32_t maxNum);
 
+  // Touches from the recogniser, in window pixels; the chain logic takes board points.
+  void OnTouched(int32_t index, TouchBaseType touchType, Vec3 touchPos);
+  void StartTouch(Vec2 pos);
+  void HoldTouch(Vec2 pos);
+  void EndTouch(Vec2 pos);
+
   void FillDots(bool firstFill);
   void GuideFill();
   void GuideDotClear();
 
   void CheckEnd();
   void GameFinish();
+  void Revive();
+  void TipLight();
+  void TipRemove();
+  // Takes back the last merge or removal; does nothing while there is no record.
+  void TipUndo();
   void ClearTipStatus();
   void ClearUndo();
 
@@ -131,7 +144,16 @@ class Game : public Component {
   void MoveGuideHand(float dt);
   int32_t GuideStep() const;
   int32_t SpawnLevel(int32_t x, int32_t y, bool firstFill);
-  void PlayEffect(const char* name);
+  void PlayEffect(const std::string& name);
+  // The dot the i-th line of the chain starts at.
+  Dot* ChainDot(size_t i) const;
+  bool Adjacent(Vec2 a, Vec2 b) const;
+  void PlayChainStep();
+  void MergeChain();
+  void RemoveTapped(Vec2 pos);
+  void EndGuideStep();
+  // Reinserts the recorded dot `r` at (x, y), pushing the column above it up by one cell.
+  void UndoInsert(int32_t x, int32_t y, const SimpleDot& r, float wait);
 };
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "app/board_layout.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/clock.h"
@@ -12,6 +12,7 @@
 #include "engine/core/tween_runner.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
+#include "recording_screen.h"
 #include "state/game_user.h"
 
 namespace qm::test {
@@ -27,9 +28,11 @@ class BoardWorld {
     Clock::Reset();
     Random::InitState(20240601u);
     scene.SetScreenSize(static_cast<int>(windowPx.x), static_cast<int>(windowPx.y));
-    game = &BuildGameScene(scene.Root());
-    gameView = scene.Root().Find("Game");
-    screen = gameView->GetComponent<GameScene>();
+    gameView = &scene.Root().AddChild("Game");
+    gameView->Stretch();
+    game = &BuildBoard(gameView->AddChild("Board"));
+    screen.guideHand = gameView->Find("Board/GuideHand");
+    game->gameScreen = &screen;
     user.guideStep = GameUser::kGuideDone;
   }
   ~BoardWorld() { Clock::Reset(); }
@@ -78,12 +81,13 @@ class BoardWorld {
   }
 
   GameUser user;
+  // Outlives the scene, whose board points at it.
+  RecordingScreen screen;
   Scheduler scheduler;
   TweenRunner tweens;
   Scene scene;
   Game* game = nullptr;
   View* gameView = nullptr;
-  GameScene* screen = nullptr;
 };
 
 }  // namespace qm::test

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "board/ad_settings_link.h"
-#include "board/sound_link.h"
 #include "board_fixture.h"
+#include "fixed_ad_settings.h"
+#include "recording_sound.h"
 
 namespace qm {
 namespace {
@@ -22,23 +22,8 @@ struct PlacedDot {
   bool operator==(const PlacedDot&) const = default;
 };
 
-class RecordingSound : public SoundLink {
- public:
-  void playEffect(std::string_view name) override { played.emplace_back(name); }
-  void PlayOneShotEffect(std::string_view name) override { played.push_back("one-shot " + std::string(name)); }
-  std::vector<std::string> played;
-};
-
-class FixedAdSettings : public AdSettingsLink {
- public:
-  explicit FixedAdSettings(int32_t extra) : extra_(extra) {}
-  int32_t GameExtraLevel() const override { return extra_; }
-  int32_t GameAdLevel() const override { return kDefaultGameAdLevel; }
-  void UpdateCount() override {}
-
- private:
-  int32_t extra_;
-};
+using test::FixedAdSettings;
+using test::RecordingSound;
 
 std::vector<int> Levels(const Game& g) {
   std::vector<int> levels;
@@ -308,7 +293,7 @@ TEST(BoardTutorial, GuideHandTravelsTheChainAndStartsOver) {
   world.user.guideStep = 0;
   world.game->GameInit();
   const Game& g = *world.game;
-  View& hand = *world.screen->guideHand;
+  View& hand = *world.screen.guideHand;
   const Vec2 a = g.guideDot[0]->view().LocalPosition();
   const Vec2 b = g.guideDot[1]->view().LocalPosition();
   EXPECT_TRUE(hand.ActiveInHierarchy());

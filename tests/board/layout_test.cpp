@@ -34,7 +34,7 @@ TEST(BoardLayout, SizesTheGridFromTheScreenLayout) {
       // 1080 x 1920, cellHeight 100: 15 rows fit, 7 are used; 1036.8 / 86.6 gives 11 columns.
       {"portrait", {540, 960}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
       // The program's own screen design.
-      {"scene design", {540, 960}, kGameCellHeight, kGameBoardOffset, 7, 7, {949.3f, 1165},
+      {"scene design", {540, 960}, kBoardCellHeight, kBoardOffset, 7, 7, {949.3f, 1165},
        {-389.7f, -487.5f}, {-389.7f, -412.5f}},
       {"very tall", {540, 2000}, 100, {0, 0}, 11, 7, {}, {}, {}},
       // Landscape: the layout is 1080 x 607.5, so only two rows; the columns still fill 96%.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/game_screen_link.h"
+#include "engine/core/math.h"
+#include "engine/ui/view.h"
+
+namespace qm::test {
+
+// A game screen that keeps what the board tells it, and moves the guide hand as the game screen
+// does when given one.
+class RecordingScreen : public GameScreenLink {
+ public:
+  void UpdateGuideHand(bool isShow, Vec2 newPos) override {
+    handShown = isShow;
+    if (!guideHand) return;
+    guideHand->SetActive(isShow);
+    guideHand->SetLocalPosition(newPos);
+  }
+  void GameFinish() override { ++finishes; }
+  void DelayNgs(float delay) override { adDelays.push_back(delay); }
+  void UpdateTipStatus1() override { ++tipResets; }
+  int64_t TargetScore() const override { return score; }
+  void SetTargetScore(int64_t s) override { score = s; }
+  float EmptyTouchTime() const override { return emptyTouchTime; }
+  void SetEmptyTouchTime(float seconds) override { emptyTouchTime = seconds; }
+
+  View* guideHand = nullptr;
+  bool handShown = false;
+  int finishes = 0;
+  std::vector<float> adDelays;
+  int tipResets = 0;
+  int64_t score = 0;
+  float emptyTouchTime = 0;
+};
+
+}  // namespace qm::test
