@@ -4,19 +4,25 @@
 #include <string>
 
 #include "app/bkg_layout.h"
+#include "app/credit_card_layout.h"
+#include "app/deposit_layout.h"
 #include "app/game_layout.h"
 #include "app/menu_layout.h"
 #include "app/pass_layout.h"
 #include "app/pause_layout.h"
+#include "app/pay_web_view_layout.h"
 #include "app/rate_layout.h"
 #include "app/remove_ads_layout.h"
 #include "app/revive_layout.h"
 #include "app/reward_layout.h"
 #include "app/scene_registry.h"
+#include "app/service_polls.h"
 #include "app/setting_layout.h"
+#include "app/shop_link.h"
 #include "app/top_layout.h"
 #include "app/scene_stage.h"
 #include "board/game.h"
+#include "engine/sdl/engine.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
 #include "engine/ui/image.h"
@@ -25,6 +31,7 @@
 #include "monetize/admob_controller.h"
 #include "monetize/base.h"
 #include "monetize/function_define.h"
+#include "monetize/purchaser.h"
 #include "monetize/tessaly_ads_instance.h"
 #include "monetize/tessaly_native_instance.h"
 #include "net/game/api_http_manager.h"
@@ -58,12 +65,15 @@ constexpr float kSpinnerSize = 160;
 
 GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
     : registry_(registry), options_(options) {
+  if (Engine* engine = Engine::Main()) polls_ = std::make_unique<ServicePolls>(*engine);
   if (!GameUser::instance) user_ = std::make_unique<GameUser>();
   if (!RewardScriptableObject::instance) tips_ = std::make_unique<RewardScriptableObject>();
   registry_.Add(kLoading, {[this](SceneStage& stage) { BuildLoading(stage); }, {}});
   registry_.Add(kGame, {[this](SceneStage& stage) {
                           UIManager& manager = AddSceneBase(stage);
                           Base& base = stage.Add("Base").AddComponent<Base>();
+                          View& shop = stage.Add("Purchaser");
+                          shop.AddComponent<Purchaser>().link = &shop.AddComponent<ShopLink>();
                           AddPanels(stage, manager, base);
                         },
                         [this] { ShowGame(); }});
@@ -95,6 +105,11 @@ void GameScenes::AddRunObjects(SceneStage& stage) {
   stage.Add("TessalyAdsInstance", kRun).AddComponent<TessalyAdsInstance>();
   stage.Add("TessalyNativeInstance", kRun).AddComponent<TessalyNativeInstance>();
   stage.Add("FunctionDefine", kRun).AddComponent<FunctionDefine>();
+  BuildDepositInfoUI(stage.Add("DepositInfoUI", kRun));
+  BuildCreditCardUI(stage.Add("CreditCardUI", kRun));
+  // Offscreen runs have no display for a browser window.
+  const Engine* engine = Engine::Main();
+  BuildPayWebViewCanvas(stage.Add("PayWebViewCanvas", kRun), engine && engine->options().offscreen);
   View& waiting = stage.Add("WaittingUI", kRun);
   waiting.Stretch();
   waiting.AddComponent<WaittingUI>();
@@ -132,7 +147,9 @@ void GameScenes::AddPanels(SceneStage& stage, UIManager& manager, Base& base) {
   // over everything.
   BkgPanel& bkg = BuildBkgPanel(stage.Add("BkgPanel"));
   manager.bkgPanel = &bkg;
-  manager.gamePanel = &BuildGamePanel(stage.Add("Board"), stage.Add("GamePanel"), &bkg, &base);
+  // The board first: the game screen (its shop view) draws over it.
+  View& board = stage.Add("Board");
+  manager.gamePanel = &BuildGamePanel(board, stage.Add("GamePanel"), &bkg, &base);
   manager.menuPanel = &BuildMenuPanel(stage.Add("MenuPanel"), bkg);
   manager.passPanel = &BuildPassPanel(stage.Add("PassPanel"), bkg);
   manager.revivePanel = &BuildRevivePanel(stage.Add("RevivePanel"), bkg);

@@ -12,6 +12,7 @@ class GameUser;
 class RewardScriptableObject;
 class SceneRegistry;
 class SceneStage;
+class ServicePolls;
 class UIManager;
 
 // The program's scenes in a registry: "Loading" (the loading panel, on its way to the scene last
@@ -51,6 +52,7 @@ class GameScenes {
   std::unique_ptr<RewardScriptableObject> tips_;
   bool runObjectsMade_ = false;
   GameSession* session_ = nullptr;
+  std::unique_ptr<ServicePolls> polls_;
 };
 
 }  // namespace qm

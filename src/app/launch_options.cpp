@@ -44,6 +44,7 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
   const std::map<std::string, Flag> flags = {
       {"--offscreen", [&] { o.offscreen = true; }},
       {"--fast", [&] { o.fast = true; }},
+      {"--sandbox", [&] { o.sandbox = true; }},
       {"--help", [&] { o.help = true; }},
       {"--version", [&] { o.version = true; }},
   };
@@ -68,6 +69,13 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
                           return true;
                         },
                         "a tutorial step from 0 to 4 (4: tutorial done)"}},
+      {"--tips", {[&](const std::string& v) {
+                    int32_t count = 0;
+                    if (!ParseNumber<int32_t>(v, 0, std::numeric_limits<int32_t>::max(), count)) return false;
+                    o.tips = count;
+                    return true;
+                  },
+                  "a whole number of tips, 0 or more"}},
       {"--screenshot", {path(o.screenshot), "a file name"}},
       {"--replay", {path(o.replay), "a file name"}},
       {"--dump-state", {path(o.dumpState), "a file name"}},
@@ -103,7 +111,8 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
 std::string LaunchOptions::HelpText() {
   return R"(Usage: quillomar [options]
 
-A hex chain-merge puzzle game.
+A hex chain-merge puzzle game. Drag across dots to link them; Escape is the back key
+(pause, resume, close).
 
   --offscreen          run without a display; every frame is exactly 1/60 s of game time,
                        paced at 60 frames per second of wall time
@@ -117,10 +126,13 @@ A hex chain-merge puzzle game.
                        recent log as one JSON object
   --seed N             make every random draw reproducible
   --guide-step N       start as if the player record held tutorial step N (0-4; 4: done)
-  --data-dir DIR       where the program keeps its data (taken and kept; the data written
-                       there comes with the preference store)
-  --settings FILE      deployment settings file (taken and kept; its content is read once
-                       the settings arrive in a later version)
+  --tips N             set the stock of each tip (light, remove, undo) to N at start
+  --data-dir DIR       where the preferences are kept (default: the "data_dir" setting,
+                       else $XDG_DATA_HOME/quillomar, else ~/.local/share/quillomar)
+  --settings FILE      deployment settings file (default: $XDG_CONFIG_HOME/quillomar/
+                       settings.json, else ~/.config/quillomar/settings.json)
+  --sandbox            start the sandbox game server and payment center on a free local
+                       port and pay there (test cards and PayPal pages, no real money)
   --help               show this text
   --version            show the version
 

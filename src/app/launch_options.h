@@ -21,6 +21,9 @@ struct LaunchOptions {
   std::string settings;
   std::optional<uint32_t> seed;
   std::optional<int32_t> guideStep;
+  std::optional<int32_t> tips;
+  // Start the sandbox servers and pay there.
+  bool sandbox = false;
   bool help = false;
   bool version = false;
 

@@ -2,16 +2,33 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <random>
 
+#include "app/engine_screen_capture.h"
+#include "app/game_scenes.h"
 #include "app/game_session.h"
 #include "app/launch_options.h"
 #include "app/replay_runner.h"
+#include "app/sandbox_launcher.h"
+#include "app/scene_registry.h"
+#include "app/service_polls.h"
 #include "app/state_dump.h"
 #include "build_info.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/sdl/audio_output.h"
 #include "engine/sdl/engine.h"
+#include "engine/services/preference_store.h"
+#include "engine/services/recording_open_url.h"
+#include "engine/services/settings.h"
+#include "engine/services/unavailable_app_store.h"
+#include "engine/services/xdg_open_url.h"
+#include "net/util/random_center.h"
+#include "screens/game_panel.h"
+#include "screens/init_script.h"
+#include "screens/ui_manager.h"
+#include "state/storage.h"
 
 namespace qm {
 namespace {
@@ -20,6 +37,16 @@ uint32_t SeedFromClock() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
                    std::chrono::system_clock::now().time_since_epoch().count();
   return static_cast<uint32_t>(now) ^ static_cast<uint32_t>(static_cast<uint64_t>(now) >> 32) ^ std::random_device{}();
+}
+
+// Links (the support mail, the store page) open in the system; an offscreen run (a bot, a
+// test) starts no programs and only records them.
+std::unique_ptr<OpenUrl> MakeLinkOpener(Engine& engine, bool offscreen) {
+  if (offscreen) return std::make_unique<RecordingOpenUrl>();
+  auto xdg = std::make_unique<XdgOpenUrl>();
+  XdgOpenUrl* polled = xdg.get();
+  engine.onPoll.Add(polled, [polled] { polled->Poll(); });
+  return xdg;
 }
 
 }  // namespace
@@ -56,6 +83,22 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     return 2;
   }
 
+  // The settings may move the data directory, so they come first.
+  Settings settings;
+  settings.Load(options.settings);
+  // One data directory for the preferences and the files the game writes.
+  if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
+  const PreferenceStore store(options.dataDir.empty() ? settings.DataDir() : options.dataDir);
+  // Before the scene: the charge hub reads the server settings when it is made.
+  SandboxLauncher sandbox;
+  if (options.sandbox) {
+    if (!sandbox.Start(SandboxLauncher::BinaryPath(settings), error)) {
+      err << "quillomar: " << error << '\n';
+      return 1;
+    }
+    sandbox.Configure(settings);
+  }
+
   Engine::Options engineOptions;
   engineOptions.offscreen = options.offscreen;
   engineOptions.fast = options.fast;
@@ -66,11 +109,26 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     err << "quillomar: " << error << '\n';
     return 1;
   }
+  // Silent offscreen: runs there must not depend on a sound device.
+  const AudioOutput audio(!options.offscreen);
+  const std::unique_ptr<OpenUrl> links = MakeLinkOpener(*engine, options.offscreen);
 
   const uint32_t seed = options.seed ? *options.seed : SeedFromClock();
+  // The random service seeds the shared generator from the clock when first made (the first
+  // start draws the user id from it): made before the seed, the seed has the last word.
+  RandomCenter::Instance();
   Random::InitState(seed);
   Log::Info("random seed " + std::to_string(seed));
-  GameSession& session = GameSession::Install(engine->scene(), options.guideStep);
+  // A run of its own: the start-up runs again, and --seed also drives the periodic reseed.
+  InitScript::Reset();
+  UIManager::SetSeedSequence(options.seed);
+  EngineScreenCapture capture(*engine);
+  const UnavailableAppStore appStore;
+  const ServicePolls polls(*engine);
+  SceneRegistry registry(*engine);
+  GameScenes scenes(registry, {options.guideStep, options.tips});
+  // The loading panel, then the game scene's menu.
+  scenes.Start();
 
   ReplayRunner replay(*engine);
   replay.Add(actions);
@@ -82,6 +140,10 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     });
   }
   engine->Run(options.frames);
+  engine->onPoll.RemoveOwner(links.get());
+  // Closing keeps the game for the next start, as going to the background does.
+  if (GameSession* session = scenes.session()) session->screen().SaveUnfinishedGame();
+  Storage::SaveConfig();
 
   int status = 0;
   if (!options.screenshot.empty() && !engine->LastFrame().SavePng(options.screenshot, error)) {
@@ -89,7 +151,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     status = 1;
   }
   if (!options.dumpState.empty() &&
-      !StateDump::Write(options.dumpState, StateDump::Build(*engine, &session), error)) {
+      !StateDump::Write(options.dumpState, StateDump::Build(*engine, scenes.session()), error)) {
     err << "quillomar: " << error << '\n';
     status = 1;
   }

@@ -1,6 +1,9 @@
 #include "app/replay_action.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -22,6 +25,14 @@ bool CellFromJson(const json& j, ReplayAction::Cell& cell) {
   }
   return true;
 }
+
+struct EditKeyName {
+  const char* name;
+  Key key;
+};
+constexpr EditKeyName kEditKeys[] = {{"Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
+                                     {"Tab", Key::Tab},     {"Left", Key::Left},           {"Right", Key::Right},
+                                     {"Home", Key::Home},   {"End", Key::End}};
 
 bool IsCoordinate(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
@@ -80,6 +91,20 @@ ReplayAction ReplayAction::BackKey() {
   return a;
 }
 
+ReplayAction ReplayAction::EditingKey(Key k) {
+  ReplayAction a;
+  a.kind = Kind::EditKey;
+  a.key = k;
+  return a;
+}
+
+ReplayAction ReplayAction::LetterKey(char l) {
+  ReplayAction a;
+  a.kind = Kind::Letter;
+  a.letter = l >= 'a' && l <= 'z' ? static_cast<char>(l - 'a' + 'A') : l;
+  return a;
+}
+
 ReplayAction ReplayAction::SetFocus(bool hasFocus) {
   ReplayAction a;
   a.kind = Kind::Focus;
@@ -96,6 +121,8 @@ int64_t ReplayAction::FrameCount() const {
     case Kind::Press:
     case Kind::Text:
     case Kind::Back:
+    case Kind::EditKey:
+    case Kind::Letter:
     case Kind::Focus: break;
   }
   return 1;
@@ -170,8 +197,18 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     if (!v.is_string()) return bad("a string");
     out = Type(v.get<std::string>());
   } else if (name == "key") {
-    if (v != "Escape") return bad("\"Escape\" (the back key)");
-    out = BackKey();
+    const std::string k = v.is_string() ? v.get<std::string>() : "";
+    const auto editing = std::find_if(std::begin(kEditKeys), std::end(kEditKeys),
+                                      [&](const EditKeyName& e) { return k == e.name; });
+    if (k == "Escape")
+      out = BackKey();
+    else if (editing != std::end(kEditKeys))
+      out = EditingKey(editing->key);
+    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
+      out = LetterKey(k[0]);
+    else
+      return bad("\"Escape\" (the back key), an editing key (\"Enter\", \"Backspace\", \"Delete\", \"Tab\", "
+                 "\"Left\", \"Right\", \"Home\", \"End\") or a letter \"A\" to \"Z\"");
   } else {
     if (!v.is_boolean()) return bad("true or false");
     out = SetFocus(v.get<bool>());

@@ -8,17 +8,18 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
+#include "engine/ui/scene.h"
 
 namespace qm {
 
 // One scripted input action of a replay or a test, as the replay file writes it:
 //   {"wait_frames": N}, {"wait_seconds": S}, {"pointer": "down"|"move"|"up", "x": X, "y": Y},
 //   {"drag_cells": [[c, r], ...]}, {"tap_cell": [c, r]}, {"press": "View/Path"},
-//   {"text": "..."}, {"key": "Escape"}, {"focus": false|true}
+//   {"text": "..."}, {"key": "Escape"|"Enter"|...|"A".."Z"}, {"focus": false|true}
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
 struct ReplayAction {
-  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, Focus };
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Letter, Focus };
   enum class Phase { Down, Move, Up };
   using Cell = std::array<int32_t, 2>;
 
@@ -31,6 +32,8 @@ struct ReplayAction {
   Vec2 point;  // Pointer: window pixels
   std::vector<Cell> cells;  // DragCells; TapCell holds one
   std::string text;  // Press: view path; Text: typed text
+  Key key = Key::Enter;  // EditKey
+  char letter = 'A';  // Letter: 'A' to 'Z'
   bool focus = true;
 
   static ReplayAction Wait(int64_t frames);
@@ -42,6 +45,9 @@ struct ReplayAction {
   static ReplayAction PressButton(std::string path);
   static ReplayAction Type(std::string text);
   static ReplayAction BackKey();
+  static ReplayAction EditingKey(Key key);
+  // 'a' to 'z' are taken as their capitals.
+  static ReplayAction LetterKey(char letter);
   static ReplayAction SetFocus(bool hasFocus);
 
   // From one element of a replay file; false with `error` set when it is not a valid action.

@@ -5,12 +5,17 @@
 #include "app/game_session.h"
 #include "board/dot.h"
 #include "board/game.h"
-#include "board/game_screen_link.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/view.h"
+#include "screens/base_panel.h"
+#include "screens/game_panel.h"
+#include "screens/popup_controller.h"
+#include "screens/reward_popup.h"
 #include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
+#include "state/storage.h"
 
 namespace qm {
 namespace {
@@ -21,6 +26,17 @@ void CollectButtons(const View& v, ojson& out) {
   if (!v.ActiveInHierarchy()) return;
   if (const Button* b = v.GetComponent<Button>(); b && b->IsActive() && b->interactable) out.push_back(v.Path());
   for (const auto& c : v.Children()) CollectButtons(*c, out);
+}
+
+// Views that are a screen of their own: the full-screen panels and the pop-ups.
+bool IsPanel(const View& v) {
+  return v.GetComponent<BasePanel>() || v.GetComponent<PopupController>() || v.GetComponent<RewardPopup>();
+}
+
+void CollectPanels(const View& v, ojson& out) {
+  if (!v.ActiveInHierarchy()) return;
+  if (IsPanel(v)) out.push_back(v.Name());
+  for (const auto& c : v.Children()) CollectPanels(*c, out);
 }
 
 ojson Board(const Game* game) {
@@ -39,23 +55,37 @@ ojson Board(const Game* game) {
   return board;
 }
 
+// The record as the preference store holds it: {} when none is stored, the text itself should
+// it not be JSON.
+ojson StoredUser() {
+  const std::string stored = Storage::ReadConfig(Storage::TypeUseInfo, "");
+  if (stored.empty()) return ojson::object();
+  ojson user = ojson::parse(stored, nullptr, false);
+  return user.is_discarded() ? ojson(stored) : user;
+}
+
 }  // namespace
 
 ojson StateDump::Build(Engine& engine, const GameSession* session) {
   const Game* game = session ? &session->game() : nullptr;
+  const GamePanel* screen = session ? &session->screen() : nullptr;
+  const RewardScriptableObject* tips = session ? &session->tips() : nullptr;
   ojson dump = ojson::object();
   dump["frame"] = engine.FrameCount();
   dump["board"] = Board(game);
-  const int64_t target = game && game->gameScreen ? game->gameScreen->TargetScore() : 0;
-  dump["score"] = {{"target", target}, {"shown", 0}, {"best", 0}};
-  dump["tips"] = {{"light", 0}, {"remove", 0}, {"undo", 0}};
-  dump["panels"] = ojson::array();
+  dump["score"] = {{"target", screen ? screen->targetScore : 0},
+                   {"shown", screen ? screen->nowScore : 0},
+                   {"best", session ? session->user().bestRecord : 0}};
+  dump["tips"] = {{"light", tips ? tips->tipLightCount() : 0},
+                  {"remove", tips ? tips->tipRemoveCount() : 0},
+                  {"undo", tips ? tips->tipUndoCount() : 0}};
+  ojson panels = ojson::array();
+  CollectPanels(engine.scene().Root(), panels);
+  dump["panels"] = std::move(panels);
   ojson buttons = ojson::array();
   CollectButtons(engine.scene().Root(), buttons);
   dump["buttons"] = std::move(buttons);
-  ojson user = ojson::object();
-  if (session) user["guideStep"] = session->user().guideStep;
-  dump["user"] = std::move(user);
+  dump["user"] = session ? StoredUser() : ojson::object();
   dump["log"] = Log::Recent();
   return dump;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"

@@ -23,10 +23,11 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   EXPECT_EQ(o.frames, 0);
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_FALSE(o.guideStep.has_value());
+  EXPECT_FALSE(o.tips.has_value());
 
   const Args all = {"--offscreen", "--fast", "--size", "300x400", "--frames", "12", "--screenshot", "s.png",
                     "--seed", "4294967295", "--data-dir", "/tmp/d", "--settings", "set.json", "--dump-state",
-                    "dump.json", "--guide-step", "4", "--replay", "r.json", "--help", "--version"};
+                    "dump.json", "--guide-step", "4", "--tips", "25", "--replay", "r.json", "--help", "--version"};
   ASSERT_TRUE(LaunchOptions::Parse(all, o, error)) << error;
   EXPECT_TRUE(o.offscreen);
   EXPECT_TRUE(o.fast);
@@ -39,13 +40,15 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   EXPECT_EQ(o.settings, "set.json");
   EXPECT_EQ(o.dumpState, "dump.json");
   EXPECT_EQ(o.guideStep, 4);
+  EXPECT_EQ(o.tips, 25);
   EXPECT_EQ(o.replay, "r.json");
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
 
-  ASSERT_TRUE(LaunchOptions::Parse({"--seed", "0", "--guide-step", "0"}, o, error));
+  ASSERT_TRUE(LaunchOptions::Parse({"--seed", "0", "--guide-step", "0", "--tips", "0"}, o, error));
   EXPECT_EQ(o.seed, 0u);
   EXPECT_EQ(o.guideStep, 0);
+  EXPECT_EQ(o.tips, 0);
 }
 
 TEST(LaunchOptionsTest, BadArgumentsAreRefusedWithAReasonAndExitTwo) {
@@ -71,6 +74,8 @@ TEST(LaunchOptionsTest, BadArgumentsAreRefusedWithAReasonAndExitTwo) {
       {{"--seed", "4294967296"}, "for --seed"},
       {{"--guide-step", "5"}, "for --guide-step"},
       {{"--guide-step", "-1"}, "for --guide-step"},
+      {{"--tips", "-1"}, "for --tips"},
+      {{"--tips", "2147483648"}, "for --tips"},
       {{"--screenshot", ""}, "for --screenshot"},
       {{"--dump-state"}, "--dump-state needs a value"},
       {{"--replay"}, "--replay needs a value"},
@@ -97,9 +102,8 @@ TEST(LaunchOptionsTest, HelpAndVersionPrintAndExitZero) {
   std::ostringstream out, err;
   EXPECT_EQ(Program::Run({"--help"}, out, err), 0);
   for (const char* flag : {"--offscreen", "--fast", "--size", "--frames", "--screenshot", "--replay",
-                           "--dump-state", "--seed", "--guide-step", "--data-dir", "--settings", "--version"})
+                           "--dump-state", "--seed", "--guide-step", "--tips", "--data-dir", "--settings", "--version"})
     EXPECT_NE(out.str().find(flag), std::string::npos) << flag;
-  EXPECT_NE(out.str().find("later version"), std::string::npos);
 
   std::ostringstream vout;
   EXPECT_EQ(Program::Run({"--version"}, vout, err), 0);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/program.h"
+#include "board/dot.h"
+#include "board/game.h"
+#include "engine/core/log.h"
+#include "engine/ui/view.h"
+#include "screens/game_panel.h"
+#include "state/game_user.h"
+#include "support/board_bot.h"
+#include "support/game_harness.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -29,14 +39,34 @@ class ProgramTest : public ::testing::Test {
     err.str("");
     return Program::Run(args, out, err);
   }
+  // A data directory no other run has used.
+  std::string FreshData() { return dir.File("data" + std::to_string(++dataDirs)); }
   TempFolder dir;
   std::ostringstream out, err;
+  int dataDirs = 0;
 };
+
+// What a player does before the first move: answers the ads question once it is asked, then
+// starts from the menu; the game screen is up at the end of the frame of that press.
+json ToTheGame() {
+  return json::parse(R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+                         {"press": "MenuPanel/Start"}])");
+}
+constexpr int kFramesToTheGame = 6;
+
+std::vector<int32_t> Flat(const json& board) {
+  std::vector<int32_t> levels;
+  for (const json& column : board["levels"])
+    for (const json& level : column) levels.push_back(level.get<int32_t>());
+  return levels;
+}
 
 TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   const std::string dump = dir.File("dump.json");
   const std::string shot = dir.File("shot.png");
-  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "30", "--guide-step", "4", "--seed", "3", "--dump-state", dump,
+  const std::string start = dir.Write("start.json", ToTheGame().dump());
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", std::to_string(kFramesToTheGame + 30), "--guide-step", "4",
+                 "--seed", "3", "--tips", "3", "--data-dir", FreshData(), "--replay", start, "--dump-state", dump,
                  "--screenshot", shot}),
             0)
       << err.str();
@@ -44,7 +74,7 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   std::vector<std::string> keys;
   for (const auto& item : d.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"frame", "board", "score", "tips", "panels", "buttons", "user", "log"}));
-  EXPECT_EQ(d["frame"], 30);
+  EXPECT_EQ(d["frame"], kFramesToTheGame + 30);
 
   const json& board = d["board"];
   const int columns = board["columns"];
@@ -56,11 +86,16 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
     ASSERT_EQ(column.size(), static_cast<size_t>(rows));
     for (const json& level : column) EXPECT_GE(level.get<int>(), 0);  // a full board after the first fill
   }
+  // Closing kept the game: the record holds the board, and a first score of 0 is the best.
   EXPECT_EQ(d["score"], json::parse(R"({"target": 0, "shown": 0, "best": 0})"));
-  EXPECT_EQ(d["tips"], json::parse(R"({"light": 0, "remove": 0, "undo": 0})"));
-  EXPECT_EQ(d["panels"], json::array());
+  EXPECT_EQ(d["tips"], json::parse(R"({"light": 3, "remove": 3, "undo": 3})"));
+  EXPECT_EQ(d["panels"], json::parse(R"(["BkgPanel", "GamePanel", "TopPanel"])"));
   EXPECT_TRUE(d["buttons"].is_array());
-  EXPECT_EQ(d["user"], json::parse(R"({"guideStep": 4})"));
+  const json& user = d["user"];
+  EXPECT_EQ(user["guideStep"], 4);
+  EXPECT_EQ(user["bestRecord"], 0);
+  EXPECT_EQ(user["lastGames"].get<std::vector<int32_t>>(), Flat(board));
+  EXPECT_NEAR(user["lastTime"].get<double>(), 0.5, 1e-4);  // 30 frames of play
   ASSERT_TRUE(d["log"].is_array());
   bool seedLogged = false;
   for (const json& line : d["log"]) seedLogged = seedLogged || line.get<std::string>().find("random seed 3") != std::string::npos;
@@ -73,20 +108,29 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   SDL_FreeSurface(png);
 }
 
-TEST_F(ProgramTest, TheSameSeedDealsTheSameBoardAndTheTutorialStepIsKept) {
+TEST_F(ProgramTest, TheSameSeedDealsTheSameBoardAndTheTutorialStepIsTaken) {
+  const std::string start = dir.Write("start.json", ToTheGame().dump());
   std::vector<json> boards;
   for (const char* seed : {"11", "11", "12"}) {
     const std::string dump = dir.File(std::string("dump") + seed + std::to_string(boards.size()) + ".json");
-    ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "5", "--guide-step", "4", "--seed", seed, "--dump-state", dump}), 0)
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", std::to_string(kFramesToTheGame + 5), "--guide-step", "4",
+                   "--seed", seed, "--data-dir", FreshData(), "--replay", start, "--dump-state", dump}),
+              0)
         << err.str();
     boards.push_back(ReadJson(dump)["board"]);
   }
   EXPECT_EQ(boards[0], boards[1]);
   EXPECT_NE(boards[0], boards[2]);
 
+  // Step 1 of the tutorial lays out three dots, and no tutorial game is kept.
   const std::string dump = dir.File("tutorial.json");
-  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "5", "--guide-step", "1", "--dump-state", dump}), 0);
-  EXPECT_EQ(ReadJson(dump)["user"]["guideStep"], 1);
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", std::to_string(kFramesToTheGame + 5), "--guide-step", "1",
+                 "--data-dir", FreshData(), "--replay", start, "--dump-state", dump}),
+            0);
+  const json d = ReadJson(dump);
+  const std::vector<int32_t> levels = Flat(d["board"]);
+  EXPECT_EQ(std::count_if(levels.begin(), levels.end(), [](int32_t l) { return l >= 0; }), 3);
+  EXPECT_EQ(d["user"], json::object());
 }
 
 TEST_F(ProgramTest, ReplayRunsThenSixtyMoreFramesAndABadReplayExitsTwoWithTheLine) {
@@ -94,26 +138,164 @@ TEST_F(ProgramTest, ReplayRunsThenSixtyMoreFramesAndABadReplayExitsTwoWithTheLin
   const std::string replay = dir.Write("ok.json", R"([
     {"wait_frames": 10},
     {"tap_cell": [0, 0]},
+    {"key": "L"},
     {"wait_seconds": 0.5}
   ])");
-  ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--replay", replay, "--dump-state", dump}), 0) << err.str();
-  EXPECT_EQ(ReadJson(dump)["frame"], 10 + 1 + 30 + Program::kFramesAfterReplay);
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--data-dir", FreshData(), "--replay", replay,
+                 "--dump-state", dump}),
+            0)
+      << err.str();
+  EXPECT_EQ(ReadJson(dump)["frame"], 10 + 1 + 1 + 30 + Program::kFramesAfterReplay);
   // --frames still has the last word.
-  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "5", "--replay", replay, "--dump-state", dump}), 0);
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "5", "--data-dir", FreshData(), "--replay", replay,
+                 "--dump-state", dump}),
+            0);
   EXPECT_EQ(ReadJson(dump)["frame"], 5);
 
   const std::string bad = dir.Write("bad.json", "[\n  {\"wait_frames\": 1},\n  {\"jump\": 3}\n]\n");
-  EXPECT_EQ(Run({"--offscreen", "--fast", "--replay", bad}), 2);
+  EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", bad}), 2);
   EXPECT_NE(err.str().find(bad + ":3: action 2: unknown action"), std::string::npos) << err.str();
-  EXPECT_EQ(Run({"--offscreen", "--fast", "--replay", dir.File("missing.json")}), 2);
+  EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", dir.File("missing.json")}), 2);
   EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << err.str();
 }
 
 TEST_F(ProgramTest, UnwritableOutputsFailWithOne) {
-  EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "2", "--dump-state", dir.File("no/such/dir/d.json")}), 1);
+  EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "2", "--data-dir", FreshData(), "--dump-state",
+                 dir.File("no/such/dir/d.json")}),
+            1);
   EXPECT_NE(err.str().find("cannot write the state dump"), std::string::npos) << err.str();
-  EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "2", "--screenshot", dir.File("no/such/dir/s.png")}), 1);
+  EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "2", "--data-dir", FreshData(), "--screenshot",
+                 dir.File("no/such/dir/s.png")}),
+            1);
   EXPECT_NE(err.str().find("cannot write the screenshot"), std::string::npos) << err.str();
+}
+
+// Plays a game with the bot in the harness and writes what it did as a replay: the frames it
+// waited and the chains it dragged, so the program plays the same game.
+struct RecordedGame {
+  json replay = json::array();
+  json board;
+  int64_t score = 0;
+  bool finished = false;
+};
+
+RecordedGame RecordGame(uint32_t seed, int width, int height) {
+  RecordedGame game;
+  GameHarness::Options o;
+  o.guideStep = GameUser::kGuideDone;
+  o.seed = seed;
+  o.width = width;
+  o.height = height;
+  o.scenes = true;
+  GameHarness h(o);
+  std::string error;
+  game.replay = ToTheGame();
+  EXPECT_TRUE(h.PlayReplay(game.replay.dump(), error)) << error;
+  int64_t played = h.engine().FrameCount();
+  BoardBot bot(h);
+  auto waited = [&] {
+    game.replay.push_back({{"wait_frames", h.engine().FrameCount() - played}});
+    played = h.engine().FrameCount();
+  };
+  for (int turn = 0; turn < 200; ++turn) {
+    const BoardBot::Cells chain = bot.FindChain();
+    if (chain.empty()) break;
+    waited();
+    json cells = json::array();
+    for (const ReplayAction::Cell& c : chain) cells.push_back({c[0], c[1]});
+    game.replay.push_back({{"drag_cells", cells}});
+    h.DragCells(chain);
+    played = h.engine().FrameCount();
+    bot.Settle();
+  }
+  // The end: the farewell pulse, the revive offer's ten seconds, then the result.
+  const View* result = h.scene().Root().Find("PassPanel");
+  const auto over = [&] { return h.game().status == PLAYSTATUS::STOP && result && result->ActiveInHierarchy(); };
+  for (int i = 0; i < 15 * 60 && !over(); ++i) h.StepFrames(1);
+  waited();
+  game.finished = over();
+  game.score = h.session().screen().targetScore;
+  json levels = json::array();
+  for (const auto& column : h.game().dots) {
+    json c = json::array();
+    for (const Dot* d : column) c.push_back(d ? d->numberLevel : -1);
+    levels.push_back(c);
+  }
+  game.board = levels;
+  return game;
+}
+
+TEST_F(ProgramTest, AReplayOfAFinishedGameGivesTheSameDumpEveryTime) {
+  // A wide window: two rows, so the game ends within a few moves.
+  const RecordedGame game = RecordGame(4, 960, 540);
+  ASSERT_TRUE(game.finished);
+  const std::string replay = dir.Write("game.json", game.replay.dump(1));
+  std::vector<json> dumps;
+  for (int run = 0; run < 2; ++run) {
+    // One data directory path for both runs, made afresh, so even the log lines match.
+    const std::string data = dir.File("same-data");
+    std::filesystem::remove_all(data);
+    const std::string dump = dir.File("finished" + std::to_string(run) + ".json");
+    // The log's ring is the process's: only this run's lines.
+    Log::Clear();
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--size", "960x540", "--guide-step", "4", "--seed", "4", "--data-dir", data,
+                   "--replay", replay, "--dump-state", dump}),
+              0)
+        << err.str();
+    dumps.push_back(ReadJson(dump));
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+
+  // The program played the bot's game to the same end.
+  const json& d = dumps[0];
+  EXPECT_EQ(d["board"]["levels"], game.board);
+  EXPECT_EQ(d["score"]["target"], game.score);
+  EXPECT_EQ(d["score"]["shown"], game.score);
+  EXPECT_EQ(d["score"]["best"], game.score);
+  EXPECT_NE(std::find(d["buttons"].begin(), d["buttons"].end(), "PassPanel/Continue"), d["buttons"].end());
+  EXPECT_EQ(d["user"]["lastGames"], json::array());
+  EXPECT_EQ(d["user"]["bestRecord"], game.score);
+}
+
+TEST_F(ProgramTest, ClosingKeepsTheGameAndTheNextStartContinuesIt) {
+  const RecordedGame first = [] {
+    GameHarness::Options o;
+    o.guideStep = GameUser::kGuideDone;
+    o.seed = 21;
+    o.scenes = true;
+    GameHarness h(o);
+    RecordedGame g;
+    g.replay = ToTheGame();
+    std::string error;
+    EXPECT_TRUE(h.PlayReplay(g.replay.dump(), error)) << error;
+    const int64_t started = h.engine().FrameCount();
+    BoardBot bot(h);
+    g.replay.push_back({{"wait_frames", h.engine().FrameCount() - started}});
+    json cells = json::array();
+    for (const ReplayAction::Cell& c : bot.FindChain()) cells.push_back({c[0], c[1]});
+    g.replay.push_back({{"drag_cells", cells}});
+    return g;
+  }();
+  const std::string data = FreshData();
+  const std::string played = dir.File("played.json");
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--seed", "21", "--data-dir", data, "--replay",
+                 dir.Write("move.json", first.replay.dump()), "--dump-state", played}),
+            0)
+      << err.str();
+  const json before = ReadJson(played);
+  ASSERT_GT(before["score"]["target"].get<int64_t>(), 0);
+
+  const std::string next = dir.File("next.json");
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", std::to_string(kFramesToTheGame + 3), "--seed", "5", "--data-dir",
+                 data, "--replay", dir.Write("start.json", ToTheGame().dump()), "--dump-state", next}),
+            0)
+      << err.str();
+  const json after = ReadJson(next);
+  EXPECT_EQ(after["board"], before["board"]);
+  EXPECT_EQ(after["score"]["target"], before["score"]["target"]);
+  EXPECT_EQ(after["score"]["shown"], before["score"]["target"]);
+  EXPECT_EQ(after["user"]["lastRecord"], before["score"]["target"]);
+  EXPECT_EQ(after["user"]["guideStep"], 4);
 }
 
 }  // namespace

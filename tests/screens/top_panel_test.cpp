@@ -135,6 +135,8 @@ TEST(TopPanelTest, AWatchedVideoGivesOneTipOfARandomKindAndAnUnwatchedOneNothing
   EXPECT_EQ(Base::_instance->randomRewardCount, 1);
   EXPECT_GE(Base::_instance->randomRewardindex, 0);
   EXPECT_LE(Base::_instance->randomRewardindex, 2);
+  EXPECT_TRUE(w.Shown("RewardPopup")) << "the reward pop-up announces it";
+  ASSERT_TRUE(w.h().Press("RewardPopup/Card/Ok"));
 
   // Closed before its end: nothing.
   w.h().StepFrames(2);  // the next video loads

@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include "engine/core/random.h"
+#include "net/util/random_center.h"
+#include "screens/init_script.h"
+#include "screens/ui_manager.h"
 
 namespace qm {
 
@@ -26,14 +29,53 @@ GameHarness::GameHarness(const Options& options) {
     std::fprintf(stderr, "GameHarness: %s\n", error.c_str());
     std::abort();
   }
+  // The game keeps its record and tips in the preference store and starts the sound: a store in
+  // a folder of the harness's own, and silent sound, unless the test brought its own.
+  if (!options.dataDir.empty()) {
+    store_ = std::make_unique<PreferenceStore>(options.dataDir);
+  } else if (options.buildGame && !PreferenceStore::Main()) {
+    ownDataDir_ = std::make_unique<TempFolder>();
+    store_ = std::make_unique<PreferenceStore>(ownDataDir_->path().string());
+  }
+  if (options.buildGame && !AudioService::Main()) audio_ = std::make_unique<AudioOutput>(false);
+  // As the program does: the random service's own clock seed comes before the run's seed.
+  if (options.scenes) RandomCenter::Instance();
   Random::InitState(options.seed);
-  if (options.buildGame) session_ = &GameSession::Install(engine_->scene(), options.guideStep);
+  if (options.buildGame && options.scenes) {
+    // The pictures the game takes go to the data folder, never to the user's own.
+    if (options.dataDir.empty() && !ownDataDir_) ownDataDir_ = std::make_unique<TempFolder>();
+    settings_ = std::make_unique<Settings>();
+    settings_->Set(Settings::kDataDirKey, options.dataDir.empty() ? ownDataDir_->path().string() : options.dataDir);
+    InitScript::Reset();
+    UIManager::SetSeedSequence(options.seed);
+    capture_ = std::make_unique<EngineScreenCapture>(*engine_);
+    registry_ = std::make_unique<SceneRegistry>(*engine_);
+    scenes_ = std::make_unique<GameScenes>(*registry_, GameSession::Options{options.guideStep, options.tips});
+    scenes_->Start();
+  } else if (options.buildGame) {
+    session_ = &GameSession::Install(engine_->scene(), {options.guideStep, std::nullopt});
+  }
   replay_ = std::make_unique<ReplayRunner>(*engine_);
 }
 
 GameHarness::~GameHarness() {
   replay_.reset();
+  scenes_.reset();
+  registry_.reset();
+  capture_.reset();
   engine_.reset();
+  if (settings_) {
+    settings_.reset();
+    UIManager::SetSeedSequence(std::nullopt);
+    InitScript::Reset();
+  }
+  audio_.reset();
+  store_.reset();
+}
+
+GameSession& GameHarness::session() {
+  GameSession* scene = scenes_ ? scenes_->session() : nullptr;
+  return scene ? *scene : *session_;
 }
 
 void GameHarness::StepFrames(int64_t n) {

@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_screen_capture.h"
+#include "app/game_scenes.h"
 #include "app/game_session.h"
+#include "app/scene_registry.h"
 #include "app/replay_action.h"
 #include "app/replay_runner.h"
+#include "engine/sdl/audio_output.h"
 #include "engine/sdl/engine.h"
 #include "engine/sdl/frame_image.h"
+#include "engine/services/preference_store.h"
+#include "engine/services/settings.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 
@@ -28,8 +35,19 @@ class GameHarness {
     uint32_t seed = 1;
     // Start as if the player record held this tutorial step (none: the record's own).
     std::optional<int32_t> guideStep;
+    // Where the preference store lives; empty: the store the test opened, else (with the game)
+    // a fresh folder of the harness's own. Two harnesses on one folder, one after the other,
+    // are two starts of the program.
+    std::string dataDir;
     // False: the engine and an empty scene only.
     bool buildGame = true;
+    // With buildGame: the program's own scenes, made as the program makes them (the loading
+    // panel, then the Game scene with every panel, on the menu; --seed's periodic reseeds; the
+    // pictures it takes land in the data folder) instead of the bare game screen playing at
+    // once. session() is there once the Game scene is.
+    bool scenes = false;
+    // With scenes: the stock of each tip at start, as --tips.
+    std::optional<int32_t> tips;
   };
 
   GameHarness();
@@ -40,9 +58,12 @@ class GameHarness {
 
   Engine& engine() { return *engine_; }
   Scene& scene() { return engine_->scene(); }
-  // The game's world; only with buildGame.
-  GameSession& session() { return *session_; }
-  Game& game() { return session_->game(); }
+  // The game's world; only with buildGame (with scenes, once the Game scene is up), or once
+  // UseSession named one.
+  GameSession& session();
+  // The game's world of scenes built on this harness's engine (the program's Game scene).
+  void UseSession(GameSession& session) { session_ = &session; }
+  Game& game() { return session().game(); }
   ReplayRunner& replay() { return *replay_; }
 
   void StepFrames(int64_t n);
@@ -76,7 +97,15 @@ class GameHarness {
   FrameImage Screenshot() const { return engine_->LastFrame(); }
 
  private:
+  // Declared first: the store and the (silent) sound outlive the scene.
+  std::unique_ptr<TempFolder> ownDataDir_;
+  std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<EngineScreenCapture> capture_;
+  std::unique_ptr<SceneRegistry> registry_;
+  std::unique_ptr<GameScenes> scenes_;
   GameSession* session_ = nullptr;
   std::unique_ptr<ReplayRunner> replay_;
 };

@@ -14,7 +14,8 @@ void Behaviour::SetActive(bool active) {
     if (!awake_) {
       awake_ = true;
       Awake();
-      if (destroyed_) return;
+      // Awake may have destroyed its owner or hidden it again.
+      if (destroyed_ || !OwnerActive()) return;
     }
     active_ = true;
     OnEnable();

@@ -43,6 +43,9 @@ class Behaviour {
   bool IsStarted() const { return started_; }
   bool IsDestroyed() const { return destroyed_; }
 
+  // Whether what this behaviour sits on is shown (a view: active in the hierarchy).
+  virtual bool OwnerActive() const { return true; }
+
   // Removes whatever this behaviour sits on (a view removes itself and its subtree).
   virtual void DestroyOwner() { Destroy(); }
 

@@ -6,4 +6,6 @@ namespace qm {
 
 void Component::DestroyOwner() { view().Destroy(); }
 
+bool Component::OwnerActive() const { return view_ && view_->ActiveInHierarchy(); }
+
 }  // namespace qm

@@ -11,6 +11,7 @@ class Component : public Behaviour {
  public:
   View& view() const { return *view_; }
   void DestroyOwner() override;
+  bool OwnerActive() const override;
 
  private:
   friend class View;

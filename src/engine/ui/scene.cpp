@@ -1,6 +1,7 @@
 #include "engine/ui/scene.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
 
 namespace qm {
@@ -141,7 +142,14 @@ bool Scene::Press(std::string_view path) {
   View* v = root_->Find(path);
   if (!v || !v->ActiveInHierarchy()) return false;
   Button* b = v->GetComponent<Button>();
-  if (!b || !b->interactable || !b->IsActive()) return false;
+  if (!b) {
+    // An input field takes the keyboard focus, as a pointer press on it would give it.
+    InputField* field = v->GetComponent<InputField>();
+    if (!field || !field->interactable() || !field->IsActive()) return false;
+    field->ActivateInputField();
+    return field->isFocused();
+  }
+  if (!b->interactable || !b->IsActive()) return false;
   b->Click();
   return true;
 }

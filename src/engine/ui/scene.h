@@ -65,8 +65,8 @@ class Scene {
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
   void SetFocus(bool hasFocus);
-  // Clicks the button at `path` from the root as a pointer would; false when there is no
-  // shown, interactable button there.
+  // Clicks the button at `path` from the root as a pointer would, or gives the input field
+  // there the keyboard focus; false when there is no shown, interactable button or field there.
   bool Press(std::string_view path);
 
   const PointerState& Pointer() const { return pointer_; }

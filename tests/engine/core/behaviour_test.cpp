@@ -223,3 +223,26 @@ TEST(ClockTest, StallsAreClampedAndTimeScaleApplies) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+struct HidesItself : Component {
+  int enables = 0;
+  void Awake() override { view().SetActive(false); }
+  void OnEnable() override { ++enables; }
+};
+
+TEST(BehaviourAwake, HidingItsOwnViewInAwakeLeavesItInactiveUntilShown) {
+  test::CoreWorld world;
+  View& v = world.scene.Root().AddChild("v");
+  HidesItself& c = v.AddComponent<HidesItself>();
+  EXPECT_FALSE(c.IsActive());
+  EXPECT_EQ(c.enables, 0);
+  v.SetActive(true);
+  EXPECT_TRUE(c.IsActive());
+  EXPECT_EQ(c.enables, 1);
+}
+
+}  // namespace
+}  // namespace qm

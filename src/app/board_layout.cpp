@@ -1,11 +1,10 @@
-#include "app/game_scene.h"
+#include "app/board_layout.h"
 
 #include <string>
 
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/line.h"
-#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -13,16 +12,15 @@
 namespace qm {
 namespace {
 
-constexpr Color kSkyTop = Color::Rgb(126, 168, 214);
-constexpr Color kSkyBottom = Color::Rgb(58, 88, 150);
-constexpr Color kCard = Color::Rgb(244, 247, 252, 236);
-constexpr float kCardRadius = 44;
+constexpr Color kCard = Color::Rgb(255, 255, 255, 58);
+constexpr Color kCardShadow = Color::Rgb(10, 18, 40, 28);
+constexpr float kCardRadius = 48;
 constexpr Color kWhite = Color::Rgb(255, 255, 255);
 constexpr Color kWarning = Color::Rgb(255, 59, 48);
 // Share of the dot's square its disc fills.
 constexpr float kDiscShare = 0.9f;
-constexpr float kNumberSize = 0.28f * kGameCellHeight;
-constexpr float kBarThickness = 0.22f * kGameCellHeight;
+constexpr float kNumberSize = 0.28f * kBoardCellHeight;
+constexpr float kBarThickness = 0.22f * kBoardCellHeight;
 
 Image& AddImage(View& v, Image::Shape shape, Color color) {
   Image& img = v.AddComponent<Image>();
@@ -57,22 +55,7 @@ void BuildGuideHand(View& hand) {
 
 }  // namespace
 
-void GameScene::UpdateGuideHand(bool isShow, Vec2 newPos) {
-  if (!guideHand) return;
-  guideHand->SetActive(isShow);
-  guideHand->SetLocalPosition(newPos);
-}
-
-void GameScene::GameFinish() { Log::Info("game: finished with a score of " + std::to_string(targetScore)); }
-
-void GameScene::DelayNgs(float delay) {
-  Log::Info("game: advertisement hook due in " + std::to_string(delay) + " s");
-}
-
-// This screen has no tip buttons to put back.
-void GameScene::UpdateTipStatus1() {}
-
-void BuildDotView(View& root, Dot& dot) {
+void BuildDot(View& root, Dot& dot) {
   View& wave = root.AddChild("Wave");
   dot.waveDot = &AddImage(wave, Image::Shape::Ring, kWhite);
   dot.waveDot->SetRingThickness(0.12f);
@@ -92,7 +75,7 @@ void BuildDotView(View& root, Dot& dot) {
   dot.warnDot->SetRingThickness(0.14f);
 }
 
-void BuildLineView(View& root, Line& line) {
+void BuildLine(View& root, Line& line) {
   root.sizeDelta = {};
   View& bar = root.AddChild("Bar");
   bar.pivot = {0, 0.5f};
@@ -102,18 +85,17 @@ void BuildLineView(View& root, Line& line) {
   line.baseLineImg->SetCornerRadius(kBarThickness / 2);
 }
 
-Game& BuildGameScene(View& root) {
-  View& gameView = root.AddChild("Game");
-  gameView.Stretch();
-  View& background = gameView.AddChild("Background");
-  background.Stretch();
-  AddImage(background, Image::Shape::Gradient, kSkyTop).SetBottomColor(kSkyBottom);
-  GameScene& screen = gameView.AddComponent<GameScene>();
-
-  View& board = gameView.AddChild("Board");
-  AddImage(board, Image::Shape::RoundedRect, kCard).SetCornerRadius(kCardRadius);
+Game& BuildBoard(View& board) {
+  // The shadow follows the card's size, which the board sets at each game.
+  View& shadow = board.AddChild("Shadow");
+  shadow.Stretch();
+  shadow.sizeDelta = {16, 16};
+  shadow.anchoredPosition = {0, -12};
+  AddImage(shadow, Image::Shape::RoundedRect, kCardShadow).SetCornerRadius(kCardRadius + 8);
+  View& card = board.AddChild("Card");
+  card.Stretch();
+  AddImage(card, Image::Shape::RoundedRect, kCard).SetCornerRadius(kCardRadius);
   Game& game = board.AddComponent<Game>();
-  // Bars run beneath the discs, so a chain reads as linked dots.
   View& lines = board.AddChild("Lines");
   lines.Stretch();
   View& dots = board.AddChild("Dots");
@@ -124,12 +106,10 @@ Game& BuildGameScene(View& root) {
 
   game.dotsParent = &dots;
   game.linesParent = &lines;
-  game.cellHeight = kGameCellHeight;
-  game.offset = kGameBoardOffset;
-  game.dotTemplate = BuildDotView;
-  game.lineTemplate = BuildLineView;
-  game.gameScreen = &screen;
-  screen.guideHand = &hand;
+  game.cellHeight = kBoardCellHeight;
+  game.offset = kBoardOffset;
+  game.dotTemplate = BuildDot;
+  game.lineTemplate = BuildLine;
   return game;
 }
 

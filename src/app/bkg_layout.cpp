@@ -1,0 +1,40 @@
+#include "app/bkg_layout.h"
+
+#include "app/panel_kit.h"
+#include "engine/ui/view.h"
+#include "screens/bkg_panel.h"
+#include "screens/snow_fall.h"
+#include "screens/theme_table.h"
+
+namespace qm {
+namespace {
+
+constexpr Color kBadge = Color::Rgb(228, 87, 106);
+constexpr float kBadgeSize = 40;
+
+}  // namespace
+
+BkgPanel& BuildBkgPanel(View& v) {
+  v.SetActive(false);
+  v.Stretch();
+  View& background = v.AddChild("Background");
+  background.Stretch();
+  Image& gradient = PanelKit::Paint(background, Image::Shape::Gradient, PanelKit::kWhite);
+  View& snow = v.AddChild("Snow");
+  snow.Stretch();
+  snow.AddComponent<SnowFall>();
+  View& noti = PanelKit::Place(v, "Noti", {kBadgeSize, kBadgeSize}, {-60, -60});
+  noti.anchorMin = noti.anchorMax = {1, 1};
+  PanelKit::Paint(noti, Image::Shape::Disc, kBadge);
+
+  BkgPanel& panel = v.AddComponent<BkgPanel>();
+  panel.bkgImgs = {&gradient};
+  panel.themeSprite = ThemeTable::Load(ThemeTable::DefaultPath());
+  panel.themeCount = static_cast<int32_t>(panel.themeSprite.size());
+  panel.notiGo = &noti;
+  panel.snow = &snow;
+  panel.SelectTheme(0);
+  return panel;
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace qm {
+
+class Dot;
+class Game;
+class Line;
+class View;
+
+// Screen design of the board.
+inline constexpr float kBoardCellHeight = 150;
+inline constexpr Vec2 kBoardOffset{20, 20};
+
+// The board on `board`: a light rounded card holding "Lines" (the chain bars, under the dots),
+// "Dots" and the tutorial's hidden "GuideHand", with the Game component and its templates.
+// The card takes no presses: the board reads the pointer itself. Returns the board.
+Game& BuildBoard(View& board);
+
+// The board's templates: a disc in the level colour with a bold white number, a ripple ring and
+// a warning overlay; a thick rounded bar turning about its start.
+void BuildDot(View& root, Dot& dot);
+void BuildLine(View& root, Line& line);
+
+}  // namespace qm

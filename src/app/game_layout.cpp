@@ -1,0 +1,208 @@
+#include "app/game_layout.h"
+
+#include <string>
+
+#include "app/board_layout.h"
+#include "app/panel_kit.h"
+#include "app/shop_layout.h"
+#include "app/tip_glyphs.h"
+#include "board/game.h"
+#include "engine/ui/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
+#include "monetize/base.h"
+#include "screens/bkg_panel.h"
+#include "screens/game_panel.h"
+#include "screens/label_fit.h"
+
+namespace qm {
+namespace {
+
+// The band above the board. Its first row, which it shares with the top bar's corner buttons,
+// holds the only control: the score below may run into the board on short screens.
+constexpr float kTopHeight = 380;
+constexpr float kRowY = 82;
+constexpr Vec2 kChip{262, 92};
+constexpr float kBestX = -92;
+constexpr float kTimeX = 186;
+constexpr float kScoreY = -90;
+constexpr float kPauseButton = 104;
+constexpr float kPauseX = -298;
+// The tip bar under the board.
+constexpr float kBottomHeight = 226;
+constexpr float kTip = 176;
+constexpr float kTipGap = 290;
+constexpr float kTipIcon = 116;
+constexpr float kBadge = 70;
+constexpr float kCancelButton = 150;
+constexpr Color kAccent = Color::Rgb(255, 181, 71);
+constexpr Color kCancel = Color::Rgb(228, 87, 106);
+constexpr Color kRingSoft = Color::Rgb(255, 255, 255, 110);
+constexpr Color kRingCall = Color::Rgb(255, 214, 102);
+constexpr float kInSeconds = 0.28f;
+
+Label& AddLabel(View& v, float fontSize, Color color) {
+  Label& label = v.AddComponent<Label>();
+  label.SetBold(true);
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  return label;
+}
+
+// A chip of the top band: a glyph and a value on a light pill.
+Label& Chip(View& top, const char* name, float x, const char* glyph) {
+  View& shadow = PanelKit::Place(top, std::string(name) + "Shadow", kChip + Vec2{8, 8}, {x, kRowY - 7});
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kChip.y + 8) / 2);
+  View& chip = PanelKit::Place(top, name, kChip, {x, kRowY});
+  PanelKit::Paint(chip, Image::Shape::RoundedRect, PanelKit::kCard).SetCornerRadius(kChip.y / 2);
+  const float left = -kChip.x / 2;
+  PanelKit::Text(chip, "Icon", {kChip.y, kChip.y}, {left + kChip.y / 2 + 8, 0}, 46, PanelKit::kInk).SetText(glyph);
+  const float valueLeft = left + kChip.y + 4;
+  const float valueWidth = kChip.x / 2 - 24 - valueLeft;
+  return PanelKit::Text(chip, "Value", {valueWidth, kChip.y}, {valueLeft + valueWidth / 2, 0}, 48, PanelKit::kInk);
+}
+
+// What the layout keeps of a tip button.
+struct TipParts {
+  View* root = nullptr;
+  Image* icon = nullptr;
+  Label* count = nullptr;
+  Image* video = nullptr;
+};
+
+// A tip button of the bottom bar, in its own view (hidden with everything it holds): the shadow
+// and the card "Button" with its glyph on a soft disc (the picture `icon` gets), its stock in an
+// accent badge and the hidden watch-a-video mark.
+TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgPanel* bkg, void (GamePanel::*press)(),
+                   GamePanel& panel) {
+  TipParts parts;
+  View& root = PanelKit::Place(bar, name, {kTip, kTip}, {x, 0});
+  parts.root = &root;
+  View& shadow = PanelKit::Place(root, "Shadow", {kTip + 10, kTip + 10}, {0, -8});
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius(50);
+  View& tip = PanelKit::Place(root, "Button", {kTip, kTip}, {});
+  Image& face = PanelKit::Paint(tip, Image::Shape::RoundedRect, PanelKit::kCard);
+  face.SetCornerRadius(46);
+  face.raycastTarget = true;
+  tip.AddComponent<Button>().onClick.Add(&panel, press);
+  View& iconView = PanelKit::Place(tip, "Icon", {kTipIcon, kTipIcon}, {});
+  parts.icon = &PanelKit::Paint(iconView, Image::Shape::Disc, PanelKit::kWell);
+  AddLabel(iconView, 68, PanelKit::kInk).SetText(glyph);
+  View& badge = PanelKit::Place(tip, "Count", {kBadge, kBadge}, {kTip / 2 - 16, kTip / 2 - 16});
+  Image& accent = PanelKit::Paint(badge, Image::Shape::Disc, kAccent);
+  if (bkg) bkg->accentImgs.push_back(&accent);
+  parts.count = &PanelKit::Text(badge, "Value", {kBadge - 8, kBadge}, {}, 36, PanelKit::kWhite);
+  View& mark = PanelKit::Place(tip, "Video", {kBadge, kBadge}, {-kTip / 2 + 16, kTip / 2 - 16});
+  parts.video = &PanelKit::Paint(mark, Image::Shape::Disc, PanelKit::kInk);
+  PanelKit::Text(mark, "Glyph", {kBadge, kBadge}, {3, 0}, 32, PanelKit::kWhite).SetText("▶");
+  mark.SetActive(false);
+  return parts;
+}
+
+// The tip indicator, the cooldown and the tip picture go with the light button.
+void AddTipIndicator(View& light, GamePanel& panel) {
+  // Drawn first, behind the button: a soft plate at rest, a gold one when it calls.
+  View& plate0 = light.AddChild("TipStatus0");
+  plate0.sizeDelta = {kTip + 36, kTip + 36};
+  plate0.SetSiblingIndex(0);
+  panel.tipStatus0 = &PanelKit::Paint(plate0, Image::Shape::RoundedRect, kRingSoft);
+  panel.tipStatus0->SetCornerRadius(64);
+  View& plate1 = light.AddChild("TipStatus1");
+  plate1.sizeDelta = {kTip + 36, kTip + 36};
+  plate1.SetSiblingIndex(1);
+  panel.tipStatus1 = &PanelKit::Paint(plate1, Image::Shape::RoundedRect, kRingCall);
+  panel.tipStatus1->SetCornerRadius(64);
+  plate1.SetActive(false);
+  View& cooldown = PanelKit::Place(light, "TipCount", {kTip + 40, 48}, {0, -kTip / 2 - 10});
+  panel.labTipCount = &AddLabel(cooldown, 34, PanelKit::kWhite);
+  // Kept hidden by the tip buttons.
+  View& tipPicture = PanelKit::Place(light, "TipImg", {kBadge, kBadge}, {0, kTip / 2 + 40});
+  panel.tipImg = &PanelKit::Paint(tipPicture, Image::Shape::Disc, PanelKit::kCard);
+  AddLabel(tipPicture, 40, PanelKit::kInk).SetText(TipGlyphs::kLight);
+  tipPicture.SetActive(false);
+}
+
+void BuildTop(View& v, GamePanel& panel) {
+  View& top = v.AddChild("Top");
+  top.anchorMin = {0, 1};
+  top.anchorMax = {1, 1};
+  top.pivot = {0.5f, 1};
+  top.sizeDelta = {0, kTopHeight};
+
+  panel.txtBestScore = &Chip(top, "Best", kBestX, "♛");
+  panel.labCostTim = &Chip(top, "Time", kTimeX, "◷");
+  View& score = PanelKit::Place(top, "Score", {640, 170}, {0, kScoreY});
+  panel.labNow = &AddLabel(score, 150, PanelKit::kWhite);
+  score.AddComponent<LabelFit>(150.0f);
+  View& guide = PanelKit::Place(top, "Guide", {640, 170}, {0, kScoreY});
+  panel.txtGuide = &AddLabel(guide, 76, PanelKit::kWhite);
+  panel.txtGuide->SetText("2 + 2 = 4");
+  guide.SetActive(false);
+
+  Button& pause = PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk,
+                                        false);
+  pause.onClick.Add(&panel, &GamePanel::OnPause);
+}
+
+void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
+  View& bar = PanelKit::Place(v, "Bottom", {Scene::kDesignWidth, kBottomHeight}, {});
+  panel.bottomRect = &bar;
+
+  const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel);
+  const TipParts remove = TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel);
+  const TipParts undo = TipButton(bar, "Undo", kTipGap, TipGlyphs::kUndo, bkg, &GamePanel::OnUndo, panel);
+  AddTipIndicator(*light.root, panel);
+  panel.lightGo = light.root;
+  panel.removeGo = remove.root;
+  panel.undoGo = undo.root;
+  panel.undoImg = undo.icon;
+  panel.undoEnable = {TipGlyphs::kUndo, PanelKit::kInk, PanelKit::kWell};
+  panel.undoDisable = {TipGlyphs::kUndo, PanelKit::kOff, PanelKit::kWell};
+
+  Button& cancel = PanelKit::RoundButton(bar, "Cancel", kCancelButton, {}, "✕", kCancel, PanelKit::kWhite, false);
+  cancel.onClick.Add(&panel, &GamePanel::OnCancel);
+  panel.cancelGo = &cancel.view();
+  cancel.view().SetActive(false);
+
+  if (base) {
+    base->lightVideo = light.video;
+    base->removeVideo = remove.video;
+    base->undoViedo = undo.video;
+    base->ligtCount = light.count;
+    base->removeCount = remove.count;
+    base->undoCount = undo.count;
+  }
+}
+
+// The board comes and goes with the screen's own animation.
+void AddBoardIntro(View& board) {
+  using Pose = Animator::Pose;
+  Animator& intro = board.AddComponent<Animator>();
+  intro.AddState("In", Animator::Clip::Between(kInSeconds, Pose{{}, {0.94f, 0.94f}, 0, 0}, {}, Ease::OutBack));
+}
+
+}  // namespace
+
+GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
+  board.SetActive(false);
+  v.SetActive(false);
+  v.Stretch();
+  Game& game = BuildBoard(board);
+  AddBoardIntro(board);
+
+  GamePanel& panel = v.AddComponent<GamePanel>();
+  panel.switchAnim = &PanelKit::SwitchAnim(v);
+  panel.gameGo = &board;
+  panel.guideHand = board.Find("GuideHand");
+  game.gameScreen = &panel;
+  BuildTop(v, panel);
+  BuildBottom(v, panel, bkg, base);
+  Button* close = nullptr;
+  panel.iapPannel = &BuildShopView(v, close);
+  close->onClick.Add(&panel, &GamePanel::HideIapPanel);
+  return panel;
+}
+
+}  // namespace qm

@@ -1,0 +1,65 @@
+#include "app/revive_layout.h"
+
+#include "app/panel_kit.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "screens/bkg_panel.h"
+#include "screens/revive_panel.h"
+
+namespace qm {
+namespace {
+
+constexpr Vec2 kCard{820, 900};
+constexpr float kHeart = 190;
+constexpr float kCountRing = 250;
+constexpr Vec2 kVideo{620, 150};
+constexpr Color kHeartColor = Color::Rgb(228, 87, 106);
+constexpr Color kVideoColor = Color::Rgb(76, 175, 122);
+constexpr Color kVideoBusy = Color::Rgb(150, 160, 182);
+
+}  // namespace
+
+RevivePanel& BuildRevivePanel(View& v, BkgPanel& bkg) {
+  v.SetActive(false);
+  v.Stretch();
+  RevivePanel& panel = v.AddComponent<RevivePanel>();
+  panel.switchAnim = &PanelKit::SwitchAnim(v);
+  PanelKit::Shade(v);
+
+  View& card = PanelKit::Card(v, "Card", kCard, {0, 40});
+  View& heart = PanelKit::Place(card, "Heart", {kHeart, kHeart}, {0, kCard.y / 2});
+  PanelKit::Paint(heart, Image::Shape::Disc, kHeartColor);
+  PanelKit::Text(heart, "Glyph", {kHeart, kHeart}, {0, -4}, 104, PanelKit::kWhite).SetText("❤");
+
+  View& ring = PanelKit::Place(card, "CountRing", {kCountRing, kCountRing}, {0, 110});
+  bkg.accentImgs.push_back(&PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite));
+  ring.GetComponent<Image>()->SetRingThickness(0.12f);
+  panel.labCount = &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, 110}, 130, PanelKit::kInk);
+
+  View& shadow = PanelKit::Place(card, "VideoShadow", kVideo + Vec2{8, 8}, Vec2{0, -200} + PanelKit::kShadowOffset * 0.6f);
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kVideo.y + 8) / 2);
+  View& video = PanelKit::Place(card, "Video", kVideo, {0, -200});
+  Image& face = PanelKit::Paint(video, Image::Shape::RoundedRect, kVideoColor);
+  face.SetCornerRadius(kVideo.y / 2);
+  face.raycastTarget = true;
+  video.AddComponent<Button>().onClick.Add(&panel, &RevivePanel::OnVideo);
+  // The button's picture: a play mark at rest, a pause mark while its video plays.
+  View& icon = PanelKit::Place(video, "Icon", {kVideo.y - 30, kVideo.y - 30}, {-kVideo.x / 2 + kVideo.y / 2, 0});
+  panel.imgVideo = &PanelKit::Paint(icon, Image::Shape::Disc, PanelKit::kWhite);
+  Label& glyph = icon.AddComponent<Label>();
+  glyph.SetBold(true);
+  glyph.SetFontSize(56);
+  panel.spVideoStatus = {{"▶", kVideoColor, PanelKit::kWhite}, {"❚❚", kVideoBusy, PanelKit::kWhite}};
+  const float textLeft = -kVideo.x / 2 + kVideo.y;
+  const float textWidth = kVideo.x / 2 - 40 - textLeft;
+  PanelKit::WordText(video, "Text", WordIDs::IAP_video, {textWidth, kVideo.y}, {textLeft + textWidth / 2, 0}, 52,
+                     PanelKit::kWhite);
+
+  PanelKit::RoundButton(card, "Close", 104, {kCard.x / 2 - 90, kCard.y / 2 - 90}, "✕", PanelKit::kWell, PanelKit::kInk,
+                        false)
+      .onClick.Add(&panel, &RevivePanel::OnClosePressed);
+  return panel;
+}
+
+}  // namespace qm

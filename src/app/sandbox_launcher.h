@@ -1,0 +1,61 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace qm {
+
+class Settings;
+
+// The sandbox game server and payment center (quillomar-sandbox) run for one session of the
+// program: started with fresh random keys on a free loopback port, the settings pointed at it,
+// stopped when this object goes. It also stops by itself when the program dies, since its stdin
+// is a pipe only the program holds.
+class SandboxLauncher {
+ public:
+  static constexpr const char* kPathSetting = "sandbox_path";
+  static constexpr const char* kBinaryName = "quillomar-sandbox";
+  static constexpr const char* kListening = "listening on 127.0.0.1:";
+  static constexpr int kStartSeconds = 30;
+  static constexpr int kStopSeconds = 5;
+
+  struct Keys {
+    std::string appKey;
+    std::string appSecret;   // 32 bytes: the sandbox also keys AES with it
+    std::string authKey;
+    std::string encryptKey;  // 32 bytes
+  };
+
+  SandboxLauncher() = default;
+  ~SandboxLauncher();
+  SandboxLauncher(const SandboxLauncher&) = delete;
+  SandboxLauncher& operator=(const SandboxLauncher&) = delete;
+
+  // Fresh keys from the cryptographic random source; false when it fails.
+  static bool GenerateKeys(Keys& keys);
+  // The "sandbox_path" setting, else tools/sandbox/quillomar-sandbox of the build this program
+  // belongs to (its folder's parent), else beside the program.
+  static std::string BinaryPath(const Settings& settings);
+
+  // Starts `binary` and waits for its first line; false with `error` set when it cannot start.
+  bool Start(const std::string& binary, std::string& error);
+  // Points the charge hub's settings at the running sandbox.
+  void Configure(Settings& settings) const;
+  // SIGTERM and wait (SIGKILL after kStopSeconds); the exit status, or -1 when none ran.
+  int Stop();
+
+  bool Running() const { return pid_ > 0; }
+  const std::string& Root() const { return root_; }
+  int Port() const { return port_; }
+  const Keys& keys() const { return keys_; }
+
+ private:
+  Keys keys_;
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+  int port_ = 0;
+  std::string root_;
+};
+
+}  // namespace qm

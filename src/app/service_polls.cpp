@@ -1,0 +1,18 @@
+#include "app/service_polls.h"
+
+#include "engine/sdl/engine.h"
+#include "engine/services/http_client.h"
+#include "engine/services/web_view.h"
+
+namespace qm {
+
+ServicePolls::ServicePolls(Engine& engine) : engine_(engine) { engine_.onPoll.Add(this, [] { Poll(); }); }
+
+ServicePolls::~ServicePolls() { engine_.onPoll.RemoveOwner(this); }
+
+void ServicePolls::Poll() {
+  HttpClient::Shared().Poll();
+  WebView::PollAll();
+}
+
+}  // namespace qm

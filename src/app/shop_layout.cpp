@@ -1,0 +1,129 @@
+#include "app/shop_layout.h"
+
+#include <string>
+
+#include "app/panel_kit.h"
+#include "app/tip_glyphs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "monetize/purchaser.h"
+#include "net/util/helper_funcs.h"
+#include "screens/iapui.h"
+
+namespace qm {
+namespace {
+
+constexpr Vec2 kCard{980, 1500};
+constexpr float kTop = kCard.y / 2;
+constexpr float kRowHeight = 112;
+constexpr float kRowsTop = 200;
+constexpr float kIcon = 80;
+constexpr Vec2 kPack{286, 248};
+constexpr float kPackGap = 26;
+// The grid starts just below the last tip row.
+constexpr float kGridTop = kRowsTop + 2 * kRowHeight + (kRowHeight - 18) / 2 + 28;
+constexpr Vec2 kVideo{860, 132};
+constexpr float kGridHeight = 3 * kPack.y + 2 * kPackGap;
+
+struct Kind {
+  const char* productType;
+  const char* glyph;
+  Color accent;
+};
+
+constexpr Kind kKinds[] = {
+    {Purchaser::kProductRemove, TipGlyphs::kRemove, Color::Rgb(236, 112, 99)},
+    {Purchaser::kProductHint, TipGlyphs::kLight, Color::Rgb(242, 172, 60)},
+    {Purchaser::kProductUndo, TipGlyphs::kUndo, Color::Rgb(70, 166, 160)},
+};
+
+const Kind& KindOf(const std::string& productType) {
+  for (const Kind& kind : kKinds) {
+    if (productType == kind.productType) return kind;
+  }
+  return kKinds[0];
+}
+
+// One tip of the shop: its glyph on a soft disc and its description beside it.
+Label& TipRow(View& card, const char* name, int row, const Kind& kind) {
+  const float y = kTop - kRowsTop - static_cast<float>(row) * kRowHeight;
+  const float width = kCard.x - 100;
+  View& well = PanelKit::Place(card, name, {width, kRowHeight - 18}, {0, y});
+  PanelKit::Paint(well, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(34);
+  const float left = -width / 2;
+  View& icon = PanelKit::Place(well, "Icon", {kIcon, kIcon}, {left + 24 + kIcon / 2, 0});
+  PanelKit::Paint(icon, Image::Shape::Disc, kind.accent);
+  PanelKit::Text(icon, "Glyph", {kIcon, kIcon}, {}, 44, PanelKit::kWhite).SetText(kind.glyph);
+  const float textLeft = left + 24 + kIcon + 28;
+  const float textWidth = width / 2 - 24 - textLeft;
+  // Two lines where a language needs them.
+  View& textView = PanelKit::Place(well, "Text", {textWidth, kRowHeight - 30}, {textLeft + textWidth / 2, 0});
+  Label& text = textView.AddComponent<Label>();
+  text.SetBold(true);
+  text.SetFontSize(36);
+  text.SetColor(PanelKit::kInk);
+  text.hAlign = Label::Align::Start;
+  text.wrap = true;
+  return text;
+}
+
+// One pack for sale: the tip's glyph, the number of tips in large digits and the price.
+void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, int column, int row) {
+  const Kind& kind = KindOf(pack.productType);
+  const Vec2 pos{(static_cast<float>(column) - 1) * (kPack.x + kPackGap),
+                 kGridHeight / 2 - kPack.y / 2 - static_cast<float>(row) * (kPack.y + kPackGap)};
+  const std::string name = "Pack" + std::to_string(pack.index);
+  View& shadow = PanelKit::Place(content, name + "Shadow", kPack + Vec2{10, 10}, pos + PanelKit::kShadowOffset * 0.6f);
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius(40);
+  View& v = PanelKit::Place(content, name, kPack, pos);
+  Image& face = PanelKit::Paint(v, Image::Shape::RoundedRect, PanelKit::kWhite);
+  face.SetCornerRadius(36);
+  face.raycastTarget = true;
+  View& icon = PanelKit::Place(v, "Icon", {78, 78}, {-kPack.x / 2 + 56, kPack.y / 2 - 54});
+  PanelKit::Paint(icon, Image::Shape::Disc, kind.accent);
+  PanelKit::Text(icon, "Glyph", {78, 78}, {}, 44, PanelKit::kWhite).SetText(kind.glyph);
+  PanelKit::Text(v, "Count", {kPack.x - 40, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
+  View& price = PanelKit::Place(v, "Price", {kPack.x - 44, 68}, {0, -kPack.y / 2 + 50});
+  PanelKit::Paint(price, Image::Shape::RoundedRect, kind.accent).SetCornerRadius(34);
+  PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, 40, PanelKit::kWhite)
+      .SetText("$" + HelperFuncs::AutoDoubleCash(pack.amount));
+  const int32_t index = pack.index;
+  v.AddComponent<Button>().onClick.Add(&shop, [&shop, index] { shop.OnBuy(index); });
+}
+
+}  // namespace
+
+View& BuildShopView(View& parent, Button*& close) {
+  View& shop = parent.AddChild("Shop");
+  shop.SetActive(false);
+  shop.Stretch();
+  IAPUI& labels = shop.AddComponent<IAPUI>();
+  PanelKit::Shade(shop);
+  View& card = PanelKit::Card(shop, "Card", kCard, {});
+  labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, 76, PanelKit::kInk);
+  close = &PanelKit::RoundButton(card, "Close", 100, {kCard.x / 2 - 80, kTop - 80}, "✕", PanelKit::kWell,
+                                 PanelKit::kInk, false);
+  labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0]);
+  labels.desHint = &TipRow(card, "Hint", 1, kKinds[1]);
+  labels.desUndo = &TipRow(card, "Undo", 2, kKinds[2]);
+  // Rows of packs from the catalogue: one column per tip kind, one row per size.
+  View& content = PanelKit::Place(card, "Content", {kCard.x - 60, kGridHeight}, {0, kTop - kGridTop - kGridHeight / 2});
+  int column = 0;
+  int row = 0;
+  for (const Purchaser::ProductData& pack : Purchaser::productDataList()) {
+    PackCard(content, labels, pack, column, row);
+    if (++column == 3) {
+      column = 0;
+      ++row;
+    }
+  }
+  Button& video = PanelKit::PillButton(card, "Video", kVideo, {0, -kTop + 36 + kVideo.y / 2}, "▶", WordIDs::IAP_video,
+                                       Color::Rgb(92, 124, 214), PanelKit::kWhite);
+  const View* videoText = video.view().Find("Text");
+  labels.video = videoText ? videoText->GetComponent<Label>() : nullptr;
+  video.onClick.Add(&labels, &IAPUI::OnRewardAd);
+  return shop;
+}
+
+}  // namespace qm

@@ -1,0 +1,186 @@
+#include "monetize/purchaser.h"
+
+#include <functional>
+
+#include "engine/services/ad_service.h"
+#include "engine/services/app_store.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/toast.h"
+#include "engine/ui/view.h"
+#include "monetize/base.h"
+#include "monetize/function_define.h"
+#include "monetize/purchaser_link.h"
+#include "net/util/debug_log.h"
+#include "net/util/random_center.h"
+#include "state/reward_scriptable_object.h"
+
+namespace qm {
+namespace {
+
+constexpr Color kToastGreen = Color::Rgb(46, 160, 90);
+
+// The stock of one tip kind: its reader and writer on the tip stock.
+struct TipStock {
+  const char* productType;
+  const char* suffix;
+  int (RewardScriptableObject::*get)() const;
+  void (RewardScriptableObject::*set)(int);
+};
+
+constexpr TipStock kStocks[] = {
+    {Purchaser::kProductRemove, " Remove Tip!", &RewardScriptableObject::tipRemoveCount,
+     &RewardScriptableObject::SetTipRemoveCount},
+    {Purchaser::kProductHint, " Hint Tip!", &RewardScriptableObject::tipLightCount,
+     &RewardScriptableObject::SetTipLightCount},
+    {Purchaser::kProductUndo, " Undo Tip!", &RewardScriptableObject::tipUndoCount,
+     &RewardScriptableObject::SetTipUndoCount},
+};
+
+const TipStock* StockOf(const std::string& productType) {
+  for (const TipStock& stock : kStocks) {
+    if (productType == stock.productType) return &stock;
+  }
+  return nullptr;
+}
+
+void AddTips(const TipStock& stock, int count) {
+  RewardScriptableObject* tips = RewardScriptableObject::instance;
+  if (!tips) {
+    DebugLog::LogError("shop: there is no tip stock to add to");
+    return;
+  }
+  ((*tips).*stock.set)(((*tips).*stock.get)() + count);
+}
+
+void UpdateCounters() {
+  if (Base::_instance) Base::_instance->UpdateCount();
+}
+
+}  // namespace
+
+const std::vector<Purchaser::ProductData>& Purchaser::productDataList() {
+  static const std::vector<ProductData> list = {
+      {1, 5.0, 20, kProductRemove},     {2, 10.0, 20, kProductHint},     {3, 20.0, 20, kProductUndo},
+      {4, 50.0, 200, kProductRemove},   {5, 100.0, 200, kProductHint},   {6, 200.0, 200, kProductUndo},
+      {7, 500.0, 2000, kProductRemove}, {8, 500.0, 1000, kProductHint},  {9, 500.0, 500, kProductUndo},
+  };
+  return list;
+}
+
+Purchaser::ProductData Purchaser::GetProductDataByIndex(int32_t index) {
+  for (const ProductData& entry : productDataList()) {
+    if (entry.index == index) return entry;
+  }
+  return productDataList().front();
+}
+
+std::string Purchaser::SuccessText(const ProductData& entry) {
+  const TipStock* stock = StockOf(entry.productType);
+  return stock ? "Successful purchase " + std::to_string(entry.count) + stock->suffix : std::string();
+}
+
+void Purchaser::Awake() {
+  if (!instance) instance = this;
+  if (RestoreButton) RestoreButton->SetActive(false);
+  AppStore* store = AppStore::Main();
+  if (!store || store->IsInitialized() || initializationInProgress) return;
+  initializationInProgress = true;
+  std::weak_ptr<bool> alive = alive_;
+  store->Initialize([this, alive](const AppStore::Answer& answer) {
+    DebugLog::Log(std::string("Init status: ") + AppStore::StatusName(answer.status) + " message " + answer.message);
+    if (!alive.expired()) initializationInProgress = false;
+  });
+}
+
+void Purchaser::Start() {
+  FunctionDefine* hub = FunctionDefine::Instance;
+  // Only the scene's shop controller grants: a second one would grant every purchase twice.
+  if (!hub || instance != this) return;
+  hub->chargeSuccessCallBackParams1.Add(this, &Purchaser::OnChargeSuccess);
+  hub->chargeFailCallBackParams1.Add(this, &Purchaser::OnChargeFailed);
+  subscribed_ = true;
+}
+
+void Purchaser::OnDestroy() {
+  // The charge hub lives for the whole run; this object does not.
+  if (subscribed_ && FunctionDefine::Instance) {
+    FunctionDefine::Instance->chargeSuccessCallBackParams1.Remove(this, &Purchaser::OnChargeSuccess);
+    FunctionDefine::Instance->chargeFailCallBackParams1.Remove(this, &Purchaser::OnChargeFailed);
+  }
+  subscribed_ = false;
+  if (instance == this) instance = nullptr;
+}
+
+void Purchaser::MakeBuyProduct(int32_t indexProduct) {
+  const ProductData entry = GetProductDataByIndex(indexProduct);
+  Commodity commodity;
+  commodity.id = entry.index;
+  commodity.amount = entry.amount;
+  commodity.extra_items = {{"2", static_cast<double>(entry.count)}};
+  commodity.posision = entry.index;
+  commodity.productId = entry.productType;
+  if (!link) {
+    DebugLog::LogError("shop: there is no deposit screen to pay with");
+    return;
+  }
+  link->ShowDeposit(commodity);
+}
+
+void Purchaser::OnChargeSuccess(const Commodity& commodity) {
+  DebugLog::Log("OnChargeSuccess id = " + std::to_string(commodity.id));
+  const ProductData entry = GetProductDataByIndex(commodity.id);
+  if (const TipStock* stock = StockOf(entry.productType)) {
+    AddTips(*stock, entry.count);
+    if (Scene* scene = Scene::Main()) {
+      Toast::Ensure(*scene).Show(SuccessText(entry), kToastSeconds, kToastGreen, Toast::Position::Bottom);
+    }
+    if (link) link->HideShop();
+  }
+  UpdateCounters();
+}
+
+void Purchaser::OnChargeFailed(const Commodity& commodity) {
+  DebugLog::Log("OnChargeFailed id = " + std::to_string(commodity.id));
+}
+
+void Purchaser::OnClickRewardAd() {
+  AdService* ads = AdService::Main();
+  if (!ads || !ads->IsRewardedVideoAvailable()) return;
+  std::weak_ptr<bool> alive = alive_;
+  ads->ShowRewardedVideo([this, alive](bool watched) {
+    if (!alive.expired()) completeMethod(watched);
+  });
+}
+
+void Purchaser::completeMethod(bool s) {
+  if (!s) {
+    DebugLog::Log("NO REWARD");
+    return;
+  }
+  if (link) link->HideShop();
+  RandomCenter& random = RandomCenter::Instance();
+  const int32_t kind = random.GetIntRange(0, 3);
+  const int32_t count = random.GetIntRange(1, 2);
+  if (Base::_instance) {
+    Base::_instance->randomRewardindex = kind;
+    Base::_instance->randomRewardCount = count;
+  }
+  AddTips(kStocks[kind], count);
+  if (link) link->ShowRewardPopup();
+  UpdateCounters();
+}
+
+void Purchaser::Restore() {
+  AppStore* store = AppStore::Main();
+  if (!store) {
+    DebugLog::LogWarning("shop: there is no app store to restore purchases from");
+    return;
+  }
+  store->RestorePurchases(
+      [](const AppStore::RestoredProduct& product) {
+        DebugLog::Log((product.ok ? "Restore product success!: " : "Restore product failed: ") + product.message);
+      },
+      [](const AppStore::Answer&) { DebugLog::Log("Restore done"); });
+}
+
+}  // namespace qm

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "net/game/commodity.h"
+
+namespace qm {
+
+// What the shop controller needs of the screens above it: the deposit screen, the shop views and
+// the reward pop-up. The app links an implementation when it builds the scene.
+class PurchaserLink {
+ public:
+  virtual ~PurchaserLink() = default;
+
+  // Opens the deposit screen for the pack.
+  virtual void ShowDeposit(const Commodity& commodity) = 0;
+  // Hides every shop view of the scene.
+  virtual void HideShop() = 0;
+  // Shows the pop-up naming the reward drawn last (Base::randomRewardindex / randomRewardCount).
+  virtual void ShowRewardPopup() = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,244 @@
+#include "payment/deposit_info_ui.h"
+
+#include <utility>
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "monetize/function_define.h"
+#include "net/game/charge_create_request.h"
+#include "net/paycenter/launch_paypal_request.h"
+#include "net/paycenter/launch_paypal_response.h"
+#include "net/paycenter/query_order_request.h"
+#include "net/paycenter/query_order_response.h"
+#include "net/paycenter/query_order_state.h"
+#include "net/util/debug_log.h"
+#include "net/util/helper_funcs.h"
+#include "payment/pay_web_view_canvas.h"
+
+namespace qm {
+namespace {
+
+template <typename T>
+T* FindIn(const View* root, std::string_view path) {
+  View* v = root ? root->Find(path) : nullptr;
+  if (!v) {
+    DebugLog::LogError("DepositInfoUI: the layout has no " + std::string(path));
+    return nullptr;
+  }
+  T* component = v->GetComponent<T>();
+  if (!component) DebugLog::LogError("DepositInfoUI: " + std::string(path) + " is not of the kind looked for");
+  return component;
+}
+
+void OpenPage(const Commodity& commodity, PayWebViewParams params) {
+  if (!PayWebViewCanvas::Instance) {
+    DebugLog::LogError("DepositInfoUI: there is no payment web page to open");
+    return;
+  }
+  PayWebViewCanvas::Instance->Show(commodity, std::move(params));
+}
+
+}  // namespace
+
+DepositInfoUI::~DepositInfoUI() = default;
+
+void DepositInfoUI::_Awake() {
+  const View* info = view().Find("No_Main/Info");
+  if (!info) DebugLog::LogError("DepositInfoUI: the layout has no No_Main/Info");
+  text_amount = FindIn<Label>(info, "Amount/Value");
+  OnPaypal = FindIn<Button>(info, "Channels/OnPaypal");
+  if (OnPaypal) {
+    OnPaypal->onClick.Add(this, [this] { OnCharge(channel_key_paypal); });
+    OnPaypal->view().SetName(channel_key_paypal);
+  }
+  OnCredit = FindIn<Button>(info, "Channels/OnCredit");
+  if (OnCredit) {
+    OnCredit->onClick.Add(this, [this] { OnCharge(channel_key_credit_card); });
+    OnCredit->view().SetName(channel_key_credit_card);
+  }
+  closeBtn = FindIn<Button>(&view(), "No_Main/OnClose");
+  if (closeBtn) {
+    closeBtn->onClick.Clear();
+    closeBtn->onClick.Add(this, &DepositInfoUI::OnCloseBtn);
+  }
+  contactUsBtn = FindIn<Button>(&view(), "No_Main/Contact/Button");
+  if (contactUsBtn) {
+    contactUsBtn->onClick.Clear();
+    contactUsBtn->onClick.Add(this, &DepositInfoUI::OnContactUsBtn);
+  }
+  view().SetActive(false);
+}
+
+DepositChargeData DepositInfoUI::PaypalChargeData(const Commodity& commodity) {
+  DepositChargeData data;
+  data.name = channel_key_paypal;
+  data.app_order_id = HelperFuncs::GenerateOrderId(FunctionDefine::Instance ? FunctionDefine::Instance->userId : 0);
+  data.amount = commodity.amount;
+  data.call_back_url = "http://";
+  data.currency = "USD";
+  data.charge_id = commodity.id;
+  return data;
+}
+
+std::string DepositInfoUI::AmountText(double amount) { return "$" + HelperFuncs::AutoDoubleCash(amount); }
+
+void DepositInfoUI::Show(const Commodity& c) {
+  commodity = c;
+  view().SetActive(true);
+  // Also when it was open already (showing makes no enable then) and on the first show, whose
+  // enable came with the creation.
+  UpdateUI();
+}
+
+void DepositInfoUI::OnEnable() { UpdateUI(); }
+
+void DepositInfoUI::UpdateUI() {
+  if (text_amount) text_amount->SetText(AmountText(commodity.amount));
+}
+
+void DepositInfoUI::ClosePanel() { view().SetActive(false); }
+
+void DepositInfoUI::OnCharge(std::string_view channelKey) {
+  if (channelKey == channel_key_paypal) {
+    const DepositChargeData data = PaypalChargeData(commodity);
+    if (FunctionDefine::Instance && FunctionDefine::Instance->isPayCenter) {
+      LaunchPaypalCharge_PayC(data);
+    } else {
+      OnPaypalCharge_BS(data);
+    }
+  } else if (channelKey == channel_key_credit_card) {
+    if (openCardForm) {
+      openCardForm(commodity);
+    } else {
+      DebugLog::LogError("DepositInfoUI: there is no card form to open");
+    }
+    ClosePanel();
+  }
+}
+
+void DepositInfoUI::FailedNotice() { HelperFuncs::ShowNotification(kFailedNotice); }
+
+void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
+  std::weak_ptr<bool> alive = alive_;
+  auto request = std::make_unique<LaunchPaypalRequest>(
+      [this, alive, data, paying = commodity](const std::string& text) {
+        if (!alive.expired()) OnLaunchPaypal_PayC(data, paying, text);
+      });
+  request->SetWaitName(kWaitName);
+  request->AddParam("app_order_id", data.app_order_id);
+  request->AddParam("amount", data.amount);
+  request->AddParam("callback_url", data.call_back_url);
+  request->AddParam("currency", data.currency);
+  PayCenterRequest::Post(std::move(request));
+}
+
+void DepositInfoUI::OnLaunchPaypal_PayC(const DepositChargeData& data, const Commodity& paying,
+                                        const std::string& text) {
+  const auto response = PayCenterResponse::ToObject<LaunchPaypalResponse>(text);
+  if (response.IsFailed()) {
+    FailedNotice();
+    DebugLog::Log(std::string(DebugLog::DepositError) + "LaunchPaypalCharge_PayC: status=" +
+                  std::to_string(response.Status()) + " " + response.ErrorString() + std::string(DebugLog::End));
+    return;
+  }
+  if (response.data.step == kStepWebview) {
+    PayWebViewParams params;
+    params.deposite_type = channel_key_paypal;
+    params.charge_id = data.charge_id;
+    params.order_id = data.app_order_id;
+    params.order_no = response.data.order_no;
+    params.url = response.data.url;
+    params.sub_string = response.data.monitor.sub_string;
+    params.currency = data.currency;
+    OpenPage(paying, std::move(params));
+  } else if (response.data.step == kStepComplete) {
+    ConfirmCommit_PayC(response.data.order_no, paying);
+  } else {
+    DebugLog::LogError("LaunchPaypalCharge_PayC: unknown step \"" + response.data.step + "\"");
+  }
+}
+
+void DepositInfoUI::ConfirmCommitPaypalCharge_PayC(const std::string& order_no) {
+  ConfirmCommit_PayC(order_no, commodity);
+}
+
+void DepositInfoUI::ConfirmCommit_PayC(const std::string& order_no, const Commodity& paying) {
+  std::weak_ptr<bool> alive = alive_;
+  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive, paying](const std::string& text) {
+    if (alive.expired()) return;
+    const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
+    if (response.IsFailed()) {
+      FailedNotice();
+      if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(paying, 0, response.ErrorString(), false);
+      return;
+    }
+    ConfirmResult_PayC(response, paying);
+  });
+  request->SetWaitName(kWaitName);
+  PayCenterRequest::Get(std::move(request));
+}
+
+void DepositInfoUI::ConfirmResultPaypalCharge_PayC(const QueryOrderResponse& response) {
+  ConfirmResult_PayC(response, commodity);
+}
+
+void DepositInfoUI::ConfirmResult_PayC(const QueryOrderResponse& response, const Commodity& paying) {
+  FunctionDefine* hub = FunctionDefine::Instance;
+  if (response.data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
+    if (hub && !hub->chargeSuccessCallBackParams1.Empty()) hub->chargeSuccessCallBackParams1.Invoke(paying);
+    ClosePanel();
+    return;
+  }
+  const std::string code = response.error ? std::to_string(response.error->error_code) : std::string();
+  const std::string message = response.error ? response.error->error_msg : std::string();
+  DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
+                " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
+  FailedNotice();
+  if (hub) hub->OnChargeFailed(paying, response.data.status, message, false);
+}
+
+void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {
+  std::weak_ptr<bool> alive = alive_;
+  auto request = std::make_unique<ChargeCreateRequest>(
+      data.method, data.name, commodity.id, [this, alive, paying = commodity](const Response& response) {
+        if (!alive.expired()) OnChargeCreate_BS(paying, response);
+      });
+  request->waitName = kWaitName;
+  HttpRequest::Post(std::move(request));
+}
+
+void DepositInfoUI::OnChargeCreate_BS(const Commodity& paying, const Response& response) {
+  if (response.code != 0) {
+    FailedNotice();
+    return;
+  }
+  const auto* created = response.As<ChargeCreateResponse>();
+  if (!created) {
+    DebugLog::LogError("OnPaypalCharge_BS: the reply is not a charge-create reply");
+    FailedNotice();
+    return;
+  }
+  chargeCreateResponse = *created;
+  if (created->data.IsInRisk()) {
+    FailedNotice();
+    return;
+  }
+  PayWebViewParams params;
+  params.deposite_type = channel_key_paypal;
+  params.charge_id = created->data.charge_id;
+  params.order_id = created->data.order_id;
+  params.url = created->data.url;
+  params.sub_string = created->data.monitor.sub_string;
+  OpenPage(paying, std::move(params));
+}
+
+void DepositInfoUI::SendServiceEmail() {
+  if (!sendSupportMail) {
+    DebugLog::LogError("DepositInfoUI: there is no support mail to send");
+    return;
+  }
+  sendSupportMail();
+}
+
+}  // namespace qm

@@ -1,0 +1,270 @@
+#include "payment/notice_input_field.h"
+
+#include <chrono>
+#include <ctime>
+#include <regex>
+
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "payment/credit_card.h"
+
+namespace qm {
+namespace {
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+bool AllDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+int CurrentYear() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_year + 1900;
+}
+
+}  // namespace
+
+NoticeInputField::NoticeInputField(View& object, std::string_view title, NIFType mode) : BaseCell(object) {
+  if (!title.empty())
+    if (View* t = object.Find("Title"))
+      if (Label* label = t->GetComponent<Label>()) label->SetText(std::string(title));
+  Init(mode);
+}
+
+// The input may outlive this field or go first (its view's children go before their parent's
+// components), so the change handler checks that the field is still there instead.
+NoticeInputField::~NoticeInputField() { *alive_ = false; }
+
+void NoticeInputField::Init(NIFType mode) {
+  InputClearNotice = true;
+  inputField = gameObject->GetComponent<InputField>();
+  if (inputField) {
+    inputField->onValueChanged.Clear();
+    inputField->onValueChanged.Add(this, [this, alive = alive_](std::string_view text) {
+      if (*alive) OnValueChanged(text);
+    });
+  }
+  if (View* notice = gameObject->Find("Notice")) {
+    noticePanel = std::make_unique<NoticePanel>(*notice);
+    noticePanel->Clear();
+  }
+  Mode = mode;
+  InitMode();
+}
+
+void NoticeInputField::InitMode() {
+  if (!inputField) return;
+  inputField->onValidateInput = nullptr;
+  inputField->SetContentType(InputField::ContentType::Standard);
+  if (Mode == NIFType::ZipCodeUS) {
+    inputField->SetContentType(InputField::ContentType::IntegerNumber);
+    inputField->SetCharacterLimit(kZipCodeUSLength);
+    return;
+  }
+  const NIFType mode = Mode;
+  inputField->onValidateInput = [mode](std::string_view text, int, char32_t ch) { return FilterChar(mode, text, ch); };
+}
+
+char32_t NoticeInputField::FilterChar(NIFType mode, std::string_view text, char32_t ch) {
+  switch (mode) {
+    case NIFType::Email:
+      if (ch >= U'A' && ch <= U'Z') return ch - U'A' + U'a';
+      return IsLetter(ch) || IsDigit(ch) || ch == U'-' || ch == U'.' || ch == U'@' || ch == U'_' ? ch : 0;
+    case NIFType::CardNumber: return IsDigit(ch) || ch == U' ' ? ch : 0;
+    case NIFType::CreditDate: return IsDigit(ch) || ch == U'/' ? ch : 0;
+    case NIFType::EnName:
+    case NIFType::CountryCode: return IsLetter(ch) ? ch : 0;
+    case NIFType::CVC:
+    case NIFType::Numbers: return IsDigit(ch) ? ch : 0;
+    case NIFType::Cash:
+      if (IsDigit(ch)) return ch;
+      return (ch == U'.' && !Contains(text, '.')) || (ch == U'$' && !Contains(text, '$')) ? ch : 0;
+    case NIFType::CashNoMark:
+      if (IsDigit(ch)) return ch;
+      return ch == U'.' && !Contains(text, '.') ? ch : 0;
+    case NIFType::InviteCode:
+      if (ch >= U'a' && ch <= U'z') return ch - U'a' + U'A';
+      return IsLetter(ch) || IsDigit(ch) ? ch : 0;
+    case NIFType::PhoneNumber: return IsDigit(ch) || ch == U'+' ? ch : 0;
+    case NIFType::ZipCode: return IsLetter(ch) || IsDigit(ch) ? ch : 0;
+    case NIFType::State:
+    case NIFType::City: return IsLetter(ch) || ch == U' ' ? ch : 0;
+    case NIFType::Null:
+    case NIFType::MMDDYYYY:
+    case NIFType::Password:
+    case NIFType::ZipCodeUS: return ch;
+  }
+  return ch;
+}
+
+const std::string& NoticeInputField::Value() const {
+  static const std::string kEmpty;
+  return inputField ? inputField->text() : kEmpty;
+}
+
+void NoticeInputField::SetValueText(std::string text) {
+  if (inputField) inputField->SetText(std::move(text));
+}
+
+void NoticeInputField::ValueNoNotify(std::string text) {
+  if (inputField) inputField->SetTextWithoutNotify(std::move(text));
+}
+
+void NoticeInputField::SetValue(std::string text) {
+  if (!text.empty()) SetValueText(std::move(text));
+}
+
+void NoticeInputField::Wipe() {
+  ValueNoNotify({});
+  lastLength = 0;
+  temp_value.clear();
+  ClearNotice();
+}
+
+int NoticeInputField::LimitLength() const { return inputField ? inputField->characterLimit() : 0; }
+
+void NoticeInputField::SetLimitLength(int limit) {
+  if (inputField) inputField->SetCharacterLimit(limit);
+}
+
+bool NoticeInputField::ReadOnly() const { return inputField && inputField->readOnly; }
+
+void NoticeInputField::SetReadOnly(bool readOnly) {
+  if (inputField) inputField->readOnly = readOnly;
+}
+
+std::string NoticeInputField::ToCardNumber() const {
+  std::string digits;
+  for (char c : Value())
+    if (c != ' ') digits += c;
+  return digits;
+}
+
+void NoticeInputField::ClearNotice() {
+  if (noticePanel) noticePanel->Clear();
+}
+
+void NoticeInputField::OnValueChanged(std::string_view) {
+  if (InputClearNotice) ClearNotice();
+  if (Mode == NIFType::CardNumber) FormatCardNumber();
+  else if (Mode == NIFType::CreditDate) FormatDate();
+}
+
+void NoticeInputField::FormatCardNumber() {
+  const int length = inputField->Length();
+  if (length == 0) return;
+  if (lastLength >= length) {
+    lastLength = length;
+    return;
+  }
+  const int caret = inputField->caretPosition();
+  const std::string digits = ToCardNumber();
+  temp_value.clear();
+  for (size_t i = 0; i < digits.size(); ++i) {
+    temp_value += digits[i];
+    if ((i + 1) % kCardNumberGroup == 0) temp_value += ' ';
+  }
+  inputField->SetTextWithoutNotify(temp_value);
+  temp_value.clear();
+  const int now = inputField->Length();
+  inputField->SetCaretPosition(caret + now - length);
+  lastLength = now;
+}
+
+void NoticeInputField::FormatDate() {
+  std::string text = Value();
+  const std::string before = text;
+  switch (text.size()) {
+    case 1:
+      if (text[0] == '/') text.clear();
+      else if (text[0] >= '2' && text[0] <= '9') text = "0" + text + "/";
+      break;
+    case 2:
+      if (text[1] == '/') {
+        text = text[0] == '0' ? std::string("0") : "0" + text;
+      } else if (AllDigits(text) && lastLength == 1) {
+        if (std::stoi(text) < 13) text += '/';
+        else text.resize(1);
+      }
+      break;
+    case 3:
+      if (text[2] != '/') text = text.substr(0, 2) + "/" + text[2];
+      break;
+    default: break;
+  }
+  if (text != before) {
+    inputField->SetTextWithoutNotify(text);
+    inputField->SetCaretPosition(inputField->Length());
+  }
+  lastLength = inputField->Length();
+}
+
+bool NoticeInputField::Report(bool valid, std::string_view message, bool showR) {
+  if (noticePanel) {
+    if (!valid) noticePanel->SetW(message);
+    else if (showR) noticePanel->SetR("");
+  }
+  return valid;
+}
+
+bool NoticeInputField::CheckNotEmpty(std::string_view message, bool showR) {
+  return Report(!Value().empty(), message, showR);
+}
+
+bool NoticeInputField::CheckCardNumber(bool showR) {
+  const std::string digits = ToCardNumber();
+  return Report(digits.size() >= kMinCardNumberLength && CreditCard::IsLuhnValid(digits), kCardNumberMessage, showR);
+}
+
+bool NoticeInputField::CheckDateLen7(bool showR) { return CheckDateLen7(showR, CurrentYear()); }
+
+bool NoticeInputField::CheckDateLen7(bool showR, int currentYear) {
+  const std::string& text = Value();
+  const size_t slash = text.find('/');
+  if (text.size() < 4 || slash == std::string::npos) return Report(false, kDateMessage, showR);
+  if (text.size() != 5 && text.size() != 7) return Report(false, kYearDigitsMessage, showR);
+  const std::string yearText = text.substr(slash + 1);
+  if (!AllDigits(yearText)) return Report(false, kYearMessage, showR);
+  int year = std::stoi(yearText);
+  if (year <= 99) year += 2000;
+  return Report(year <= kMaxYear && year >= currentYear, kYearMessage, showR);
+}
+
+bool NoticeInputField::CheckDateLen5(bool showR) {
+  return Report(Value().size() >= 5 && Contains(Value(), '/'), kDateMessage, showR);
+}
+
+bool NoticeInputField::CheckCVC(bool showR) { return Report(Value().size() >= kMinCVCLength, kCVCMessage, showR); }
+bool NoticeInputField::CheckFirstName(bool showR) { return CheckNotEmpty(kFirstNameMessage, showR); }
+bool NoticeInputField::CheckLastName(bool showR) { return CheckNotEmpty(kLastNameMessage, showR); }
+
+bool NoticeInputField::CheckEmail(bool showR) {
+  static const std::regex kEmail(R"(^([0-9A-Za-z\-_\.]+)@([0-9a-z]+\.[a-z]{2,3}(\.[a-z]{2})?)$)");
+  std::string lower = Value();
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Report(std::regex_match(lower, kEmail), kEmailMessage, showR);
+}
+
+bool NoticeInputField::CheckCountry(bool showR) { return CheckNotEmpty(kCountryMessage, showR); }
+bool NoticeInputField::CheckCountryCode(bool showR) { return CheckNotEmpty(kCountryMessage, showR); }
+bool NoticeInputField::CheckProvince(bool showR) { return CheckNotEmpty(kProvinceMessage, showR); }
+bool NoticeInputField::CheckCity(bool showR) { return CheckNotEmpty(kCityMessage, showR); }
+bool NoticeInputField::CheckAddress(bool showR) { return CheckNotEmpty(kAddressMessage, showR); }
+bool NoticeInputField::CheckZipCode(bool showR) { return CheckNotEmpty(kZipCodeMessage, showR); }
+bool NoticeInputField::CheckZipCodeUS(bool showR) { return CheckNotEmpty(kZipCodeMessage, showR); }
+bool NoticeInputField::CheckBirthday(bool showR) { return CheckNotEmpty(kBirthdayMessage, showR); }
+bool NoticeInputField::CheckPhoneNumber(bool showR) { return CheckNotEmpty(kPhoneNumberMessage, showR); }
+bool NoticeInputField::CheckInviteCode(bool showR) { return CheckNotEmpty(kInviteCodeMessage, showR); }
+bool NoticeInputField::CheckPassword(bool showR) { return CheckNotEmpty(kPasswordMessage, showR); }
+bool NoticeInputField::CheckCash(bool showR) { return CheckNotEmpty(kCashMessage, showR); }
+bool NoticeInputField::CheckCashNoMark(bool showR) { return CheckNotEmpty(kCashMessage, showR); }
+bool NoticeInputField::CheckDefault(bool showR) { return CheckNotEmpty(kDefaultMessage, showR); }
+
+}  // namespace qm

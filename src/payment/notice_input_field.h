@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "payment/base_cell.h"
+#include "payment/nif_type.h"
+#include "payment/notice_panel.h"
+
+namespace qm {
+
+class InputField;
+
+// A text input with a title, a character filter chosen by its mode, live formatting of card
+// numbers and expiry dates, and a notice line showing what is wrong with the text.
+class NoticeInputField : public BaseCell {
+ public:
+  static constexpr std::string_view kCardNumberMessage = "Please enter the correct credit card number";
+  static constexpr std::string_view kDateMessage = "Please enter the correct credit card date";
+  static constexpr std::string_view kYearDigitsMessage = "Please enter 2 or 4 digit year";
+  static constexpr std::string_view kYearMessage = "Please enter the correct year";
+  static constexpr std::string_view kCVCMessage = "Please enter the correct credit card CVC";
+  static constexpr std::string_view kFirstNameMessage = "Please enter the correct First Name";
+  static constexpr std::string_view kLastNameMessage = "Please enter the correct Last Name";
+  static constexpr std::string_view kEmailMessage = "Email format is not correct";
+  static constexpr std::string_view kCountryMessage = "Please enter the correct country!";
+  static constexpr std::string_view kProvinceMessage = "Please enter the correct province/state!";
+  static constexpr std::string_view kCityMessage = "Please enter the correct town/city!";
+  static constexpr std::string_view kAddressMessage = "Please enter correct address!";
+  static constexpr std::string_view kZipCodeMessage = "Please enter the correct zip code!";
+  static constexpr std::string_view kBirthdayMessage = "Please enter correct birthday!";
+  static constexpr std::string_view kPhoneNumberMessage = "Please enter correct phone number!";
+  static constexpr std::string_view kInviteCodeMessage = "Code format is not correct";
+  static constexpr std::string_view kPasswordMessage = "Password format is not correct";
+  static constexpr std::string_view kCashMessage = "Please enter the correct amount!";
+  static constexpr std::string_view kDefaultMessage = "Please enter correct format!";
+  static constexpr int kZipCodeUSLength = 5;
+  static constexpr int kCardNumberGroup = 4;
+  static constexpr int kMinCardNumberLength = 14;
+  static constexpr int kMinCVCLength = 3;
+  static constexpr int kMaxYear = 2099;
+
+  // `object` holds the InputField; a non-empty title goes to its child "Title".
+  NoticeInputField(View& object, std::string_view title, NIFType mode);
+  ~NoticeInputField() override;
+
+  InputField* inputField = nullptr;
+  std::unique_ptr<NoticePanel> noticePanel;
+  NIFType Mode = NIFType::Null;
+  int32_t lastLength = 0;
+  bool AlwaysCheckError = false;
+  bool InputClearNotice = false;
+  std::string temp_value;
+
+  void Init(NIFType mode);
+  void InitMode();
+
+  const std::string& Value() const;
+  void SetValueText(std::string text);
+  void ValueNoNotify(std::string text);
+  // Sets the text only when it is not empty.
+  void SetValue(std::string text);
+  // Empties the text without formatting and forgets the formatting state (secrets leave the field).
+  void Wipe();
+  int LimitLength() const;
+  void SetLimitLength(int limit);
+  bool ReadOnly() const;
+  void SetReadOnly(bool readOnly);
+  std::string ToCardNumber() const;
+  void ClearNotice();
+
+  bool CheckCardNumber(bool showR);
+  bool CheckDateLen7(bool showR);
+  // With a given calendar year.
+  bool CheckDateLen7(bool showR, int currentYear);
+  bool CheckDateLen5(bool showR);
+  bool CheckCVC(bool showR);
+  bool CheckFirstName(bool showR);
+  bool CheckLastName(bool showR);
+  bool CheckEmail(bool showR);
+  bool CheckCountry(bool showR);
+  bool CheckCountryCode(bool showR);
+  bool CheckProvince(bool showR);
+  bool CheckCity(bool showR);
+  bool CheckAddress(bool showR);
+  bool CheckZipCode(bool showR);
+  bool CheckZipCodeUS(bool showR);
+  bool CheckBirthday(bool showR);
+  bool CheckPhoneNumber(bool showR);
+  bool CheckInviteCode(bool showR);
+  bool CheckPassword(bool showR);
+  bool CheckCash(bool showR);
+  bool CheckCashNoMark(bool showR);
+  bool CheckDefault(bool showR);
+
+  // The mode's filter: the character to insert, or 0 to drop it.
+  static char32_t FilterChar(NIFType mode, std::string_view text, char32_t ch);
+
+ private:
+  void OnValueChanged(std::string_view text);
+  void FormatCardNumber();
+  void FormatDate();
+  bool Report(bool valid, std::string_view message, bool showR);
+  bool CheckNotEmpty(std::string_view message, bool showR);
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace qm

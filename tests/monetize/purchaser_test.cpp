@@ -1,0 +1,180 @@
+#include "monetize/purchaser.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/services/ad_service.h"
+#include "engine/services/house_ads.h"
+#include "engine/ui/toast.h"
+#include "monetize/function_define.h"
+#include "monetize/shop_world.h"
+#include "payment/deposit_info_ui.h"
+#include "state/reward_scriptable_object.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+using test::ShopWorld;
+
+struct Stock {
+  int remove = 0;
+  int light = 0;
+  int undo = 0;
+  bool operator==(const Stock&) const = default;
+};
+
+Stock ReadStock() {
+  const RewardScriptableObject& tips = *RewardScriptableObject::instance;
+  return {tips.tipRemoveCount(), tips.tipLightCount(), tips.tipUndoCount()};
+}
+
+int Total(const Stock& s) { return s.remove + s.light + s.undo; }
+
+Commodity CommodityWithId(int32_t id) {
+  Commodity c;
+  c.id = id;
+  return c;
+}
+
+TEST(Purchaser, TheCatalogueHoldsTheNinePacksInOrder) {
+  const std::vector<Purchaser::ProductData> expected = {
+      {1, 5.0, 20, "product_1"},     {2, 10.0, 20, "product_2"},    {3, 20.0, 20, "product_3"},
+      {4, 50.0, 200, "product_1"},   {5, 100.0, 200, "product_2"},  {6, 200.0, 200, "product_3"},
+      {7, 500.0, 2000, "product_1"}, {8, 500.0, 1000, "product_2"}, {9, 500.0, 500, "product_3"},
+  };
+  const auto& list = Purchaser::productDataList();
+  ASSERT_EQ(list.size(), expected.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list[i].index, expected[i].index);
+    EXPECT_EQ(list[i].amount, expected[i].amount);
+    EXPECT_EQ(list[i].count, expected[i].count);
+    EXPECT_EQ(list[i].productType, expected[i].productType);
+  }
+}
+
+TEST(Purchaser, LookupFindsEachPackAndFallsBackToTheFirst) {
+  for (int32_t index = 1; index <= 9; ++index) EXPECT_EQ(Purchaser::GetProductDataByIndex(index).index, index);
+  for (const int32_t missing : {0, 10, -1, INT_MIN, INT_MAX}) {
+    const Purchaser::ProductData entry = Purchaser::GetProductDataByIndex(missing);
+    EXPECT_EQ(entry.index, 1) << missing;
+    EXPECT_EQ(entry.count, 20) << missing;
+    EXPECT_EQ(entry.productType, "product_1") << missing;
+  }
+}
+
+TEST(Purchaser, ToastTextsNameTheCountAndTheKind) {
+  EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(1)), "Successful purchase 20 Remove Tip!");
+  EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(7)), "Successful purchase 2000 Remove Tip!");
+  EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(8)), "Successful purchase 1000 Hint Tip!");
+  EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(6)), "Successful purchase 200 Undo Tip!");
+}
+
+TEST(PurchaserScene, APackButtonOpensTheDepositScreenWithThePacksCommodity) {
+  ShopWorld world;
+  world.BuyFromMenu(7);
+  ASSERT_TRUE(world.Shown(ShopWorld::kDeposit));
+  const Commodity& c = DepositInfoUI::Instance->commodity;
+  EXPECT_EQ(c.id, 7);
+  EXPECT_EQ(c.amount, 500.0);
+  EXPECT_EQ(c.extra_items, (std::map<std::string, double>{{"2", 2000.0}}));
+  EXPECT_EQ(c.posision, 7);
+  EXPECT_EQ(c.productId, "product_1");
+  EXPECT_EQ(c.type, 0);
+  EXPECT_FALSE(c.first_buy.has_value());
+  EXPECT_EQ(c.extra_recommend, 0);
+  // The shop stays under the deposit screen.
+  EXPECT_TRUE(world.Shown(ShopWorld::kMenuShop));
+}
+
+TEST(PurchaserScene, ASuccessGrantsThePackOnceShowsTheToastAndTheStockSurvivesARestart) {
+  TempFolder data;
+  Stock granted;
+  {
+    ShopWorld world(data.path().string());
+    const Stock before = ReadStock();
+    world.BuyFromMenu(7);
+    FunctionDefine::Instance->OnChargeSucc(DepositInfoUI::Instance->commodity);
+    granted = ReadStock();
+    EXPECT_EQ(granted, (Stock{before.remove + 2000, before.light, before.undo}));
+    ASSERT_NE(Toast::Main(), nullptr);
+    EXPECT_EQ(Toast::Main()->CurrentText(), "Successful purchase 2000 Remove Tip!");
+    world.h().StepFrames(2);
+    EXPECT_FALSE(world.Shown(ShopWorld::kMenuShop));
+    // The counters on screen follow at once.
+    EXPECT_EQ(ReadStock(), granted);
+  }
+  ShopWorld again(data.path().string());
+  EXPECT_EQ(ReadStock(), granted);
+}
+
+TEST(PurchaserScene, EverySuccessGrantsAndAnUnknownPackGrantsTheFirst) {
+  ShopWorld world;
+  const Stock before = ReadStock();
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(8));
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(8));
+  EXPECT_EQ(ReadStock(), (Stock{before.remove, before.light + 2000, before.undo}));
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(42));
+  EXPECT_EQ(ReadStock(), (Stock{before.remove + 20, before.light + 2000, before.undo}));
+}
+
+TEST(PurchaserScene, AFailureGrantsNothingAndLeavesTheShopOpen) {
+  ShopWorld world;
+  const Stock before = ReadStock();
+  world.BuyFromMenu(3);
+  FunctionDefine::Instance->OnChargeFailed(DepositInfoUI::Instance->commodity, 7, "declined", true);
+  world.h().StepFrames(2);
+  EXPECT_EQ(ReadStock(), before);
+  EXPECT_TRUE(world.Shown(ShopWorld::kMenuShop));
+  EXPECT_TRUE(world.Shown(ShopWorld::kDeposit));
+}
+
+// The shop's rewarded video on the house ads, with a short countdown.
+class RewardedShop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ads = dynamic_cast<HouseAds*>(AdService::Main());
+    ASSERT_NE(ads, nullptr);
+    ads->rewardSeconds = 1;
+    if (!ads->IsRewardedVideoAvailable()) ads->LoadRewardedVideo();
+    ASSERT_TRUE(world.StepUntil([this] { return ads->IsRewardedVideoAvailable(); }, 10));
+    world.h().Press("MenuPanel/Card/Shop");
+    before = ReadStock();
+    ASSERT_TRUE(world.h().Press(std::string(ShopWorld::kMenuShop) + "/Card/Video"));
+    ASSERT_TRUE(world.Shown("DontDestroyOnLoad/Ads/Rewarded"));
+  }
+  void CloseVideo() {
+    world.h().Press(std::string("DontDestroyOnLoad/Ads/") + HouseAds::kRewardedClosePath);
+    world.h().StepFrames(3);
+  }
+
+  ShopWorld world;
+  HouseAds* ads = nullptr;
+  Stock before;
+};
+
+TEST_F(RewardedShop, AVideoWatchedToTheEndGrantsOneTip) {
+  world.StepRealSeconds(1.5);
+  CloseVideo();
+  const Stock after = ReadStock();
+  EXPECT_EQ(Total(after), Total(before) + 1);
+  EXPECT_GE(after.remove, before.remove);
+  EXPECT_GE(after.light, before.light);
+  EXPECT_GE(after.undo, before.undo);
+  EXPECT_TRUE(world.Shown("RewardPopup"));
+  EXPECT_FALSE(world.Shown(ShopWorld::kMenuShop));
+}
+
+TEST_F(RewardedShop, AVideoClosedEarlyGrantsNothing) {
+  CloseVideo();
+  EXPECT_EQ(ReadStock(), before);
+  EXPECT_FALSE(world.Shown("RewardPopup"));
+  EXPECT_TRUE(world.Shown(ShopWorld::kMenuShop));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/scene_registry.h"
+#include "app/service_polls.h"
+#include "engine/services/house_ads.h"
+#include "engine/ui/view.h"
+#include "monetize/function_define.h"
+#include "support/game_harness.h"
+#include "support/sandbox_process.h"
+#include "support/temp_folder.h"
+
+namespace qm::test {
+
+// The program's scenes offscreen on the menu, past the ads consent question, with the services
+// the frame loop polls. Two worlds on one data folder, one after the other, are two starts.
+class ShopWorld {
+ public:
+  static constexpr const char* kMenuShop = "MenuPanel/Shop";
+  static constexpr const char* kDeposit = "DontDestroyOnLoad/DepositInfoUI";
+
+  explicit ShopWorld(const std::string& dataDir = {}) {
+    if (dataDir.empty()) ownData_ = std::make_unique<TempFolder>();
+    GameHarness::Options options;
+    options.scenes = true;
+    options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
+    harness_ = std::make_unique<GameHarness>(options);
+    polls_ = std::make_unique<ServicePolls>(harness_->engine());
+    harness_->StepFrames(4);
+    const std::string decline = std::string(SceneRegistry::kKeptName) + "/Ads/" + HouseAds::kDeclinePath;
+    if (Shown(decline)) harness_->Press(decline);
+    harness_->StepFrames(30);
+  }
+  ~ShopWorld() {
+    // The polls leave the engine's loop before the engine goes.
+    polls_.reset();
+    harness_.reset();
+  }
+
+  GameHarness& h() { return *harness_; }
+  View& root() { return harness_->scene().Root(); }
+  bool Shown(const std::string& path) {
+    const View* v = root().Find(path);
+    return v && v->ActiveInHierarchy();
+  }
+  // Opens the menu's shop and presses the pack `index`.
+  void BuyFromMenu(int index) {
+    harness_->Press("MenuPanel/Card/Shop");
+    harness_->Press(std::string(kMenuShop) + "/Card/Content/Pack" + std::to_string(index));
+  }
+  // The charge hub at the sandbox, on the payment-center road or the game-server road.
+  static void PointAt(const SandboxProcess& sandbox, bool payCenter) {
+    FunctionDefine& hub = *FunctionDefine::Instance;
+    hub.payCenterUrl = sandbox.Root();
+    hub.payCenterAppKey = sandbox.AppKey();
+    hub.payCenterAppSecret = sandbox.AppSecret();
+    hub.authKey = sandbox.AuthKey();
+    hub.messageEncryptKey = sandbox.EncryptKey();
+    hub.isPayCenter = payCenter;
+  }
+  // Frames (with a little real time each, for the servers and the browser) until `done`;
+  // false when it did not happen within `seconds` of real time.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 60) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      harness_->StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  void StepFrames(int64_t n) { harness_->StepFrames(n); }
+  // Real time passing frame by frame.
+  void StepRealSeconds(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    StepUntil([&] { return std::chrono::steady_clock::now() >= until; }, seconds + 1);
+  }
+
+ private:
+  std::unique_ptr<TempFolder> ownData_;
+  std::unique_ptr<ServicePolls> polls_;
+  std::unique_ptr<GameHarness> harness_;
+};
+
+}  // namespace qm::test

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/dot.h"
+#include "board/game.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "flow_world.h"
+#include "screens/game_panel.h"
+#include "screens/number_format.h"
+#include "screens/screen_test_kit.h"
+#include "screens/sound/audio_system.h"
+#include "screens/utils.h"
+#include "state/game_user.h"
+#include "state/reward_scriptable_object.h"
+#include "support/board_bot.h"
+#include "support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kLight = "GamePanel/Bottom/Light/Button";
+constexpr const char* kRemove = "GamePanel/Bottom/Remove/Button";
+constexpr const char* kUndo = "GamePanel/Bottom/Undo/Button";
+constexpr const char* kCancel = "GamePanel/Bottom/Cancel";
+constexpr const char* kShop = "GamePanel/Shop";
+
+TEST(GamePanelTime, MinutesAndSecondsWithTwoDigitMinutesBelowTenMinutes) {
+  const struct {
+    float seconds;
+    const char* text;
+  } cases[] = {
+      {0, "00:00"},    {59.99f, "00:59"}, {65.7f, "01:05"},  {75.2f, "01:15"},
+      {599.9f, "09:59"}, {600, "10:00"},  {754, "12:34"},    {6000, "100:00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GamePanel::TimeText(static_cast<int32_t>(c.seconds)), c.text) << c.seconds;
+  // The tip countdown takes whole seconds left.
+  EXPECT_EQ(GamePanel::TimeText(90), "01:30");
+  EXPECT_EQ(GamePanel::TimeText(3599), "59:59");
+}
+
+TEST(GamePanelCounter, StepsAFifthOfTheWayAndSnapsWhenAStepWouldBeOneOrLess) {
+  std::vector<int64_t> shown;
+  for (int64_t now = 0; now != 100;) shown.push_back(now = GamePanel::CounterStep(now, 100));
+  EXPECT_EQ(shown, (std::vector<int64_t>{20, 36, 48, 58, 66, 72, 77, 81, 84, 87, 89, 91, 100}));
+  // Below a difference of 10 the step is 1 or less: the target at once.
+  EXPECT_EQ(GamePanel::CounterStep(0, 9), 9);
+  EXPECT_EQ(GamePanel::CounterStep(0, 10), 2);
+  EXPECT_EQ(GamePanel::CounterStep(100, 100), 100);
+  // Undo takes the score back down the same way.
+  EXPECT_EQ(GamePanel::CounterStep(100, 40), 88);
+  EXPECT_EQ(GamePanel::CounterStep(45, 40), 40);
+}
+
+TEST(NumberFormatTest, GroupsThreeDigitsWithTheLanguagesSeparator) {
+  EXPECT_EQ(NumberFormat::Grouped(0, Language::English), "0");
+  EXPECT_EQ(NumberFormat::Grouped(999, Language::English), "999");
+  EXPECT_EQ(NumberFormat::Grouped(1234, Language::English), "1,234");
+  EXPECT_EQ(NumberFormat::Grouped(12345678, Language::Korean), "12,345,678");
+  EXPECT_EQ(NumberFormat::Grouped(-1234567, Language::English), "-1,234,567");
+  EXPECT_EQ(NumberFormat::Grouped(1234, Language::Turkish), "1.234");
+  EXPECT_EQ(NumberFormat::Grouped(1234, Language::French), "1\u202F234");
+  EXPECT_EQ(NumberFormat::Grouped(1234, Language::Russian), "1\u00A0234");
+  EXPECT_EQ(NumberFormat::Plain(1234), "1234");
+}
+
+// The shown score, a frame at a time, after the board raised the target.
+TEST(GamePanelScreen, CountsTheScoreUpAFrameAtATimeAndTheBestFollowsOnceReached) {
+  test::FlowWorld w;
+  GameUser::instance->bestRecord = 50;
+  ASSERT_TRUE(w.StartGame());
+  GamePanel& panel = w.gamePanel();
+  EXPECT_EQ(panel.labNow->text(), "0");
+  EXPECT_EQ(panel.txtBestScore->text(), "50");
+  panel.targetScore = 100;
+  std::vector<std::string> scores;
+  std::vector<std::string> bests;
+  for (int i = 0; i < 14; ++i) {
+    w.h.StepFrames(1);
+    scores.push_back(panel.labNow->text());
+    bests.push_back(panel.txtBestScore->text());
+  }
+  EXPECT_EQ(scores, (std::vector<std::string>{"20", "36", "48", "58", "66", "72", "77", "81", "84", "87", "89", "91",
+                                              "100", "100"}));
+  EXPECT_EQ(bests, (std::vector<std::string>{"50", "50", "50", "58", "66", "72", "77", "81", "84", "87", "89", "91",
+                                             "100", "100"}));
+  // Grouped in the current language.
+  panel.targetScore = 1234;
+  w.h.StepFrames(30);
+  EXPECT_EQ(panel.labNow->text(), "1,234");
+  EXPECT_EQ(panel.txtBestScore->text(), "1234");
+}
+
+TEST(GamePanelScreen, ANewPlayerSeesABestOfZero) {
+  test::FlowWorld w;
+  ASSERT_EQ(GameUser::instance->bestRecord, -1);
+  ASSERT_TRUE(w.StartGame());
+  EXPECT_EQ(w.gamePanel().txtBestScore->text(), "0");
+}
+
+TEST(GamePanelScreen, ASavedGameContinuesWithItsScoreAndPlayTime) {
+  TempFolder data;
+  std::vector<int32_t> levels;
+  {
+    test::FlowWorld::Options o;
+    o.dataDir = data.path().string();
+    test::FlowWorld w(o);
+    ASSERT_TRUE(w.StartGame());
+    GamePanel& panel = w.gamePanel();
+    panel.targetScore = 1234;
+    panel.costTim = 75.2f;
+    for (const auto& column : w.game().dots)
+      for (const Dot* d : column) levels.push_back(d->numberLevel);
+    w.h.Background();
+    EXPECT_TRUE(test::LogHas("SUMMIT SCRORE TO LB 1234"));
+  }
+  test::FlowWorld::Options o;
+  o.dataDir = data.path().string();
+  o.seed = 99;
+  test::FlowWorld w(o);
+  ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
+  ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel"); }, 10));
+  GamePanel& panel = w.gamePanel();
+  EXPECT_EQ(panel.labNow->text(), "1,234");
+  EXPECT_EQ(panel.labCostTim->text(), "01:15");
+  EXPECT_EQ(panel.txtBestScore->text(), "1234");
+  std::vector<int32_t> restored;
+  for (const auto& column : w.game().dots)
+    for (const Dot* d : column) restored.push_back(d ? d->numberLevel : -1);
+  EXPECT_EQ(restored, levels);
+}
+
+TEST(GamePanelScreen, PauseStopsThePlayTimeAndTheBackKeyPausesAndResumes) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  GamePanel& panel = w.gamePanel();
+  ASSERT_TRUE(w.h.Press("GamePanel/Top/Pause"));
+  EXPECT_TRUE(w.Shown("PausePanel"));
+  EXPECT_TRUE(w.Shown("GamePanel")) << "the pause is an overlay";
+  EXPECT_EQ(w.game().status, PLAYSTATUS::STOP);
+  const float paused = panel.costTim;
+  w.h.StepSeconds(1);
+  EXPECT_EQ(panel.costTim, paused);
+  ASSERT_TRUE(w.h.Press("PausePanel/Card/Resume"));
+  ASSERT_TRUE(w.StepUntil([&] { return !w.Shown("PausePanel"); }, 5));
+  EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
+  w.h.StepSeconds(1);
+  EXPECT_NEAR(panel.costTim, paused + 1, 0.05f);
+
+  // Escape pauses; Escape again resumes and does not pause anew.
+  w.h.BackKey();
+  EXPECT_TRUE(w.Shown("PausePanel"));
+  EXPECT_EQ(w.game().status, PLAYSTATUS::STOP);
+  w.h.BackKey();
+  ASSERT_TRUE(w.StepUntil([&] { return !w.Shown("PausePanel"); }, 5));
+  EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
+  EXPECT_FALSE(panel.isEnd);
+}
+
+TEST(GamePanelScreen, GoingToTheBackgroundWhilePausedSavesNothingMore) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  w.h.Background();
+  w.h.Foreground();
+  const size_t saved = test::LogLinesWith("SUMMIT SCRORE TO LB");
+  EXPECT_GE(saved, 1u);
+  ASSERT_TRUE(w.h.Press("GamePanel/Top/Pause"));
+  w.h.Background();
+  EXPECT_EQ(test::LogLinesWith("SUMMIT SCRORE TO LB"), saved);
+}
+
+TEST(GamePanelScreen, ATipCooldownShowsItsTimeLeftInsteadOfTheIndicator) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  GamePanel& panel = w.gamePanel();
+  EXPECT_TRUE(panel.tipStatus0->view().ActiveInHierarchy());
+  EXPECT_FALSE(panel.tipStatus1->view().ActiveInHierarchy());
+  EXPECT_EQ(panel.labTipCount->text(), "");
+  GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() + 90;
+  w.h.StepFrames(1);
+  // The clock may tick between the two reads.
+  EXPECT_TRUE(panel.labTipCount->text() == "01:30" || panel.labTipCount->text() == "01:29") << panel.labTipCount->text();
+  EXPECT_FALSE(panel.tipStatus0->view().ActiveInHierarchy());
+  EXPECT_FALSE(panel.tipStatus1->view().ActiveInHierarchy());
+  GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() - 1;
+  w.h.StepFrames(1);
+  EXPECT_EQ(panel.labTipCount->text(), "");
+  EXPECT_TRUE(panel.tipStatus0->view().ActiveInHierarchy());
+}
+
+TEST(GamePanelTips, AnEmptyStockOpensTheShopAndTheBoardIsLeftAlone) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  BoardBot bot(w.h);
+  ASSERT_TRUE(bot.Merge());
+  ASSERT_TRUE(bot.Settle());
+  ASSERT_TRUE(w.game().undoDotList);
+  const size_t before = test::LogLinesWith("Open Shop Pannel");
+  for (const char* tip : {kLight, kRemove, kUndo}) {
+    SCOPED_TRACE(tip);
+    ASSERT_TRUE(w.h.Press(tip));
+    EXPECT_TRUE(w.Shown(kShop));
+    EXPECT_EQ(w.root().Find(std::string(kShop) + "/Card/Title")->GetComponent<Label>()->text(), "Shop");
+    ASSERT_TRUE(w.h.Press(std::string(kShop) + "/Card/Close"));
+    EXPECT_FALSE(w.Shown(kShop));
+  }
+  EXPECT_EQ(test::LogLinesWith("Open Shop Pannel"), before + 3);
+  EXPECT_EQ(w.game().tipStatus, TIPSTATUS::NONE);
+  EXPECT_TRUE(w.game().undoDotList);
+  EXPECT_EQ(RewardScriptableObject::instance->tipLightCount(), 0);
+  EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();
+}
+
+TEST(GamePanelTips, EachTipIsChargedAndTheRemoveTipShowsOnlyItsCancel) {
+  test::FlowWorld::Options o;
+  o.tips = 1;
+  test::FlowWorld w(o);
+  ASSERT_TRUE(w.StartGame());
+  RewardScriptableObject& stock = *RewardScriptableObject::instance;
+  const auto count = [&](const char* tip) {
+    return w.root().Find(std::string(tip) + "/Count/Value")->GetComponent<Label>()->text();
+  };
+  EXPECT_EQ(count(kLight), "1");
+
+  // Undo with nothing to take back: no sound, no shop, nothing charged.
+  const size_t effects = AudioSystem::instance.sfxs.size();
+  ASSERT_TRUE(w.h.Press(kUndo));
+  EXPECT_EQ(AudioSystem::instance.sfxs.size(), effects);
+  EXPECT_FALSE(w.Shown(kShop));
+  EXPECT_EQ(stock.tipUndoCount(), 1);
+
+  ASSERT_TRUE(w.h.Press(kLight));
+  EXPECT_EQ(w.game().tipStatus, TIPSTATUS::LIGHT);
+  EXPECT_EQ(stock.tipLightCount(), 0);
+  EXPECT_EQ(count(kLight), "0");
+
+  ASSERT_TRUE(w.h.Press(kRemove));
+  EXPECT_EQ(w.game().tipStatus, TIPSTATUS::REMOVE);
+  for (const char* tip : {kLight, kRemove, kUndo}) EXPECT_FALSE(w.Shown(tip)) << tip;
+  EXPECT_TRUE(w.Shown(kCancel));
+  ASSERT_TRUE(w.h.Press(kCancel));
+  EXPECT_EQ(w.game().tipStatus, TIPSTATUS::NONE);
+  for (const char* tip : {kLight, kRemove, kUndo}) EXPECT_TRUE(w.Shown(tip)) << tip;
+  EXPECT_FALSE(w.Shown(kCancel));
+  EXPECT_EQ(stock.tipRemoveCount(), 1);
+
+  // The board takes the remove tip with the dot, and the undo tip when it comes back.
+  const int32_t level = w.game().dots[0][0]->numberLevel;
+  ASSERT_TRUE(w.h.Press(kRemove));
+  w.h.TapCell(0, 0);
+  ASSERT_TRUE(w.StepUntil([&] { return w.Resting(); }, 120));
+  EXPECT_EQ(stock.tipRemoveCount(), 0);
+  EXPECT_TRUE(w.Shown(kRemove));
+  EXPECT_FALSE(w.Shown(kCancel));
+  EXPECT_EQ(count(kRemove), "0");
+  ASSERT_TRUE(w.h.Press(kUndo));
+  ASSERT_TRUE(w.StepUntil([&] { return w.Resting(); }, 120));
+  EXPECT_EQ(stock.tipUndoCount(), 0);
+  EXPECT_EQ(w.game().dots[0][0]->numberLevel, level);
+  EXPECT_EQ(count(kUndo), "0");
+}
+
+TEST(GamePanelTips, TheTutorialTakesNoTip) {
+  test::FlowWorld::Options o;
+  o.guideStep = 0;
+  o.tips = 1;
+  test::FlowWorld w(o);
+  ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
+  ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel"); }, 10));
+  w.h.StepFrames(30);
+  EXPECT_TRUE(w.Shown("GamePanel/Top/Guide"));
+  EXPECT_FALSE(w.Shown("GamePanel/Top/Score"));
+  for (const char* tip : {kLight, kRemove}) ASSERT_TRUE(w.h.Press(tip));
+  EXPECT_EQ(w.game().tipStatus, TIPSTATUS::NONE);
+  EXPECT_EQ(RewardScriptableObject::instance->tipLightCount(), 1);
+  EXPECT_FALSE(w.Shown(kShop));
+}
+
+// The end of a game without a rewarded video to pay for a revive: the picture, the interstitial
+// and the result, 0.6 s after the board's end.
+TEST(GamePanelEnd, TheEndTakesThePictureAndReachesTheResultInAboutSixTenthsOfASecond) {
+  test::QuietAds ads;
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  Game& g = w.game();
+  for (int x = 0; x < g.cellSizeX; ++x)
+    for (int y = 0; y < g.cellSizeY; ++y) g.dots[x][y]->UpdateNumLevel(x * g.cellSizeY + y);
+  const std::string picture = utils::ShareImagePath();
+  std::filesystem::remove(picture);
+  g.CheckEnd();
+  ASSERT_TRUE(w.StepUntil([&] { return g.status == PLAYSTATUS::STOP; }, 180));
+  EXPECT_TRUE(w.gamePanel().isEnd);
+  int frames = 0;
+  while (!w.Shown("PassPanel") && frames < 120) {
+    w.h.StepFrames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 37, 2);
+  EXPECT_FALSE(w.Shown("GamePanel"));
+  EXPECT_FALSE(w.Shown("RevivePanel"));
+  EXPECT_EQ(ads.interstitialsAsked, 1);
+  EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << picture;
+  EXPECT_NE(picture.find("/CacheData/share.png"), std::string::npos);
+  EXPECT_TRUE(test::LogHas("screenshot: written to " + picture));
+}
+
+}  // namespace
+}  // namespace qm
