@@ -204,7 +204,7 @@ void InputField::LoseFocus(bool releaseScene) {
   StopAllRoutines();
   if (releaseScene && scene_ && scene_->KeyboardFocus() == this) scene_->SetKeyboardFocus(nullptr);
   // A field being deleted (its parts went first) tells no one: the listeners may be gone too.
-  if (!PartsAlive()) return;
+  if (!PartsAlive() || view().Destroying()) return;
   Layout();
   const std::string value = text_;  // a listener may change the text
   onEndEdit.Invoke(value);

@@ -8,6 +8,7 @@ View::View(std::string name) : name_(std::move(name)) {}
 
 View::~View() {
   std::erase(doomed_, this);
+  destroying_ = true;
   // The whole subtree hears it is hidden while it is still intact (parents first), then
   // children go before our own components, each told before it goes.
   PropagateActive(false);
@@ -120,6 +121,12 @@ void View::SetActive(bool active) {
 }
 
 bool View::ActiveInHierarchy() const { return hierarchyActive_; }
+
+bool View::Destroying() const {
+  for (const View* v = this; v; v = v->parent_)
+    if (v->destroying_) return true;
+  return false;
+}
 
 void View::PropagateActive(bool active) {
   if (hierarchyActive_ == active) return;

@@ -52,6 +52,9 @@ class View {
   void SetActive(bool active);
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const;
+  // True while this view or one above it is being deleted: its hide hooks then run as part of
+  // the teardown, when listeners elsewhere may already be gone.
+  bool Destroying() const;
 
   // Rect transform.
   Vec2 anchorMin{0.5f, 0.5f};
@@ -134,6 +137,7 @@ class View {
   bool activeSelf_ = true;
   bool hierarchyActive_ = false;  // the root turns it on
   bool isRoot_ = false;
+  bool destroying_ = false;
   static inline bool dirty_ = true;
   static inline std::vector<View*> doomed_;
   friend class Scene;
