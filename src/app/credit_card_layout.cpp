@@ -14,15 +14,17 @@
 namespace qm {
 namespace {
 
-constexpr Vec2 kCard{960, 1720};
+constexpr Vec2 kCard{960, 1600};
+// Clear of the banner strip at the bottom.
+constexpr float kCardY = 70;
 constexpr float kTop = kCard.y / 2;
-constexpr Vec2 kScroll{900, 1210};
-constexpr float kScrollY = 40;
+constexpr Vec2 kScroll{900, 1110};
+constexpr float kScrollY = 20;
 constexpr Vec2 kBox{800, 112};
-constexpr float kRowHeight = 236;
+constexpr float kRowHeight = 256;
 constexpr float kContentHeight = 6 * kRowHeight + 40;
 constexpr Vec2 kPay{720, 140};
-constexpr float kPayY = -kTop + 130;
+constexpr float kPayY = -kTop + 120;
 constexpr Color kWrong = Color::Rgb(214, 84, 84);
 constexpr Color kWrongMark = Color::Rgb(236, 120, 120);
 constexpr Color kRight = Color::Rgb(64, 170, 110);
@@ -45,7 +47,7 @@ void Mark(View& notice, const char* name, const char* glyph, Color fill) {
 
 // One field: its title above, the text box, the notice line below.
 View& Field(View& content, const char* name, int row, const char* placeholder) {
-  const float y = kContentHeight / 2 - 40 - kRowHeight * static_cast<float>(row) - 100;
+  const float y = kContentHeight / 2 - 40 - kRowHeight * static_cast<float>(row) - 110;
   View& frame = PanelKit::Place(content, std::string(name) + "Frame", kBox + Vec2{6, 6}, {0, y});
   PanelKit::Paint(frame, Image::Shape::RoundedRect, kBoxLine).SetCornerRadius(30);
   View& box = PanelKit::Place(content, name, kBox, {0, y});
@@ -71,7 +73,7 @@ View& Field(View& content, const char* name, int row, const char* placeholder) {
 void FloatCVC(View& cvc) {
   View& help = PanelKit::Place(cvc, "FloatCVC", {520, 320}, {kBox.x / 2 - 260, kBox.y / 2 + 230});
   PanelKit::Paint(help, Image::Shape::RoundedRect, PanelKit::kInk).SetCornerRadius(32);
-  View& stripe = PanelKit::Place(help, "Stripe", {520, 64}, {0, 90});
+  View& stripe = PanelKit::Place(help, "Stripe", {516, 64}, {0, 90});
   PanelKit::Paint(stripe, Image::Shape::Rect, kStripe);
   View& band = PanelKit::Place(help, "Band", {340, 66}, {-50, -10});
   PanelKit::Paint(band, Image::Shape::RoundedRect, PanelKit::kWhite).SetCornerRadius(10);
@@ -87,7 +89,7 @@ void FloatCVC(View& cvc) {
 CreditCardUI& BuildCreditCardUI(View& v) {
   v.Stretch();
   PanelKit::Shade(v);
-  View& card = PanelKit::Card(v, "No_Main", kCard, {});
+  View& card = PanelKit::Card(v, "No_Main", kCard, {0, kCardY});
   PanelKit::Text(card, "Title", {kCard.x - 260, 100}, {0, kTop - 90}, 60, PanelKit::kInk).SetText("▤  Card payment");
   PanelKit::RoundButton(card, "_OnClose_", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
                         false);

@@ -11,11 +11,11 @@
 namespace qm {
 namespace {
 
-constexpr Vec2 kCard{900, 780};
-constexpr float kCardY = 300;
+constexpr Vec2 kCard{900, 700};
+constexpr float kCardY = 240;
 constexpr float kContinue = 250;
-constexpr float kContinueY = -250;
-constexpr float kRowY = -560;
+constexpr float kContinueY = -290;
+constexpr float kRowY = -590;
 constexpr float kRowGap = 250;
 constexpr float kRowButton = 140;
 constexpr Color kGold = Color::Rgb(255, 201, 60);
@@ -43,11 +43,11 @@ PassPanel& BuildPassPanel(View& v, BkgPanel& bkg) {
   View& crown = PanelKit::Place(card, "Crown", {180, 180}, {0, kCard.y / 2});
   PanelKit::Paint(crown, Image::Shape::Disc, kGold);
   PanelKit::Text(crown, "Glyph", {180, 180}, {0, 4}, 96, PanelKit::kWhite).SetText("♛");
-  panel.labTitle = &PanelKit::Text(card, "Title", {780, 140}, {0, 170}, 104, kPraise);
+  panel.labTitle = &PanelKit::Text(card, "Title", {780, 140}, {0, 150}, 104, kPraise);
   panel.labTitle->SetText("AWESOME!");
   AddTitleAnimation(panel.labTitle->view(), panel);
-  panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -20}, 190, PanelKit::kInk);
-  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, -220}, 56, PanelKit::kInkSoft);
+  panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -50}, 190, PanelKit::kInk);
+  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, -235}, 56, PanelKit::kInkSoft);
 
   Button& next = PanelKit::RoundButton(v, "Continue", kContinue, {0, kContinueY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   next.onClick.Add(&panel, &PassPanel::OnGoOn);

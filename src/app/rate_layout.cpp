@@ -42,7 +42,8 @@ RatePanel& BuildRatePanel(View& v) {
   RatePanel& panel = v.AddComponent<RatePanel>();
   panel.popupChild = &popup;
 
-  panel.title = &WrappedText(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
+  // Clear of the close button in every language.
+  panel.title = &PanelKit::Text(card, "Title", {kCard.x - 260, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
   panel.des1 = &WrappedText(card, "Description", {kCard.x - 140, 110}, {0, kCard.y / 2 - 230}, 44, PanelKit::kInkSoft);
 
   View& stars = PanelKit::Place(card, "Stars", {kStarGap * kStars, kStar}, {0, kStarsY});

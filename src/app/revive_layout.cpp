@@ -10,10 +10,12 @@
 namespace qm {
 namespace {
 
-constexpr Vec2 kCard{820, 900};
+constexpr Vec2 kCard{820, 760};
 constexpr float kHeart = 190;
 constexpr float kCountRing = 250;
+constexpr float kCountY = 60;
 constexpr Vec2 kVideo{620, 150};
+constexpr float kVideoY = -220;
 constexpr Color kHeartColor = Color::Rgb(228, 87, 106);
 constexpr Color kVideoColor = Color::Rgb(76, 175, 122);
 constexpr Color kVideoBusy = Color::Rgb(150, 160, 182);
@@ -32,14 +34,14 @@ RevivePanel& BuildRevivePanel(View& v, BkgPanel& bkg) {
   PanelKit::Paint(heart, Image::Shape::Disc, kHeartColor);
   PanelKit::Text(heart, "Glyph", {kHeart, kHeart}, {0, -4}, 104, PanelKit::kWhite).SetText("❤");
 
-  View& ring = PanelKit::Place(card, "CountRing", {kCountRing, kCountRing}, {0, 110});
+  View& ring = PanelKit::Place(card, "CountRing", {kCountRing, kCountRing}, {0, kCountY});
   bkg.accentImgs.push_back(&PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite));
   ring.GetComponent<Image>()->SetRingThickness(0.12f);
-  panel.labCount = &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, 110}, 130, PanelKit::kInk);
+  panel.labCount = &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, kCountY}, 130, PanelKit::kInk);
 
-  View& shadow = PanelKit::Place(card, "VideoShadow", kVideo + Vec2{8, 8}, Vec2{0, -200} + PanelKit::kShadowOffset * 0.6f);
+  View& shadow = PanelKit::Place(card, "VideoShadow", kVideo + Vec2{8, 8}, Vec2{0, kVideoY} + PanelKit::kShadowOffset * 0.6f);
   PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kVideo.y + 8) / 2);
-  View& video = PanelKit::Place(card, "Video", kVideo, {0, -200});
+  View& video = PanelKit::Place(card, "Video", kVideo, {0, kVideoY});
   Image& face = PanelKit::Paint(video, Image::Shape::RoundedRect, kVideoColor);
   face.SetCornerRadius(kVideo.y / 2);
   face.raycastTarget = true;

@@ -139,7 +139,10 @@ void CreditCardUI::Update() {
     if (c.field->Value().empty()) c.field->ClearNotice();
     else if ((c.field->*c.check)(true)) ++checkCount;
   }
-  if (btn_confirm) btn_confirm->interactable = checkCount == kFieldCount;
+  if (btn_confirm && btn_confirm->interactable != (checkCount == kFieldCount)) {
+    btn_confirm->interactable = checkCount == kFieldCount;
+    btn_confirm->view().SetAlpha(btn_confirm->interactable ? 1 : kDisabledAlpha);
+  }
 }
 
 void CreditCardUI::OnConfirm() { OnConfirm_PayC(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow_world.h"
+#include "engine/services/preference_store.h"
 #include "monetize/base.h"
 #include "screens/pass_panel.h"
 #include "screens/rate_panel.h"
@@ -57,6 +58,7 @@ TEST(TmpShots, All) {
   Shot(w, p + "pass_counting");
   w.h.StepSeconds(2);
   Shot(w, p + "pass");
+  PreferenceStore::Main()->DeleteKey("rated");
   w.h.Press("PassPanel/Rate");
   w.h.StepSeconds(0.6);
   Shot(w, p + "rate");
@@ -64,6 +66,11 @@ TEST(TmpShots, All) {
   w.h.StepSeconds(0.2);
   Shot(w, p + "rate_thanks");
   w.h.StepSeconds(2);
+  w.h.Press("PassPanel/Rate");
+  w.h.StepSeconds(0.6);
+  Shot(w, p + "rate_rated");
+  w.h.Press("RatePanel/Popup/Card/Close");
+  w.h.StepSeconds(0.6);
   Base::_instance->randomRewardindex = 2;
   Base::_instance->randomRewardCount = 1;
   w.ui().rewardPopup->view().SetActive(true);
