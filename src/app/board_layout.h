@@ -13,9 +13,10 @@ class View;
 inline constexpr float kBoardCellHeight = 150;
 inline constexpr Vec2 kBoardOffset{20, 20};
 
-// The board on `board`: a light rounded card holding "Lines" (the chain bars, under the dots),
-// "Dots" and the tutorial's hidden "GuideHand", with the Game component and its templates.
-// The card takes no presses: the board reads the pointer itself. Returns the board.
+// The board on `board`: a frosted rounded card ("Shadow", "Card", both following the size the
+// board gives itself) under "Lines" (the chain bars, beneath the dots), "Dots" and the
+// tutorial's hidden "GuideHand", with the Game component and its templates. Nothing of it takes
+// presses: the board reads the pointer itself. Returns the board.
 Game& BuildBoard(View& board);
 
 // The board's templates: a disc in the level colour with a bold white number, a ripple ring and
