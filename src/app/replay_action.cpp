@@ -98,13 +98,6 @@ ReplayAction ReplayAction::EditingKey(Key k) {
   return a;
 }
 
-ReplayAction ReplayAction::LetterKey(char l) {
-  ReplayAction a;
-  a.kind = Kind::Letter;
-  a.letter = l >= 'a' && l <= 'z' ? static_cast<char>(l - 'a' + 'A') : l;
-  return a;
-}
-
 ReplayAction ReplayAction::SetFocus(bool hasFocus) {
   ReplayAction a;
   a.kind = Kind::Focus;
@@ -122,7 +115,6 @@ int64_t ReplayAction::FrameCount() const {
     case Kind::Text:
     case Kind::Back:
     case Kind::EditKey:
-    case Kind::Letter:
     case Kind::Focus: break;
   }
   return 1;
@@ -204,11 +196,9 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
       out = BackKey();
     else if (editing != std::end(kEditKeys))
       out = EditingKey(editing->key);
-    else if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
-      out = LetterKey(k[0]);
     else
-      return bad("\"Escape\" (the back key), an editing key (\"Enter\", \"Backspace\", \"Delete\", \"Tab\", "
-                 "\"Left\", \"Right\", \"Home\", \"End\") or a letter \"A\" to \"Z\"");
+      return bad("\"Escape\" (the back key) or an editing key (\"Enter\", \"Backspace\", \"Delete\", \"Tab\", "
+                 "\"Left\", \"Right\", \"Home\", \"End\")");
   } else {
     if (!v.is_boolean()) return bad("true or false");
     out = SetFocus(v.get<bool>());

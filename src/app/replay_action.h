@@ -19,7 +19,7 @@ namespace qm {
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
 struct ReplayAction {
-  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Letter, Focus };
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Focus };
   enum class Phase { Down, Move, Up };
   using Cell = std::array<int32_t, 2>;
 
@@ -33,7 +33,6 @@ struct ReplayAction {
   std::vector<Cell> cells;  // DragCells; TapCell holds one
   std::string text;  // Press: view path; Text: typed text
   Key key = Key::Enter;  // EditKey
-  char letter = 'A';  // Letter: 'A' to 'Z'
   bool focus = true;
 
   static ReplayAction Wait(int64_t frames);
@@ -47,7 +46,6 @@ struct ReplayAction {
   static ReplayAction BackKey();
   static ReplayAction EditingKey(Key key);
   // 'a' to 'z' are taken as their capitals.
-  static ReplayAction LetterKey(char letter);
   static ReplayAction SetFocus(bool hasFocus);
 
   // From one element of a replay file; false with `error` set when it is not a valid action.

@@ -194,7 +194,6 @@ void ReplayRunner::Play(const ReplayAction& a, int64_t frame) {
     case ReplayAction::Kind::Text: scene.TextInput(a.text); break;
     case ReplayAction::Kind::Back: scene.BackKey(); break;
     case ReplayAction::Kind::EditKey: scene.KeyInput(a.key); break;
-    case ReplayAction::Kind::Letter: scene.LetterKey(a.letter); break;
     case ReplayAction::Kind::Focus: scene.SetFocus(a.focus); break;
   }
 }

@@ -23,17 +23,17 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
     {"pointer": "move", "x": 11, "y": 21}, {"pointer": "up", "x": 12, "y": 22},
     {"drag_cells": [[0, 0], [0, 1], [1, 1]]}, {"tap_cell": [2, 3]}, {"press": "Menu/Play"},
     {"text": "héllo"}, {"key": "Escape"}, {"focus": false}, {"focus": true}, {"wait_frames": 0},
-    {"key": "Enter"}, {"key": "l"}, {"key": "U"}
+    {"key": "Enter"}
   ])";
   std::vector<ReplayAction> a;
   std::string error;
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
-  ASSERT_EQ(a.size(), 16u);
+  ASSERT_EQ(a.size(), 14u);
   using K = ReplayAction::Kind;
   const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
                      K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
-                     K::EditKey,    K::Letter,     K::Letter};
-  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
+                     K::EditKey};
+  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
     EXPECT_EQ(a[i].FrameCount(), frames[i]) << i;
@@ -48,8 +48,6 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   EXPECT_FALSE(a[10].focus);
   EXPECT_TRUE(a[11].focus);
   EXPECT_EQ(a[13].key, Key::Enter);
-  EXPECT_EQ(a[14].letter, 'L');
-  EXPECT_EQ(a[15].letter, 'U');
 }
 
 TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
@@ -78,7 +76,7 @@ TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
       {"[{\"press\": 3}]", "\"press\" wants a view path"},
       {"[{\"text\": 3}]", "\"text\" wants a string"},
       {"[{\"key\": \"Enter2\"}]", "\"key\" wants \"Escape\""},
-      {"[{\"key\": \"7\"}]", "or a letter \"A\" to \"Z\""},
+      {"[{\"key\": \"7\"}]", "or an editing key"},
       {"[{\"focus\": \"yes\"}]", "\"focus\" wants true or false"},
       {"[{\"press\": \"A\", \"key\": \"Escape\"}]", "one action per object"},
       {"[{\"press\": \"A\", \"x\": 1}]", "\"press\" does not take \"x\""},
@@ -216,8 +214,6 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
 
   std::vector<Key> keys;
   h.scene().onKeyInput.Add(&keys, [&](Key k) { keys.push_back(k); });
-  std::string letters;
-  h.scene().onLetterKey.Add(&letters, [&](char l) { letters += l; });
   h.BackKey();
   EXPECT_EQ(backs, 1);
   h.TypeText("Ağ");
@@ -229,14 +225,13 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
   EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "focus", "resume"}));
 
   std::string error;
-  EXPECT_TRUE(h.PlayReplay(R"([{"press": "Menu/Play"}, {"key": "Escape"}, {"key": "Enter"}, {"key": "r"},
+  EXPECT_TRUE(h.PlayReplay(R"([{"press": "Menu/Play"}, {"key": "Escape"}, {"key": "Enter"},
                                {"wait_frames": 2}])",
                            error))
       << error;
   EXPECT_EQ(clicks, 3);
   EXPECT_EQ(backs, 2);
   EXPECT_EQ(keys, std::vector<Key>{Key::Enter});
-  EXPECT_EQ(letters, "R");
   // A replay that needs the board logs it and goes on.
   const int64_t failed = h.replay().failures();
   EXPECT_TRUE(h.PlayReplay(R"([{"tap_cell": [0, 0]}, {"drag_cells": [[0, 0], [1, 0]]}, {"press": "Menu/Play"}])", error));

@@ -138,13 +138,7 @@ void Engine::Handle(const SDL_Event& e) {
         case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
         case SDLK_HOME: scene_.KeyInput(Key::Home); break;
         case SDLK_END: scene_.KeyInput(Key::End); break;
-        default: {
-          const SDL_Keycode sym = e.key.keysym.sym;
-          const bool shortcut = (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
-          if (sym >= SDLK_a && sym <= SDLK_z && shortcut && !e.key.repeat)
-            scene_.LetterKey(static_cast<char>('A' + (sym - SDLK_a)));
-          break;
-        }
+        default: break;
       }
       break;
     case SDL_TEXTINPUT:

@@ -123,7 +123,6 @@ void Scene::KeyInput(Key key) {
   onKeyInput.Invoke(key);
 }
 
-void Scene::LetterKey(char letter) { onLetterKey.Invoke(letter); }
 
 void Scene::SetKeyboardFocus(const void* holder) {
   if (holder == keyboardFocus_) return;

@@ -59,9 +59,6 @@ class Scene {
   void BackKey();
   void TextInput(std::string_view utf8);
   void KeyInput(Key key);
-  // A letter key, 'A' to 'Z', pressed without Ctrl, Alt or the system key: shortcuts. Typed text
-  // still comes through TextInput.
-  void LetterKey(char letter);
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
   void SetFocus(bool hasFocus);
@@ -90,7 +87,6 @@ class Scene {
   CallbackList<> onBackKey;
   CallbackList<std::string_view> onTextInput;
   CallbackList<Key> onKeyInput;
-  CallbackList<char> onLetterKey;
   CallbackList<const void*> onKeyboardFocusChanged;
   // Every press, with the topmost raycast target under it (nullptr over nothing); after buttons
   // have taken theirs.
