@@ -138,7 +138,7 @@ TEST_F(ProgramTest, ReplayRunsThenSixtyMoreFramesAndABadReplayExitsTwoWithTheLin
   const std::string replay = dir.Write("ok.json", R"([
     {"wait_frames": 10},
     {"tap_cell": [0, 0]},
-    {"key": "L"},
+    {"key": "Enter"},
     {"wait_seconds": 0.5}
   ])");
   ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--data-dir", FreshData(), "--replay", replay,

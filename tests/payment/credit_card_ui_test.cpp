@@ -22,7 +22,7 @@ constexpr const char* kDeclined = "4000000000009995";
 // Card data never reaches the log.
 void ExpectNoCardDataLogged(const PaymentWorld& w, const std::string& number) {
   EXPECT_EQ(w.LogLinesWith(number), 0);
-  EXPECT_EQ(w.LogLinesWith("737"), 0);
+  EXPECT_EQ(w.LogLinesWithNumber("737"), 0);
 }
 
 void ExpectFormEmpty() {
