@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/game_scene.h"
+#include "app/board_layout.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/clock.h"
@@ -55,7 +55,7 @@ class BoardWorld {
     Clock::Reset();
     Log::SetEcho(false);
     user.guideStep = GameUser::kGuideDone;
-    game = &BuildGameScene(scene.Root());
+    game = &BuildBoard(scene.Root().AddChild("Board"));
     // Smaller cells than the screen design: 11 columns on the 1080-unit layout.
     game->cellHeight = 100;
     game->offset = {};
