@@ -8,6 +8,7 @@
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "screens/game_panel.h"
+#include "screens/init_script.h"
 #include "screens/sound/audio_system.h"
 #include "state/game_user.h"
 #include "state/reward_scriptable_object.h"
@@ -16,15 +17,20 @@
 namespace qm {
 
 GameSession& GameSession::Install(Scene& scene, const Options& options, GamePanel* screen) {
-  // No device identifier: every tag depends on the fixed salt alone.
-  Storage::Init("");
-  AudioSystem::Init();
+  // The screen manager's start-up has done this already; a bare board (no screens) does it here.
+  const bool started = InitScript::alreadyInited;
+  if (!started) {
+    // No device identifier: every tag depends on the fixed salt alone.
+    Storage::Init("");
+    AudioSystem::Init();
+  }
   Log::Info(std::string("sound is ") + (AudioSystem::isSound ? "on" : "off"));
 
   GameSession& s = scene.Root().AddComponent<GameSession>();
   if (!GameUser::instance) s.ownUser_ = std::make_unique<GameUser>();
   s.user_ = GameUser::instance;
-  Log::Info(GameUser::ReadFromLocal() ? "player record read" : "no player record stored: a new player");
+  if (!started)
+    Log::Info(GameUser::ReadFromLocal() ? "player record read" : "no player record stored: a new player");
   if (options.guideStep) s.user_->guideStep = *options.guideStep;
 
   if (!screen) {
