@@ -32,10 +32,6 @@ std::unique_ptr<Response> Failure(HttpRespCode code, std::string error) {
   return response;
 }
 
-std::string Tagged(std::string_view tag, std::string_view text) {
-  return std::string(tag).append(text).append(DebugLog::End);
-}
-
 }  // namespace
 
 void ApiHttpManager::_Awake() {
@@ -135,7 +131,7 @@ std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::str
   }
   SetDefHeaders(call);
   if (request.needLog >= 1) {
-    DebugLog::Log(Tagged(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
                                                     "api=" + request.api +
                                                     " repeat=" + std::to_string(request.repeat)));
   }
@@ -145,7 +141,7 @@ std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::str
 void ApiHttpManager::Refuse(HttpRequest& request, std::string_view problem) {
   std::string error = "[" + request.api + "]: error=refused before sending:";
   error.append(problem);
-  DebugLog::LogError(Tagged(DebugLog::HttpError, error));
+  DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError, error));
   Deliver(request, *Failure(HttpRespCode::Error, std::move(error)));
 }
 
@@ -168,7 +164,7 @@ std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const 
   if (request.zip && text.find('{') == std::string::npos)
     text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
   if (request.needLog >= 1) {
-    DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
   }
   if (text.empty())
     return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
@@ -191,7 +187,7 @@ bool ApiHttpManager::DoResponse(HttpRequest& request, const HttpReply& reply) {
   if (noHandleResponseAPIs.contains(request.api)) return true;
   if (reply.outcome != HttpOutcome::Finished) {
     const std::string error = HTTPHelper::RequestErrorText(reply);
-    DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "api=" + request.api + " " + error));
+    DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, "api=" + request.api + " " + error));
     DeliverFailure(request, *Failure(HttpRespCode(OutcomeCode(reply.outcome)), error));
     return false;
   }
@@ -215,11 +211,11 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
       Deliver(request, response);
       return true;
     case HttpRespCode::ServerError:
-      DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "服务器错误：" + fields()));
+      DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, "服务器错误：" + fields()));
       Deliver(request, response);
       return true;
     case HttpRespCode::SignError:
-      DebugLog::LogError(Tagged(DebugLog::HttpError, "签名错误：" + fields()));
+      DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError, "签名错误：" + fields()));
       Deliver(request, response);
       return true;
     case HttpRespCode::WillStopServer:
@@ -233,7 +229,7 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
     case HttpRespCode::SerializeFail:
     case HttpRespCode::UnZipFail:
     case HttpRespCode::HttpStatusFail:
-      DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, response.error));
+      DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, response.error));
       DeliverFailure(request, response);
       return false;
     case HttpRespCode::SerializeFailEx:
@@ -249,7 +245,7 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
     default:
       break;
   }
-  DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " code=" +
+  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " code=" +
                                                    std::to_string(response.code) +
                                                    " message=" + response.message +
                                                    " error=" + response.error + " json=" +

@@ -8,13 +8,6 @@
 #include "net/util/utf8_text.h"
 
 namespace qm {
-namespace {
-
-std::string Tagged(std::string_view tag, std::string_view text) {
-  return std::string(tag).append(text).append(DebugLog::End);
-}
-
-}  // namespace
 
 const std::string& PayCenterHttpManager::BaseUrl() {
   if (APIURL.empty()) {
@@ -56,7 +49,7 @@ std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& reques
     call.url = url;
     request.SetRequestFields(call);
   }
-  DebugLog::Log(Tagged(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
+  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
                                                   "api=" + request.api +
                                                   " repeat=" + std::to_string(request.repeat)));
   return call;
@@ -65,26 +58,26 @@ std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& reques
 void PayCenterHttpManager::Refuse(PayCenterRequest& request, std::string_view problem) {
   std::string error = "[" + request.api + "]: refused before sending:";
   error.append(problem);
-  DebugLog::LogError(Tagged(DebugLog::HttpError, error));
+  DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError, error));
   if (request.OnResult) request.OnResult(PayCenterResponse::FailureText(error));
 }
 
 bool PayCenterHttpManager::DoResponse(PayCenterRequest& request, const HttpReply& reply) {
   uniqueAPIs.erase(request.api);
   if (reply.outcome != HttpOutcome::Finished) {
-    DebugLog::LogWarning(Tagged(DebugLog::HttpWarning,
+    DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning,
                                 "api=" + request.api + " " + HTTPHelper::RequestErrorText(reply)));
     return false;
   }
   if (reply.StatusIsSuccess()) {
     const std::string text = Utf8Text::Decode(reply.body);
-    DebugLog::Log(Tagged(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
     if (request.OnResult) request.OnResult(text);
     return true;
   }
   const std::string error = HTTPHelper::StatusErrorText(reply);
   if (request.OnResult) request.OnResult(PayCenterResponse::FailureText(error));
-  DebugLog::LogWarning(Tagged(DebugLog::HttpWarning, "api=" + request.api + " " + error));
+  DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, "api=" + request.api + " " + error));
   return true;
 }
 

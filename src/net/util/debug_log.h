@@ -25,6 +25,14 @@ class DebugLog {
   static void LogWarning(std::string_view text) { qm::Log::Warning(text); }
   static void LogError(std::string_view text) { qm::Log::Error(text); }
 
+  // `text` between a colour tag and the closing tag.
+  static std::string Wrap(std::string_view tag, std::string_view text) {
+    std::string line;
+    line.reserve(tag.size() + text.size() + End.size());
+    line.append(tag).append(text).append(End);
+    return line;
+  }
+
   static void Red(std::string_view text) { Tagged("<color=red>", text); }
   static void Green(std::string_view text) { Tagged("<color=green>", text); }
   static void Blue(std::string_view text) { Tagged("<color=blue>", text); }
@@ -35,12 +43,7 @@ class DebugLog {
   static void Grey(std::string_view text) { Tagged("<color=grey>", text); }
 
  private:
-  static void Tagged(std::string_view tag, std::string_view text) {
-    std::string line;
-    line.reserve(tag.size() + text.size() + End.size());
-    line.append(tag).append(text).append(End);
-    Log(line);
-  }
+  static void Tagged(std::string_view tag, std::string_view text) { Log(Wrap(tag, text)); }
 };
 
 }  // namespace qm
