@@ -81,10 +81,26 @@ struct SandboxShop {
     return world.Shown("DontDestroyOnLoad/PayWebViewCanvas") && PayWebViewCanvas::Instance->webView &&
            PayWebViewCanvas::Instance->webView->Url().find("/pay/page/") != std::string::npos;
   }
-  // Presses the provider page's Pay button inside the web view.
+  // Presses the provider page's Pay button inside the web view, once the page has it (the
+  // address may show the page a little before its document is there).
   void PayOnThePage() {
-    PayWebViewCanvas::Instance->webView->EvaluateJavaScript(
-        "document.getElementById('pay').click(); 'ok'", [](const std::string&, const std::string&) {});
+    struct Press {
+      bool pressed = false;
+      bool waiting = false;
+    };
+    const auto state = std::make_shared<Press>();  // an answer may come after a failed wait
+    ASSERT_TRUE(world.StepUntil([&] {
+      if (!state->pressed && !state->waiting && PayWebViewCanvas::Instance && PayWebViewCanvas::Instance->webView) {
+        state->waiting = true;
+        PayWebViewCanvas::Instance->webView->EvaluateJavaScript(
+            "(function(){var b=document.getElementById('pay');if(!b)return 'wait';b.click();return 'ok';})()",
+            [state](const std::string&, const std::string& result) {
+              state->waiting = false;
+              state->pressed = result.find("ok") != std::string::npos;
+            });
+      }
+      return state->pressed;
+    })) << Log();
   }
 
   TempFolder logDir;
