@@ -1,6 +1,7 @@
 #include "engine/sdl/render_target.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -40,9 +41,23 @@ RenderTarget::~RenderTarget() {
   renderer_.reset();
 }
 
+void RenderTarget::FitDrawnSize(int maxWidth, int maxHeight) {
+  drawScale_ = 1;
+  if (maxWidth > 0 && width_ > maxWidth) drawScale_ = static_cast<float>(maxWidth) / static_cast<float>(width_);
+  if (maxHeight > 0 && height_ > maxHeight)
+    drawScale_ = std::min(drawScale_, static_cast<float>(maxHeight) / static_cast<float>(height_));
+  const auto side = [&](int output, int most) {
+    const int drawn = std::max(1, static_cast<int>(std::lround(static_cast<float>(output) * drawScale_)));
+    return most > 0 ? std::min(drawn, most) : drawn;
+  };
+  drawnWidth_ = side(width_, maxWidth);
+  drawnHeight_ = side(height_, maxHeight);
+}
+
 bool RenderTarget::MakeSurface(std::string& error) {
   renderer_.reset();
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+  FitDrawnSize(kMaxSoftwareSide, kMaxSoftwareSide);
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, drawnWidth_, drawnHeight_, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface_) {
     error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
     return false;
@@ -56,8 +71,18 @@ bool RenderTarget::MakeSurface(std::string& error) {
 }
 
 bool RenderTarget::MakeFrameTexture(std::string& error) {
+  frame_.reset();
+  width_ = std::max(1, width_);
+  height_ = std::max(1, height_);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) info = {};
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    FitDrawnSize(kMaxSoftwareSide, kMaxSoftwareSide);
+  } else {
+    FitDrawnSize(info.max_texture_width, info.max_texture_height);
+  }
   frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 std::max(1, width_), std::max(1, height_)));
+                                 drawnWidth_, drawnHeight_));
   if (!frame_) {
     error = std::string("cannot create the frame texture: ") + SDL_GetError();
     return false;
@@ -114,18 +139,30 @@ void RenderTarget::Present() {
 }
 
 FrameImage RenderTarget::Read() const {
-  std::vector<uint32_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  std::vector<uint32_t> pixels(static_cast<size_t>(drawnWidth_) * static_cast<size_t>(drawnHeight_));
   if (frame_) {
     SDL_SetRenderTarget(renderer_.get(), frame_.get());
-    const int rc = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4);
+    const int rc =
+        SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), drawnWidth_ * 4);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     if (rc != 0) return {};
   } else {
     const auto* src = static_cast<const uint8_t*>(surface_->pixels);
-    for (int y = 0; y < height_; ++y)
-      std::memcpy(pixels.data() + static_cast<ptrdiff_t>(y) * width_, src + static_cast<ptrdiff_t>(y) * surface_->pitch,
-                  static_cast<size_t>(width_) * 4);
+    for (int y = 0; y < drawnHeight_; ++y)
+      std::memcpy(pixels.data() + static_cast<ptrdiff_t>(y) * drawnWidth_,
+                  src + static_cast<ptrdiff_t>(y) * surface_->pitch, static_cast<size_t>(drawnWidth_) * 4);
   }
+  if (drawnWidth_ == width_ && drawnHeight_ == height_) return FrameImage(width_, height_, std::move(pixels));
+  return ScaledToOutput(std::move(pixels));
+}
+
+FrameImage RenderTarget::ScaledToOutput(std::vector<uint32_t> drawn) const {
+  SurfacePtr from(SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), drawnWidth_, drawnHeight_, 32, drawnWidth_ * 4,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+  std::vector<uint32_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+  SurfacePtr to(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+  if (!from || !to || SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr) != 0) return {};
   return FrameImage(width_, height_, std::move(pixels));
 }
 

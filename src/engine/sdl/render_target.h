@@ -13,8 +13,14 @@ namespace qm {
 // software renderer. The last frame drawn is kept either way, so it can be captured at any time
 // and shown again when the window is uncovered: the window draws into a frame texture that is
 // copied to the screen.
+//
+// SDL's software renderer crashes on geometry much wider than about 4900 pixels, so it draws
+// into at most kMaxSoftwareSide pixels a side and the frame is scaled up to the output; a GPU
+// renderer draws into at most its largest texture.
 class RenderTarget {
  public:
+  static constexpr int kMaxSoftwareSide = 4096;
+
   static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height,
                                                   std::string& error);
   static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
@@ -27,6 +33,8 @@ class RenderTarget {
   // Output size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }
+  // Drawn pixels per output pixel: 1, or less when the output is larger than can be drawn.
+  float DrawScale() const { return drawScale_; }
 
   // Follows a new output size; false with `error` set when it cannot. Offscreen this makes a new
   // surface and renderer, so textures made on the old renderer must be gone first.
@@ -44,8 +52,12 @@ class RenderTarget {
 
  private:
   RenderTarget() = default;
+  // The drawn size for the output size, within what the renderer can draw.
+  void FitDrawnSize(int maxWidth, int maxHeight);
   bool MakeFrameTexture(std::string& error);
   bool MakeSurface(std::string& error);
+  // The drawn pixels, as large as the output.
+  FrameImage ScaledToOutput(std::vector<uint32_t> drawn) const;
 
   WindowPtr window_;
   SurfacePtr surface_;  // offscreen
@@ -53,6 +65,9 @@ class RenderTarget {
   TexturePtr frame_;    // window
   int width_ = 0;
   int height_ = 0;
+  int drawnWidth_ = 0;
+  int drawnHeight_ = 0;
+  float drawScale_ = 1;
 };
 
 }  // namespace qm

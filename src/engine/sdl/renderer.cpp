@@ -123,7 +123,7 @@ void Renderer::Draw(const Scene& scene) {
   if (!target_->renderer()) return;
   target_->BeginFrame(Color{0, 0, 0, 1});
   // Root layout space (origin at the centre, y up) to window pixels (origin top-left, y down).
-  const float s = scene.Scale();
+  const float s = scene.Scale() * target_->DrawScale();
   const Vec2 size = scene.LayoutSize();
   const Affine rootToScreen{s, 0, 0, -s, size.x / 2 * s, size.y / 2 * s};
   clips_.clear();
