@@ -321,5 +321,22 @@ TEST_F(RendererTest, ResizedOffscreenOutputKeepsDrawingAndSavesPng) {
   EXPECT_FALSE(FrameImage().SavePng(file, error));
 }
 
+// Wider than the software renderer can draw: drawn smaller and scaled up, never a crash.
+TEST_F(RendererTest, OutputsLargerThanTheSoftwareRendererDrawsAreScaledUp) {
+  View& back = AddView(root(), "back", {0, 0}, {100000, 100000});
+  AddImage(back, Image::Shape::Rect, kRed);
+  View& v = AddView(root(), "dot", {0, 0}, {300, 300});
+  AddImage(v, Image::Shape::Disc, kGreen);
+  for (const auto& [w, h] : {std::pair{8192, 960}, std::pair{5000, 5000}, std::pair{960, 8192}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine->Resize(w, h);
+    const FrameImage f = Draw();
+    ASSERT_EQ(f.width(), w);
+    ASSERT_EQ(f.height(), h);
+    EXPECT_TRUE(Near(PixelAt(f, Px({0, 0})), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(f, {0, 0}), 255, 0, 0));
+  }
+}
+
 }  // namespace
 }  // namespace qm
