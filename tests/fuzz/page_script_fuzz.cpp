@@ -1,0 +1,64 @@
+// The encrypted page scripts of a card launch: each line of the input is one helper, its name
+// and its "IV#cipher" content split by the first tab. Some content is made valid (enciphered
+// under the hub's secret) so the deciphering is reached past the Base64 and size checks.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "net/game/charge_hub_link.h"
+#include "net/paycenter/launch_credit_card_response.h"
+#include "net/util/aes_tool.h"
+
+namespace {
+
+constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
+
+class FixedHub : public qm::ChargeHubLink {
+ public:
+  std::string ServerRoot() const override { return {}; }
+  std::string PayCenterAppKey() const override { return {}; }
+  std::string PayCenterAppSecret() const override { return kSecret; }
+  bool IsOpenMessageEncrypt() const override { return false; }
+  std::string MessageEncryptKey() const override { return {}; }
+  std::string AuthKey() const override { return {}; }
+  std::string BuildCode() const override { return {}; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qm::Log::SetEcho(false);
+  static FixedHub hub;
+  qm::ChargeHubLink::Link(&hub);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  qm::LaunchCreditCardResponse::Data reply;
+  size_t start = 0;
+  while (start <= input.size()) {
+    size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) end = input.size();
+    const std::string_view line = input.substr(start, end - start);
+    const size_t tab = line.find('\t');
+    qm::LaunchCreditCardResponse::Helper helper;
+    helper.sub_string = std::string(line.substr(0, tab));
+    if (tab != std::string_view::npos) {
+      helper.content = std::string(line.substr(tab + 1));
+      // "=" in front: the rest is a script to encipher under a fixed IV, a well-formed helper.
+      if (!helper.content.empty() && helper.content[0] == '=') {
+        const std::string iv = "fedcba9876543210";
+        const qm::AESTool tool(kSecret, iv, qm::CipherMode::CBC, qm::PaddingMode::PKCS7);
+        const std::optional<std::string> cipher = tool.Encrypt(helper.content.substr(1));
+        if (!cipher) __builtin_trap();
+        const std::optional<std::string> back = tool.Decipher(*cipher);
+        if (!back || *back != helper.content.substr(1)) __builtin_trap();
+        helper.content = iv + "#" + *cipher;
+      }
+    }
+    reply.helpers.push_back(std::move(helper));
+    start = end + 1;
+  }
+  (void)reply.HelperToJavaScript();
+  qm::Log::Clear();
+  return 0;
+}
