@@ -7,31 +7,13 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "net/game/charge_hub_link.h"
+#include "fixed_hub.h"
 #include "net/paycenter/launch_credit_card_response.h"
 #include "net/util/aes_tool.h"
 
-namespace {
-
-constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
-
-class FixedHub : public qm::ChargeHubLink {
- public:
-  std::string ServerRoot() const override { return {}; }
-  std::string PayCenterAppKey() const override { return {}; }
-  std::string PayCenterAppSecret() const override { return kSecret; }
-  bool IsOpenMessageEncrypt() const override { return false; }
-  std::string MessageEncryptKey() const override { return {}; }
-  std::string AuthKey() const override { return {}; }
-  std::string BuildCode() const override { return {}; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::Log::SetEcho(false);
-  static FixedHub hub;
-  qm::ChargeHubLink::Link(&hub);
+  static qm::fuzz::FixedHub hub;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   qm::LaunchCreditCardResponse::Data reply;
   size_t start = 0;
@@ -47,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // "=" in front: the rest is a script to encipher under a fixed IV, a well-formed helper.
       if (!helper.content.empty() && helper.content[0] == '=') {
         const std::string iv = "fedcba9876543210";
-        const qm::AESTool tool(kSecret, iv, qm::CipherMode::CBC, qm::PaddingMode::PKCS7);
+        const qm::AESTool tool(qm::fuzz::FixedHub::kSecret, iv, qm::CipherMode::CBC, qm::PaddingMode::PKCS7);
         const std::optional<std::string> cipher = tool.Encrypt(helper.content.substr(1));
         if (!cipher) __builtin_trap();
         const std::optional<std::string> back = tool.Decipher(*cipher);

@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
-#include "net/game/charge_hub_link.h"
+#include "fixed_hub.h"
 #include "net/paycenter/get_merchant_response.h"
 #include "net/paycenter/launch_apple_pay_response.h"
 #include "net/paycenter/launch_credit_card_response.h"
@@ -24,23 +25,10 @@ class ReplyReader : public qm::PayCenterHttpManager {
   using PayCenterHttpManager::DoResponse;
 };
 
-// The payment configuration of a hub, with a secret of the right size for the page scripts.
-class FixedHub : public qm::ChargeHubLink {
- public:
-  std::string ServerRoot() const override { return "http://127.0.0.1:1"; }
-  std::string PayCenterAppKey() const override { return "app-key"; }
-  std::string PayCenterAppSecret() const override { return "0123456789abcdef0123456789abcdef"; }
-  bool IsOpenMessageEncrypt() const override { return false; }
-  std::string MessageEncryptKey() const override { return {}; }
-  std::string AuthKey() const override { return {}; }
-  std::string BuildCode() const override { return "1"; }
-};
-
 ReplyReader& Reader() {
   static qm::Scene scene;
   static ReplyReader& reader = scene.Root().AddChild("Services").AddComponent<ReplyReader>();
-  static FixedHub hub;
-  qm::ChargeHubLink::Link(&hub);
+  static qm::fuzz::FixedHub hub;
   return reader;
 }
 
