@@ -1,5 +1,6 @@
-// Base64 from outside: decoding never fails loudly, and what decodes encodes back to the same
-// characters once blanks are left out.
+// Base64 from outside: decoding never fails loudly, what decodes encodes to a text that decodes
+// to the same bytes (the fill bits of the last character need not be zero), and any bytes
+// encode and decode back.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)qm::HelperFuncs::Base64StringToString(text);
   (void)qm::HelperFuncs::Base64StringToInt32s(text);
   if (const std::optional<std::vector<uint8_t>> bytes = qm::Base64::Decode(text)) {
-    std::string compact;
-    for (const char c : text)
-      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact += c;
-    if (qm::Base64::Encode(*bytes) != compact) __builtin_trap();
+    if (qm::Base64::Decode(qm::Base64::Encode(*bytes)) != bytes) __builtin_trap();
   }
   const std::string encoded = qm::Base64::Encode(std::span(data, size));
   const std::optional<std::vector<uint8_t>> back = qm::Base64::Decode(encoded);

@@ -10,6 +10,7 @@
 #include "fixed_hub.h"
 #include "net/paycenter/launch_credit_card_response.h"
 #include "net/util/aes_tool.h"
+#include "net/util/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::Log::SetEcho(false);
@@ -32,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qm::AESTool tool(qm::fuzz::FixedHub::kSecret, iv, qm::CipherMode::CBC, qm::PaddingMode::PKCS7);
         const std::optional<std::string> cipher = tool.Encrypt(helper.content.substr(1));
         if (!cipher) __builtin_trap();
+        // Scripts are text: ill-formed bytes come back as U+FFFD.
         const std::optional<std::string> back = tool.Decipher(*cipher);
-        if (!back || *back != helper.content.substr(1)) __builtin_trap();
+        if (!back || *back != qm::Utf8Text::Decode(helper.content.substr(1))) __builtin_trap();
         helper.content = iv + "#" + *cipher;
       }
     }
