@@ -1,8 +1,6 @@
 #include "effect_catalogue.h"
 
 #include <cmath>
-#include <string>
-#include <utility>
 
 namespace qm::synth {
 namespace {
@@ -87,12 +85,8 @@ SoundBuffer Camera() {
 
 std::vector<EffectCatalogue::Effect> Build() {
   std::vector<EffectCatalogue::Effect> all;
-  for (int step = 1; step <= EffectCatalogue::kChainSteps; ++step) {
-    // Appended, not "p" + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-    std::string name = "p";
-    name += std::to_string(step);
-    all.push_back({std::move(name), [step] { return ChainStep(step); }});
-  }
+  for (int step = 1; step <= EffectCatalogue::kChainSteps; ++step)
+    all.push_back({"p" + std::to_string(step), [step] { return ChainStep(step); }});
   all.push_back({"btn", Button});
   all.push_back({"pageflip", PageFlip});
   all.push_back({"newlevel", NewLevel});

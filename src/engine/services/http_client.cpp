@@ -112,11 +112,7 @@ void HttpClient::Cancel(uint64_t id) {
 }
 
 void HttpClient::Complete(const HttpTransfer& transfer, HttpReply reply, Done done) {
-  // Appended, not "http: " + text: g++ 12 at -O3 warns falsely (-Wrestrict) on that form.
-  std::string line = "http: ";
-  line += transfer.Label();
-  line += ' ';
-  line += HttpOutcomeName(reply.outcome);
+  std::string line = "http: " + transfer.Label() + " " + std::string(HttpOutcomeName(reply.outcome));
   if (reply.outcome == HttpOutcome::Finished) {
     line += " " + std::to_string(reply.status);
     if (reply.StatusIsSuccess()) {
