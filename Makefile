@@ -30,7 +30,7 @@ SHOTS ?= shots
 screenshots: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target quillomar-screenshots
-	./$(BUILD)/tools/screenshots/quillomar-screenshots $(SHOTS)
+	./$(BUILD)/tools/quillomar-screenshots $(SHOTS)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
