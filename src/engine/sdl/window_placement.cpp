@@ -74,6 +74,7 @@ WindowPlacement::Geometry WindowPlacement::Initial() {
 WindowPlacement::WindowPlacement(SDL_Window* window, const Geometry& geometry) : window_(window), windowed_(geometry) {
   SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
   SDL_SetWindowPosition(window_, geometry.x, geometry.y);
+  placePending_ = geometry.x != SDL_WINDOWPOS_CENTERED && !geometry.fullscreen;
   if (geometry.fullscreen)
     SetFullscreen(true);
   else
@@ -95,12 +96,20 @@ WindowPlacement::KeyAction WindowPlacement::HandleKey(const SDL_KeyboardEvent& k
 }
 
 void WindowPlacement::Track(const SDL_WindowEvent& event) {
+  if (placePending_ && event.event == SDL_WINDOWEVENT_SHOWN) {
+    // Before the window was mapped the desktop's frame was unknown, and a frame placed where the
+    // window should be pushes the window down by its title bar on every start; now it is known.
+    placePending_ = false;
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    return;
+  }
   if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
       event.event == SDL_WINDOWEVENT_RESTORED)
     Remember();
 }
 
 void WindowPlacement::Remember() {
+  if (placePending_) return;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);

@@ -58,6 +58,7 @@ class WindowPlacement {
 
   SDL_Window* window_;
   Geometry windowed_;
+  bool placePending_ = false;  // the position is set again once the window is shown
 };
 
 }  // namespace qm

@@ -87,6 +87,8 @@ TEST_F(WindowTest, FullscreenKeysQuitKeyAndTheWindowComesBackAsItWasLeft) {
   EXPECT_EQ(minW, WindowPlacement::kMinWidth);
   EXPECT_EQ(minH, WindowPlacement::kMinHeight);
 
+  // The player moves and resizes the window once it is up.
+  engine->Frame();
   SDL_SetWindowSize(window, 500, 700);
   SDL_SetWindowPosition(window, 30, 20);
   SDL_Event moved{};
