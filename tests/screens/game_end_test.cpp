@@ -7,7 +7,9 @@
 #include "engine/ui/view.h"
 #include "flow_world.h"
 #include "screens/game_panel.h"
+#include "screens/number_format.h"
 #include "screens/pass_panel.h"
+#include "screens/sound/audio_system.h"
 #include "state/game_user.h"
 #include "support/ending_game.h"
 #include "support/temp_folder.h"
@@ -104,6 +106,29 @@ TEST_F(GameEndTest, MenuFromThePauseLeavesNoCountdownRunning) {
   ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
   ASSERT_TRUE(StepWatching([&] { return w.Shown("RevivePanel"); }, 300));
   EXPECT_TRUE(w.Shown("GamePanel"));
+}
+
+// The result's score ticks, as loaded for playing, last from the start of the count-up to its
+// last number.
+TEST_F(GameEndTest, TheScoreTicksLastAsLongAsTheCountUp) {
+  ASSERT_TRUE(w.StartGame());
+  PlayTheLastMove();
+  ASSERT_TRUE(StepWatching([&] { return w.Shown("RevivePanel"); }, 240));
+  ASSERT_TRUE(w.h.Press("RevivePanel/Card/Close"));
+  ASSERT_TRUE(StepWatching([&] { return w.Shown("PassPanel"); }, 60));
+  const PassPanel& pass = *w.ui().passPanel;
+  const std::string last = NumberFormat::Grouped(w.gamePanel().targetScore);
+  int started = -1, counted = -1;
+  for (int frame = 0; frame < 180 && counted < 0; ++frame) {
+    w.h.StepFrames(1);
+    if (started < 0 && test::FlowWorld::Playing("sfx_score") > 0) started = frame;
+    if (started >= 0 && pass.labNow->text() == last) counted = frame;
+  }
+  ASSERT_GE(started, 0);
+  ASSERT_GE(counted, 0);
+  const auto clip = AudioSystem::allMusic.find("sfx_score");
+  ASSERT_NE(clip, AudioSystem::allMusic.end());
+  EXPECT_NEAR(clip->second.length * 60, counted - started + 1, 2) << "frames";
 }
 
 }  // namespace
