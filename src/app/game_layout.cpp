@@ -15,6 +15,7 @@
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
 #include "screens/game_panel.h"
+#include "screens/sound/board_sound.h"
 #include "screens/label_fit.h"
 
 namespace qm {
@@ -197,6 +198,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   panel.gameGo = &board;
   panel.guideHand = board.Find("GuideHand");
   game.gameScreen = &panel;
+  game.sound = &board.AddComponent<BoardSound>();
   BuildTop(v, panel);
   BuildBottom(v, panel, bkg, base);
   Button* close = nullptr;

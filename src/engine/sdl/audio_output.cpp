@@ -59,6 +59,7 @@ AudioOutput::AudioOutput(bool openDevice) {
   }
   open_ = true;
   serials_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+  slots_.assign(serials_.size(), Slot{});
   Log::Info(std::string("sound: playing through ") + SDL_GetCurrentAudioDriver());
 }
 
@@ -99,6 +100,7 @@ std::vector<AudioService::Clip> AudioOutput::LoadFolder(const std::string& folde
       }
     }
     chunks_.push_back(chunk);
+    names_.push_back(file.stem().string());
     clips.push_back({file.stem().string(), static_cast<int>(chunks_.size()) - 1, length});
   }
   return clips;
@@ -109,22 +111,64 @@ bool AudioOutput::GrowChannels() {
   if (have >= kMaxChannels) return false;
   const int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
   serials_.resize(static_cast<size_t>(now), 0);
+  const std::lock_guard<std::mutex> lock(mixMutex_);
+  slots_.resize(static_cast<size_t>(now));
   return now > have;
+}
+
+int AudioOutput::FreeChannel() {
+  for (int c = 0; c < Channels(); ++c)
+    if (Mix_Playing(c) == 0) return c;
+  const int have = Channels();
+  return GrowChannels() ? have : -1;
+}
+
+void AudioOutput::OnMix(int channel, void* stream, int bytes, void* self) {
+  // Signed samples: silence is all zero bytes.
+  const auto* data = static_cast<const unsigned char*>(stream);
+  if (std::all_of(data, data + std::max(bytes, 0), [](unsigned char b) { return b == 0; })) return;
+  auto* out = static_cast<AudioOutput*>(self);
+  const std::lock_guard<std::mutex> lock(out->mixMutex_);
+  if (channel < 0 || static_cast<size_t>(channel) >= out->slots_.size()) return;
+  Slot& slot = out->slots_[static_cast<size_t>(channel)];
+  if (slot.heard || slot.clip < 0) return;
+  slot.heard = true;
+  out->heard_.push_back(slot);
 }
 
 AudioService::Voice AudioOutput::Play(int id) {
   if (!open_ || id < 0 || static_cast<size_t>(id) >= chunks_.size()) return {};
-  Mix_Chunk* chunk = chunks_[static_cast<size_t>(id)];
-  int channel = Mix_PlayChannel(-1, chunk, 0);
-  while (channel < 0 && Mix_Playing(-1) >= Channels() && GrowChannels()) channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel < 0) {
+  const int channel = FreeChannel();
+  const uint64_t serial = nextSerial_++;
+  if (channel >= 0) {
+    {
+      const std::lock_guard<std::mutex> lock(mixMutex_);
+      slots_[static_cast<size_t>(channel)] = {serial, id, false};
+    }
+    // Registered before the play starts, so its very first buffer is seen; the mixer drops the
+    // watch itself when the channel ends.
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, &AudioOutput::OnMix, nullptr, this);
+  }
+  if (channel < 0 || Mix_PlayChannel(channel, chunks_[static_cast<size_t>(id)], 0) < 0) {
     if (!warnedFull_) Log::Warning(std::string("sound: a clip could not start: ") + Mix_GetError());
     warnedFull_ = true;
     return {};
   }
-  const uint64_t serial = nextSerial_++;
   serials_[static_cast<size_t>(channel)] = serial;
   return {channel, serial};
+}
+
+std::vector<std::string> AudioOutput::Heard() const {
+  std::vector<Slot> heard;
+  {
+    const std::lock_guard<std::mutex> lock(mixMutex_);
+    heard = heard_;
+  }
+  std::sort(heard.begin(), heard.end(), [](const Slot& a, const Slot& b) { return a.serial < b.serial; });
+  std::vector<std::string> names;
+  for (const Slot& s : heard) names.push_back(names_[static_cast<size_t>(s.clip)]);
+  return names;
 }
 
 bool AudioOutput::IsPlaying(Voice voice) const {
