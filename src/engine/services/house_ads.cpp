@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/preference_store.h"
+#include "engine/services/text_table.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -168,16 +169,18 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
 }
 
 void HouseAds::ApplyTexts() {
-  bannerBadge_->SetText(texts.badge);
-  bannerText_->SetText(texts.banner);
-  bannerAction_->SetText(texts.bannerAction);
-  consentTitle_->SetText(texts.consentTitle);
-  consentBody_->SetText(texts.consentBody);
-  accept_->SetText(texts.accept);
-  decline_->SetText(texts.decline);
-  for (Label* l : badges_) l->SetText(texts.badge);
-  for (Label* l : closes_) l->SetText(texts.close);
-  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(texts.fullScreen);
+  const TextTable* table = TextTable::Main();
+  appliedLanguage_ = table ? table->Language() : std::string();
+  bannerBadge_->SetText(TextTable::Translate(texts.badge));
+  bannerText_->SetText(TextTable::Translate(texts.banner));
+  bannerAction_->SetText(TextTable::Translate(texts.bannerAction));
+  consentTitle_->SetText(TextTable::Translate(texts.consentTitle));
+  consentBody_->SetText(TextTable::Translate(texts.consentBody));
+  accept_->SetText(TextTable::Translate(texts.accept));
+  decline_->SetText(TextTable::Translate(texts.decline));
+  for (Label* l : badges_) l->SetText(TextTable::Translate(texts.badge));
+  for (Label* l : closes_) l->SetText(TextTable::Translate(texts.close));
+  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(TextTable::Translate(texts.fullScreen));
   ShowCountdown();
 }
 
@@ -254,6 +257,8 @@ void HouseAds::LayoutBanner() {
 }
 
 void HouseAds::Update() {
+  // The banner stays up across a change of language: it follows at once.
+  if (banner_ && TextTable::Main() && TextTable::Main()->Language() != appliedLanguage_) ApplyTexts();
   const Scene* scene = Scene::Main();
   if (IsBannerShown() && scene &&
       (scene->ScreenSize().x != laidScreenWidth_ || scene->ScreenSize().y != laidScreenHeight_))
@@ -370,7 +375,8 @@ Routine HouseAds::Countdown() {
 }
 
 void HouseAds::ShowCountdown() {
-  if (countdown_) countdown_->SetText(secondsLeft_ > 0 ? Format(texts.countdown, secondsLeft_) : std::string());
+  if (countdown_)
+    countdown_->SetText(secondsLeft_ > 0 ? Format(TextTable::Translate(texts.countdown), secondsLeft_) : std::string());
 }
 
 void HouseAds::FinishRewarded(bool watched) {

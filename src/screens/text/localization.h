@@ -26,6 +26,8 @@ class Localization {
 
   // The text of `id` in the current language (English when that translation is missing).
   static std::string GetText(WordIDs id);
+  // Any other text of the table: keyed by its English words (or an identifier of its own).
+  static std::string GetText(std::string_view key);
   static void SetLanguage(Language language);
   static Language CurrentLanguage() { return current_; }
 
