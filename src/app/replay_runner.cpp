@@ -195,6 +195,7 @@ void ReplayRunner::Play(const ReplayAction& a, int64_t frame) {
     case ReplayAction::Kind::Back: scene.BackKey(); break;
     case ReplayAction::Kind::EditKey: scene.KeyInput(a.key); break;
     case ReplayAction::Kind::Focus: scene.SetFocus(a.focus); break;
+    case ReplayAction::Kind::Window: scene.SetWindowShown(a.focus); break;
   }
 }
 

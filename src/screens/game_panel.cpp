@@ -9,6 +9,7 @@
 #include "engine/services/ad_service.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "monetize/base.h"
 #include "screens/key_board_listener.h"
@@ -124,7 +125,9 @@ void GamePanel::UpdateLevel() {
 
 void GamePanel::Update() {
   const Game* game = Game::main;
-  if (game && game->status == PLAYSTATUS::RUN) {
+  // The play clock runs while the player can play: not while the window has no focus.
+  const Scene* scene = Scene::Main();
+  if (game && game->status == PLAYSTATUS::RUN && (!scene || scene->hasFocus())) {
     const float dt = Clock::DeltaTime();
     costTim += dt;
     SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));

@@ -148,6 +148,12 @@ void Engine::Handle(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: scene_.SetFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: scene_.SetFocus(false); break;
+        // To the background and back: a restore after a minimise, a show after a hide (a restore
+        // from maximised finds the program in the foreground already).
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: scene_.SetForeground(false); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: scene_.SetForeground(true); break;
         case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;
