@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -134,7 +135,9 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   DepositInfoUI::openCardForm = [](const Commodity& commodity) {
     if (CreditCardUI::Instance) CreditCardUI::Instance->Show(commodity);
   };
-  return v.AddComponent<CreditCardUI>();
+  CreditCardUI& form = v.AddComponent<CreditCardUI>();
+  v.AddComponent<BackKeyTarget>([&form] { form.OnCloseBtn(); });
+  return form;
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -59,7 +60,9 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, 40, PanelKit::kInk), "Contact us", "✉  ");
   mail.AddComponent<Button>();
   DepositInfoUI::sendSupportMail = [] { return SupportMail::Send(); };
-  return v.AddComponent<DepositInfoUI>();
+  DepositInfoUI& deposit = v.AddComponent<DepositInfoUI>();
+  v.AddComponent<BackKeyTarget>([&deposit] { deposit.OnCloseBtn(); });
+  return deposit;
 }
 
 }  // namespace qm

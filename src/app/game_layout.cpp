@@ -8,6 +8,7 @@
 #include "app/tip_glyphs.h"
 #include "board/game.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
@@ -204,6 +205,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   Button* close = nullptr;
   panel.iapPannel = &BuildShopView(v, close);
   close->onClick.Add(&panel, &GamePanel::HideIapPanel);
+  panel.iapPannel->AddComponent<BackKeyTarget>([&panel] { panel.HideIapPanel(); });
   return panel;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -109,7 +110,9 @@ PayWebViewCanvas& BuildPayWebViewCanvas(View& v, bool headless) {
   BuildMobile(v);
   BuildEditor(v);
   PayWebViewCanvas::headlessWebView = headless;
-  return v.AddComponent<PayWebViewCanvas>();
+  PayWebViewCanvas& canvas = v.AddComponent<PayWebViewCanvas>();
+  v.AddComponent<BackKeyTarget>([&canvas] { canvas.OnClose(true); });
+  return canvas;
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/services/preference_store.h"
 #include "engine/services/text_table.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -134,6 +135,8 @@ void HouseAds::Build() {
   MakeButton(decline, kQuiet, kInk, 44, decline_).onClick.Add(this, [this] { Answer(AdConsent::Declined); });
   View& accept = Place(*consentCard, "Accept", {0.5f, 0}, {0, 0}, {15, 60}, {370, 120});
   MakeButton(accept, kAction, kWhite, 44, accept_).onClick.Add(this, [this] { Answer(AdConsent::Accepted); });
+  // Put away without a yes: no consent.
+  consent_->AddComponent<BackKeyTarget>([this] { Answer(AdConsent::Declined); });
 
   BuildFullScreen(interstitial_, "Interstitial", &onInterstitialClosed);
   BuildFullScreen(appOpen_, "AppOpen", &onAppOpenClosed);
@@ -162,10 +165,11 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
   Label* label = nullptr;
   Button& button = MakeButton(close, kAction, kWhite, 48, label);
   closes_.push_back(label);
-  if (&ad == &rewarded_)
-    button.onClick.Add(this, [this] { FinishRewarded(false); });
-  else
-    button.onClick.Add(this, [this, &ad] { Close(ad); });
+  // The back key closes the card as its button does; a video closed early is not watched.
+  std::function<void()> shut = &ad == &rewarded_ ? std::function<void()>([this] { FinishRewarded(false); })
+                                                 : std::function<void()>([this, &ad] { Close(ad); });
+  button.onClick.Add(this, shut);
+  ad.root->AddComponent<BackKeyTarget>(std::move(shut));
 }
 
 void HouseAds::ApplyTexts() {
