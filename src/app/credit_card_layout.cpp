@@ -92,7 +92,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   v.Stretch();
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "No_Main", kCard, {0, kCardY});
-  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 260, 100}, {0, kTop - 90}, 60, PanelKit::kInk),
+  // Clear of the close button in the corner, in the longest language too.
+  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, 60, PanelKit::kInk),
                        "Card payment", "▤  ");
   PanelKit::RoundButton(card, "_OnClose_", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
                         false);

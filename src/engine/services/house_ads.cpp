@@ -26,6 +26,7 @@ constexpr Color kAction{0.27f, 0.47f, 0.84f, 1};
 constexpr Color kQuiet{0.86f, 0.88f, 0.92f, 1};
 constexpr Color kDim{0, 0, 0, 0.62f};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr float kCardBadgeWidth = 96;
 
 constexpr int kConsentAccepted = 1;
 constexpr int kConsentDeclined = 2;
@@ -155,7 +156,7 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
   View* card = nullptr;
   ad.root = &Overlay(view(), name, {880, 1180}, card);
   ad.closed = closed;
-  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {96, 56});
+  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {kCardBadgeWidth, 56});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
   badges_.push_back(&Text(badge, 32, true, kInk));
   View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {760, 600});
@@ -185,7 +186,11 @@ void HouseAds::ApplyTexts() {
   consentBody_->SetText(TextTable::Translate(texts.consentBody));
   accept_->SetText(TextTable::Translate(texts.accept));
   decline_->SetText(TextTable::Translate(texts.decline));
-  for (Label* l : badges_) l->SetText(TextTable::Translate(texts.badge));
+  for (Label* l : badges_) {
+    l->SetText(TextTable::Translate(texts.badge));
+    View& badge = *l->view().Parent();
+    badge.sizeDelta.x = std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28);
+  }
   for (Label* l : closes_) l->SetText(TextTable::Translate(texts.close));
   for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(TextTable::Translate(texts.fullScreen));
   ShowCountdown();
@@ -250,8 +255,10 @@ void HouseAds::LayoutBanner() {
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
   View& badge = *card.Find("Badge");
-  badge.sizeDelta = {inner * 0.62f, inner * 0.4f};
   bannerBadge_->SetFontSize(inner * 0.24f);
+  // As wide as its word in the language shown ("Ad", "Реклама").
+  badge.sizeDelta = {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
+                     inner * 0.4f};
   View& action = *card.Find("Action");
   action.sizeDelta = {std::max(200.0f, inner * 2.6f), inner * 0.66f};
   action.GetComponent<Image>()->SetCornerRadius(action.sizeDelta.y / 2);
