@@ -72,7 +72,13 @@ void Engine::ReadInput() {
   for (const SDL_Event& e : waiting) Handle(e);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  FlushShown();
   onInput.Invoke();
+}
+
+void Engine::FlushShown() {
+  if (shownPending_) scene_.SetForeground(*shownPending_);
+  shownPending_.reset();
 }
 
 void Engine::Handle(const SDL_Event& e) {
@@ -146,14 +152,22 @@ void Engine::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: scene_.SetFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: scene_.SetFocus(false); break;
-        // To the background and back: a restore after a minimise, a show after a hide (a restore
-        // from maximised finds the program in the foreground already).
+        // The window's state as it was when the focus moved: a restore comes before its focus.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          FlushShown();
+          scene_.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          FlushShown();
+          scene_.SetFocus(false);
+          break;
+        // To the background and back: a restore after a minimise, a show after a hide. Only where
+        // the window ends up counts, so the show, hide and show of opening a window is no return
+        // (and a restore from maximised finds the program in the foreground already).
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: scene_.SetForeground(false); break;
+        case SDL_WINDOWEVENT_HIDDEN: shownPending_ = false; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: scene_.SetForeground(true); break;
+        case SDL_WINDOWEVENT_SHOWN: shownPending_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ class Engine {
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
   void ReadInput();
   void Handle(const SDL_Event& e);
+  void FlushShown();
   void RunCaptures();
 
   static inline Engine* main_ = nullptr;
@@ -99,6 +101,8 @@ class Engine {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool quit_ = false;
+  // Shown (true) or minimised or hidden (false) by this frame's window events, not yet applied.
+  std::optional<bool> shownPending_;
 };
 
 }  // namespace qm
