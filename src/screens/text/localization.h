@@ -10,8 +10,9 @@ namespace qm {
 
 class TextTable;
 
-// The game's text facility: the text table of assets/text/words.json and the current language,
-// English at every start.
+// The game's text facility: the text table of assets/text/words.json and the current language
+// (English until the start-up applies the player's choice or the system's language). The table
+// is also the main TextTable, through which the ad layer and the payment screens translate.
 class Localization {
  public:
   // Key-based lookup used while preparing panel labels: the key never changes the result.
