@@ -12,6 +12,7 @@
 #include "board/game.h"
 #include "engine/sdl/audio_output.h"
 #include "screens/flow_world.h"
+#include "support/board_bot.h"
 
 namespace qm {
 namespace {
@@ -46,6 +47,17 @@ class BoardSoundTest : public ::testing::Test {
     const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<std::string> heard = audio->Heard();
     while (heard.size() < from + count && std::chrono::steady_clock::now() < guard) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      heard = audio->Heard();
+    }
+    return {heard.begin() + static_cast<std::ptrdiff_t>(std::min(from, heard.size())), heard.end()};
+  }
+
+  // The same, until `last` has come.
+  std::vector<std::string> HeardUntil(size_t from, const std::string& last) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<std::string> heard = audio->Heard();
+    while ((heard.size() <= from || heard.back() != last) && std::chrono::steady_clock::now() < guard) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       heard = audio->Heard();
     }
@@ -110,6 +122,27 @@ TEST_F(BoardSoundTest, AStartAThreeDotChainAndItsMergeAndARemovalAreHeardInOrder
   world->h.StepFrames(1);
   EXPECT_EQ(HeardAfter(tipped, 2), (std::vector<std::string>{"btn", "btn"}));
   EXPECT_EQ(world->game().tipStatus, TIPSTATUS::NONE) << "the tap removed nothing";
+}
+
+TEST_F(BoardSoundTest, AMergeToANewHighestLevelIsHeardAsSuch) {
+  Open(4);
+  ASSERT_TRUE(world->StartGame());
+  BoardBot bot(world->h);
+  for (int turn = 0; turn < 40; ++turn) {
+    ASSERT_TRUE(bot.Settle());
+    const BoardBot::Cells chain = bot.FindChain();
+    ASSERT_FALSE(chain.empty()) << "the game ended before a new level";
+    const int32_t nowMaxLv = world->game().nowMaxLv;
+    const size_t before = audio->Heard().size();
+    world->h.DragCells(chain);
+    world->h.StepFrames(1);
+    if (world->game().nowMaxLv == nowMaxLv) continue;
+    const std::vector<std::string> heard = HeardUntil(before, "newlevel");
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()), (std::vector<std::string>{"pageflip", "newlevel"}));
+    return;
+  }
+  FAIL() << "no new highest level in 40 merges";
 }
 
 TEST_F(BoardSoundTest, TheLastTutorialMergeEndsWithTheFlourish) {
