@@ -15,6 +15,7 @@
 #include "app/service_polls.h"
 #include "app/state_dump.h"
 #include "build_info.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/sdl/audio_output.h"
@@ -45,7 +46,11 @@ std::unique_ptr<OpenUrl> MakeLinkOpener(Engine& engine, bool offscreen) {
   if (offscreen) return std::make_unique<RecordingOpenUrl>();
   auto xdg = std::make_unique<XdgOpenUrl>();
   XdgOpenUrl* polled = xdg.get();
-  engine.onPoll.Add(polled, [polled] { polled->Poll(); });
+  engine.onPoll.Add(polled, [polled] {
+    polled->Poll();
+    // A link's program is collected once it has ended.
+    if (polled->Running() > 0) Behaviour::WakeWithin(0.25f, true);
+  });
   return xdg;
 }
 
@@ -136,7 +141,9 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   if (!options.replay.empty() && options.frames == 0) {
     // Registered after the runner: the frame that plays the last action is not one of them.
     engine->onInput.Add(&afterReplay, [&] {
-      if (replay.Done() && afterReplay++ >= kFramesAfterReplay) engine->Quit();
+      if (!replay.Done()) return;
+      if (afterReplay++ >= kFramesAfterReplay) engine->Quit();
+      Behaviour::WakeWithin(0, true);
     });
   }
   engine->Run(options.frames);

@@ -156,6 +156,8 @@ void Game::GameUpdate() {
     if (holdTouchTim <= 0) {
       holdTouchTim = 0;
       if (!isGuide) CheckEnd();
+    } else {
+      WakeWithin(holdTouchTim);
     }
   }
   if (touchBase) touchBase->InvokeUpdate(dt);
@@ -169,6 +171,7 @@ void Game::MoveGuideHand(float dt) {
     if (gameScreen) gameScreen->UpdateGuideHand(false, {});
     return;
   }
+  WakeWithin(0);
   const auto n = static_cast<int32_t>(guideDot.size());
   guideMvTime = std::min(guideMvTime, kGuideHandLoop);
   if (n < 2) {

@@ -105,6 +105,7 @@ void UIManager::Update() {
     resetRandomTim = 0;
     UpdateRandomState(-1);
   }
+  WakeWithin(kReseedSeconds - resetRandomTim);
 }
 
 void UIManager::OnApplicationFocus(bool hasFocus) {
