@@ -109,6 +109,10 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   engineOptions.fast = options.fast;
   engineOptions.width = options.width;
   engineOptions.height = options.height;
+  const std::string backend = settings.GetString(RenderTarget::kSetting, "auto");
+  if (!RenderTarget::ParseBackend(backend, engineOptions.backend))
+    Log::Warning(std::string("unknown ") + RenderTarget::kSetting + " setting \"" + backend +
+                 "\" (auto, software or gl): the renderer is chosen for the machine");
   std::unique_ptr<Engine> engine = Engine::Create(engineOptions, error);
   if (!engine) {
     err << "quillomar: " << error << '\n';

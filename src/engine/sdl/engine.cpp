@@ -27,7 +27,7 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   }
   std::unique_ptr<RenderTarget> target =
       options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title, options.width, options.height, error);
+                        : RenderTarget::OpenWindow(options.title, options.width, options.height, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));

@@ -39,6 +39,7 @@ class Engine {
     int width = 540;
     int height = 960;
     std::string title = "Quillomar";
+    RenderTarget::Backend backend = RenderTarget::Backend::Auto;  // a window's
   };
 
   // nullptr with `error` set when SDL, the window or the renderer cannot be had.
