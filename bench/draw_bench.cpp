@@ -149,7 +149,7 @@ class DrawWorld {
   std::unique_ptr<ReplayRunner> replay_;
 };
 
-// One whole frame drawn again and again: everything counts as changed each time.
+// One whole frame drawn again and again, every cache warm: everything counts as changed.
 void DrawSteady(benchmark::State& state, bool game) {
   DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), game);
   if (!world.ok()) {
@@ -159,16 +159,12 @@ void DrawSteady(benchmark::State& state, bool game) {
   Renderer& renderer = world.engine().renderer();
   const Scene& scene = world.engine().scene();
   // Warm: every cache filled.
-  for (int i = 0; i < 10; ++i) {
-    View::Invalidate();
-    renderer.DrawIfChanged(scene);
-  }
+  for (int i = 0; i < 10; ++i) renderer.DrawAll(scene);
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const uint64_t before = gAllocations.load(std::memory_order_relaxed);
-    View::Invalidate();
-    renderer.DrawIfChanged(scene);
+    renderer.DrawAll(scene);
     allocations += gAllocations.load(std::memory_order_relaxed) - before;
     ++frames;
   }
