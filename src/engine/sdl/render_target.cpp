@@ -120,7 +120,9 @@ bool RenderTarget::MakeSurface(std::string& error) {
 
 bool RenderTarget::MakeWindowSurfaceRenderer(std::string& error) {
   renderer_.reset();
-  // The window owns its surface; a new size gives a new one.
+  // The window owns its surface; a new size gives a new one. SDL would put the surface in a GL
+  // texture by default: that is the GL cost again, so the system's own image transfer is used.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface) renderer_.reset(SDL_CreateSoftwareRenderer(surface));
   if (!renderer_) {
