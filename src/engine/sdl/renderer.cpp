@@ -185,14 +185,25 @@ void Renderer::GrowDamageOverWholeItems() {
   for (int round = 0; round < kRounds; ++round) {
     bool grown = false;
     for (const Item& item : list_.items) {
-      if (!item.whole) continue;
+      if (!item.wholeX && !item.wholeY) continue;
+      const SDL_Rect& b = item.bounds;
       for (int d = 0; d < damage_.count(); ++d) {
         const SDL_Rect& area = damage_.rects()[d];
-        if (!SDL_HasIntersection(&item.bounds, &area)) continue;
-        SDL_Rect inside;
-        SDL_IntersectRect(&item.bounds, &area, &inside);
-        if (SDL_RectEquals(&inside, &item.bounds)) continue;
-        damage_.Add(item.bounds);
+        SDL_Rect grow;
+        if (!SDL_IntersectRect(&b, &area, &grow)) continue;
+        const bool cutX = item.wholeX && (grow.x != b.x || grow.w != b.w);
+        const bool cutY = item.wholeY && (grow.y != b.y || grow.h != b.h);
+        if (!cutX && !cutY) continue;
+        // Only across the axes a cut would shift.
+        if (cutX) {
+          grow.x = b.x;
+          grow.w = b.w;
+        }
+        if (cutY) {
+          grow.y = b.y;
+          grow.h = b.h;
+        }
+        damage_.Add(grow);
         grown = true;
         break;
       }
@@ -216,6 +227,17 @@ void Renderer::DrawDamage() {
       if (!SDL_HasIntersection(&item.bounds, &area)) continue;
       SDL_Rect clip = area;
       if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+      if (item.solid) {
+        // Opaque: blending would give the same pixels at many times the cost.
+        Flush();
+        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
+        batchClip = clip;
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, 255);
+        SDL_RenderFillRect(r, &item.fill);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        continue;
+      }
       if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
         Flush();
         batchTexture_ = item.texture;
@@ -227,6 +249,15 @@ void Renderer::DrawDamage() {
                             list_.vertices.begin() + item.firstVertex + item.vertexCount);
       for (int i = 0; i < item.indexCount; ++i)
         batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex + i)]);
+      if (item.stretchX || item.stretchY) {
+        const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
+        const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
+        for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
+          SDL_FPoint& p = batchVertices_[v].position;
+          if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
+          if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
+        }
+      }
     }
     Flush();
   }
@@ -437,6 +468,9 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
     }
   }
   if (!texture) {
+    const SDL_Color& c = points[0][0].color;
+    const SDL_Color& e = points[n - 1][0].color;
+    const bool solid = n == 2 && upright && c.a == 255 && c.r == e.r && c.g == e.g && c.b == e.b && e.a == 255;
     for (int j = 0; j < n; ++j) vertices.insert(vertices.end(), points[j], points[j] + n);
     for (int j = 0; j + 1 < n; ++j) {
       for (int i = 0; i + 1 < n; ++i) {
@@ -445,7 +479,16 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
         indices.insert(indices.end(), std::begin(quad), std::end(quad));
       }
     }
-    EndItem(texture, false);
+    EndItem(texture, false, false);
+    if (solid && !list_.items.empty() && list_.items.back().firstVertex + 4 == static_cast<int>(vertices.size())) {
+      Item& item = list_.items.back();
+      const SDL_FPoint a = points[0][0].position;
+      const SDL_FPoint d = points[1][1].position;
+      item.solid = true;
+      item.color = c;
+      item.fill = {static_cast<int>(std::min(a.x, d.x)), static_cast<int>(std::min(a.y, d.y)),
+                   static_cast<int>(std::fabs(d.x - a.x)), static_cast<int>(std::fabs(d.y - a.y))};
+    }
     return;
   }
   int texW = 0;
@@ -462,18 +505,31 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
       vertices.insert(vertices.end(), {a, points[j][i + 1], points[j + 1][i], d});
       const int quad[6] = {0, 1, 3, 0, 3, 2};
       indices.insert(indices.end(), std::begin(quad), std::end(quad));
-      const bool exact = upright &&
-                         std::fabs((d.position.x - a.position.x) - (d.tex_coord.x - a.tex_coord.x) * static_cast<float>(texW)) < 0.5f &&
-                         std::fabs((d.position.y - a.position.y) - (d.tex_coord.y - a.tex_coord.y) * static_cast<float>(texH)) < 0.5f;
-      EndItem(texture, !exact);
+      // Along an axis a cut keeps the texels where they were when the cell is drawn one to one,
+      // or when it stretches a single texel (a nine-slice edge: its middle texels are alike).
+      auto stretch = [upright](float uvSpan, int texels) {
+        return upright && std::fabs(uvSpan) * static_cast<float>(texels) <= 1.0f + 1e-3f;
+      };
+      auto exact = [upright](float pixels, float uvSpan, int texels) {
+        return upright && std::fabs(std::fabs(pixels) - std::fabs(uvSpan) * static_cast<float>(texels)) < 0.5f;
+      };
+      const float du = d.tex_coord.x - a.tex_coord.x;
+      const float dv = d.tex_coord.y - a.tex_coord.y;
+      const bool sx = stretch(du, texW);
+      const bool sy = stretch(dv, texH);
+      EndItem(texture, !sx && !exact(d.position.x - a.position.x, du, texW),
+              !sy && !exact(d.position.y - a.position.y, dv, texH), sx, sy);
     }
   }
 }
 
-void Renderer::EndItem(SDL_Texture* texture, bool whole) {
+void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX, bool stretchY) {
   Item item;
   item.texture = texture;
-  item.whole = whole;
+  item.wholeX = wholeX;
+  item.wholeY = wholeY;
+  item.stretchX = stretchX;
+  item.stretchY = stretchY;
   item.firstVertex = list_.items.empty() ? 0 : list_.items.back().firstVertex + list_.items.back().vertexCount;
   item.vertexCount = static_cast<int>(list_.vertices.size()) - item.firstVertex;
   item.firstIndex = list_.items.empty() ? 0 : list_.items.back().firstIndex + list_.items.back().indexCount;

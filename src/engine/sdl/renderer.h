@@ -74,7 +74,17 @@ class Renderer {
     SDL_Rect bounds{};   // on screen, inside the clip
     SDL_Rect clip{};
     bool clipped = false;
-    bool whole = false;  // drawn only whole: cut by a clip, its texels would shift
+    // Drawn only whole across x (y): cut by a clip on that axis, its texels would shift.
+    bool wholeX = false;
+    bool wholeY = false;
+    // Stretching a single texel across x (y): cut on that axis, its own corners move instead,
+    // as SDL would lose the texel when cutting it.
+    bool stretchX = false;
+    bool stretchY = false;
+    // An opaque upright rectangle of one colour: filled straight, with no blending to do.
+    bool solid = false;
+    SDL_Rect fill{};
+    SDL_Color color{};
     uint64_t hash = 0;
   };
   struct DrawList {
@@ -101,7 +111,7 @@ class Renderer {
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
-  void EndItem(SDL_Texture* texture, bool whole);
+  void EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX = false, bool stretchY = false);
   void Flush();
   uint64_t Fingerprint(const Scene& scene) const;
 

@@ -252,7 +252,14 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
   clock.SetText("00:01");
   clock.SetFontSize(60);
   View& popup = AddView(root(), "popup", {0, -600}, {600, 300});
-  AddImage(popup, Image::Shape::RoundedRect, kRed).SetCornerRadius(40);
+  AddImage(popup, Image::Shape::RoundedRect, Color::Rgb(250, 248, 244)).SetCornerRadius(40);
+  View& titleView = AddView(popup, "title", {0, 50}, {500, 100});
+  Label& title = titleView.AddComponent<Label>();
+  title.SetText("Settings");
+  title.SetFontSize(50);
+  title.SetColor(Color::Rgb(30, 40, 90));
+  View& knob = AddView(popup, "knob", {290, -60}, {60, 60});  // on the card's right edge
+  AddImage(knob, Image::Shape::Disc, kGreen);
   popup.SetActive(false);
   Draw();
 
@@ -263,6 +270,8 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
       {"a dot leaving the board", [&] { dots[3]->anchoredPosition = {50, 500}; }},
       {"a dot changing colour", [&] { dots[4]->GetComponent<Image>()->SetColor(kBlue); }},
       {"a pop-up shown", [&] { popup.SetActive(true); }},
+      {"a title on an opaque card in another script", [&] { title.SetText("설정"); }},
+      {"a knob sliding along the card's edge", [&] { knob.anchoredPosition = {290, -20}; }},
       {"a pop-up hidden", [&] { popup.SetActive(false); }},
       {"the card moving", [&] { card.anchoredPosition = {7, 180}; }},
   };
