@@ -128,10 +128,7 @@ void Renderer::DrawList::Clear() {
 
 bool Renderer::Draw(const Scene& scene, bool all) {
   if (!target_->renderer()) return false;
-  // Root layout space (origin at the centre, y up) to window pixels (origin top-left, y down).
-  const float s = scene.Scale();
-  const Vec2 size = scene.LayoutSize();
-  const Affine rootToScreen{s, 0, 0, -s, size.x / 2 * s, size.y / 2 * s};
+  const Affine rootToScreen = scene.RootToScreenTransform();
   list_.Clear();
   clips_.clear();
   DrawView(scene.Root(), rootToScreen, 1.0f);
