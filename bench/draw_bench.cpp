@@ -26,6 +26,7 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/settings.h"
+#include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
@@ -176,6 +177,36 @@ BENCHMARK(BM_DrawMenu)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kM
 
 void BM_DrawGameScreen(benchmark::State& state) { DrawSteady(state, true); }
 BENCHMARK(BM_DrawGameScreen)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A frame in which only the game screen's clock changes, as it does every second of play: what
+// it costs to list the screen, find the change and draw only the clock again.
+void BM_DrawClockTick(benchmark::State& state) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  View* value = world.ok() ? world.engine().scene().Root().Find("GamePanel/Top/Time/Value") : nullptr;
+  Label* clock = value ? value->GetComponent<Label>() : nullptr;
+  if (!clock) {
+    state.SkipWithError("no game screen clock");
+    return;
+  }
+  Renderer& renderer = world.engine().renderer();
+  const Scene& scene = world.engine().scene();
+  const std::string ticks[2] = {"12:34", "12:35"};
+  for (const std::string& t : ticks) {
+    clock->SetText(t);
+    renderer.DrawIfChanged(scene);
+  }
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    clock->SetText(ticks[frames % 2]);
+    renderer.DrawIfChanged(scene);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawClockTick)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 
 // A frame of the loop on the menu when nobody touches it: what the loop costs while nothing
 // changes, and how often it still draws.
