@@ -33,6 +33,8 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
+  // nullptr offscreen.
+  SDL_Window* window() const { return window_.get(); }
   bool offscreen() const { return !window_; }
   // Drawing in software into a surface (offscreen or the window's): a new size makes a new
   // renderer, so textures made on the old one must be gone first.

@@ -224,6 +224,18 @@ void Renderer::DrawDamage() {
       if (!SDL_HasIntersection(&item.bounds, &area)) continue;
       SDL_Rect clip = area;
       if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+      if (item.turned) {
+        Flush();
+        batchTexture_ = nullptr;
+        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
+        batchClip = clip;
+        SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+        SDL_SetTextureAlphaMod(item.texture, item.color.a);
+        SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(item.texture, 255);
+        continue;
+      }
       if (item.solid) {
         // Opaque: blending would give the same pixels at many times the cost.
         Flush();
@@ -446,7 +458,65 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   AddGrid(text.texture.get(), toScreen, g, color, color);
 }
 
+bool Renderer::CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
+  if (!texture || grid.n != 2 || !(top == bottom) || grid.us[0] != 0 || grid.us[1] != 1 || grid.vs[0] != 0 ||
+      grid.vs[1] != 1)
+    return false;
+  // Layout y points up and the window's down: an unmirrored view has a negative determinant here.
+  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c >= 0) return false;
+  const float w = (grid.xs[1] - grid.xs[0]) * ScaleX(toScreen);
+  const float h = (grid.ys[0] - grid.ys[1]) * ScaleY(toScreen);
+  if (!(w > 0) || !(h > 0)) return false;
+  const Vec2 centre = toScreen.Apply({(grid.xs[0] + grid.xs[1]) / 2, (grid.ys[0] + grid.ys[1]) / 2});
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  // Clockwise on the window, as the view's x axis runs there.
+  const double degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
+  // Listed as one drawing: the turned rect's box on screen, drawn only whole.
+  Item item;
+  item.texture = texture;
+  item.firstVertex = static_cast<int>(list_.vertices.size());
+  item.firstIndex = static_cast<int>(list_.indices.size());
+  item.turned = true;
+  item.dst = dst;
+  item.degrees = degrees;
+  item.color = ToSdl(top);
+  item.wholeX = item.wholeY = true;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const float x : {grid.xs[0], grid.xs[1]}) {
+    for (const float y : {grid.ys[0], grid.ys[1]}) {
+      const Vec2 p = toScreen.Apply({x, y});
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  // The filtered rotation may touch a pixel or two past the corners.
+  const SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 4, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 4};
+  if (!Place(item, box)) return true;
+  uint64_t hash = 14695981039346656037ull;
+  Hash(hash, &item.texture, sizeof item.texture);
+  Hash(hash, &item.bounds, sizeof item.bounds);
+  if (item.clipped) Hash(hash, &item.clip, sizeof item.clip);
+  Hash(hash, &item.dst, sizeof item.dst);
+  Hash(hash, &item.degrees, sizeof item.degrees);
+  Hash(hash, &item.color, sizeof item.color);
+  item.hash = hash;
+  list_.items.push_back(item);
+  return true;
+}
+
+bool Renderer::Place(Item& item, const SDL_Rect& box) const {
+  const SDL_Rect frame{0, 0, target_->width(), target_->height()};
+  item.clipped = !clips_.empty();
+  if (item.clipped) item.clip = clips_.back();
+  return SDL_IntersectRect(&box, item.clipped ? &item.clip : &frame, &item.bounds) &&
+         SDL_IntersectRect(&item.bounds, &frame, &item.bounds);
+}
+
 void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
+  if (!Upright(toScreen) && CopyTurned(texture, toScreen, grid, top, bottom)) return;
   std::vector<SDL_Vertex>& vertices = list_.vertices;
   std::vector<int>& indices = list_.indices;
   const int n = grid.n;
@@ -542,12 +612,7 @@ void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stre
   // A pixel more on each side: what an edge pixel samples may reach past the vertices.
   const SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
                      static_cast<int>(std::ceil(x1) - std::floor(x0)) + 2, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 2};
-  const SDL_Rect frame{0, 0, target_->width(), target_->height()};
-  item.clipped = !clips_.empty();
-  if (item.clipped) item.clip = clips_.back();
-  const bool shows = item.indexCount > 0 && SDL_IntersectRect(&box, item.clipped ? &item.clip : &frame, &item.bounds) &&
-                     SDL_IntersectRect(&item.bounds, &frame, &item.bounds);
-  if (!shows) {
+  if (item.indexCount == 0 || !Place(item, box)) {
     list_.vertices.resize(static_cast<size_t>(item.firstVertex));
     list_.indices.resize(static_cast<size_t>(item.firstIndex));
     return;

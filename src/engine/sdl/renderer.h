@@ -84,7 +84,11 @@ class Renderer {
     // An opaque upright rectangle of one colour: filled straight, with no blending to do.
     bool solid = false;
     SDL_Rect fill{};
-    SDL_Color color{};
+    SDL_Color color{};  // a solid fill's, a turned copy's tint
+    // A whole texture turned, copied by the renderer's own rotation.
+    bool turned = false;
+    SDL_FRect dst{};
+    double degrees = 0;
     uint64_t hash = 0;
   };
   struct DrawList {
@@ -108,10 +112,16 @@ class Renderer {
   float MeasureText(std::string_view utf8, float fontSize, bool bold);
   // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
   void AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
+  // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
+  // quad is not one (a part of the texture, a gradient, a mirror).
+  bool CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
   void EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX = false, bool stretchY = false);
+  // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
+  bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
   uint64_t Fingerprint(const Scene& scene) const;
 

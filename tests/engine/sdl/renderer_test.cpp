@@ -266,6 +266,8 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"the clock's text", [&] { clock.SetText("00:02"); }},
       {"a turned icon", [&] { icon.localEuler.z = 33; }},
+      {"a turned disc", [&] { dots[1]->localEuler.z = 20; }},
+      {"a turned disc turning on", [&] { dots[1]->localEuler.z = 47; }},
       {"a dot falling across the board's edge", [&] { dots[2]->anchoredPosition = {-50, 290}; }},
       {"a dot leaving the board", [&] { dots[3]->anchoredPosition = {50, 500}; }},
       {"a dot changing colour", [&] { dots[4]->GetComponent<Image>()->SetColor(kBlue); }},
