@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/game.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"
 #include "engine/ui/scene.h"
@@ -139,6 +140,8 @@ void ReplayRunner::OnInput() {
     queue_.pop_front();
     frame_ = 0;
   }
+  // A replay plays frame by frame: the loop does not sleep under it.
+  if (!queue_.empty()) Behaviour::WakeWithin(0, true);
 }
 
 bool ReplayRunner::CellPoint(ReplayAction::Cell cell, Vec2& px) {

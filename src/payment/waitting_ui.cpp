@@ -116,6 +116,7 @@ bool WaittingUI::HasOpenedUI() const {
 void WaittingUI::Update() {
   if (!HasOpenedUI()) return;
   spinnerClock_ += Clock::UnscaledDeltaTime();
+  WakeWithin(kSpinnerStepSeconds - std::fmod(spinnerClock_, kSpinnerStepSeconds), true);
   if (spinnerClock_ < kSpinnerStepSeconds) return;
   spinnerClock_ = std::fmod(spinnerClock_, kSpinnerStepSeconds);
   for (const auto& cell : cells) {

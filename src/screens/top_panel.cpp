@@ -65,9 +65,11 @@ void TopPanel::Update() {
       waiRotTim = -1;
       if (!GameUser::instance->forceTheme) rotTim = kSpinSeconds;
     }
+    WakeWithin(std::max(0.0f, waiRotTim));
     return;
   }
   if (rotTim <= 0) return;
+  WakeWithin(0);
   rotTim -= dt;
   float angle = 0;
   if (rotTim <= 0) {

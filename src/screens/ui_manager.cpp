@@ -109,6 +109,7 @@ void UIManager::Update() {
     resetRandomTim = 0;
     UpdateRandomState(-1);
   }
+  WakeWithin(kReseedSeconds - resetRandomTim);
 }
 
 void UIManager::OnApplicationPause(bool paused) {
