@@ -174,7 +174,7 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsLoggedAndThePlayGoesOn) {
   }
 }
 
-// Every size the command line accepts draws, however much wider than the software renderer goes.
+// Every size the command line accepts draws, up to 8192 pixels a side.
 TEST_F(ProgramTest, EveryAcceptedSizeDrawsAFullSizeScreenshot) {
   for (const char* size : {"5000x960", "8192x8192", "8192x1", "1x8192"}) {
     SCOPED_TRACE(size);

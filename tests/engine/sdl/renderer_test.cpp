@@ -380,8 +380,9 @@ TEST_F(RendererTest, ResizedOffscreenOutputKeepsDrawingAndSavesPng) {
   EXPECT_FALSE(FrameImage().SavePng(file, error));
 }
 
-// Wider than the software renderer can draw: drawn smaller and scaled up, never a crash.
-TEST_F(RendererTest, OutputsLargerThanTheSoftwareRendererDrawsAreScaledUp) {
+// SDL's software renderer once crashed on outputs wider than about 4900 pixels: every size
+// the program accepts draws, with views far larger than the output.
+TEST_F(RendererTest, OutputsUpToTheLargestAcceptedSizeDrawWhole) {
   View& back = AddView(root(), "back", {0, 0}, {100000, 100000});
   AddImage(back, Image::Shape::Rect, kRed);
   View& v = AddView(root(), "dot", {0, 0}, {300, 300});
