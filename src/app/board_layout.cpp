@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/board_cursor.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/line.h"
@@ -53,6 +54,19 @@ void BuildGuideHand(View& hand) {
   AddImage(tip, Image::Shape::Disc, kWhite.WithAlpha(0.6f));
 }
 
+// The key cursor: a bold white ring just outside the disc, edged in a dark halo so it reads
+// on every level colour and every theme.
+void BuildCursorRing(View& ring) {
+  ring.sizeDelta = {kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f};
+  View& halo = ring.AddChild("Halo");
+  halo.Stretch();
+  AddImage(halo, Image::Shape::Ring, Color::Rgb(16, 24, 48, 150)).SetRingThickness(0.2f);
+  View& band = ring.AddChild("Band");
+  band.Stretch();
+  band.sizeDelta = {-10, -10};
+  AddImage(band, Image::Shape::Ring, kWhite).SetRingThickness(0.12f);
+}
+
 }  // namespace
 
 void BuildDot(View& root, Dot& dot) {
@@ -100,6 +114,12 @@ Game& BuildBoard(View& board) {
   lines.Stretch();
   View& dots = board.AddChild("Dots");
   dots.Stretch();
+  View& cursor = board.AddChild("Cursor");
+  cursor.Stretch();
+  View& ring = cursor.AddChild("Ring");
+  BuildCursorRing(ring);
+  ring.SetActive(false);
+  game.boardCursor->ring = &ring;
   View& hand = board.AddChild("GuideHand");
   BuildGuideHand(hand);
   hand.SetActive(false);

@@ -11,7 +11,8 @@ int imageUsers = 0;
 }  // namespace
 
 SdlLibrary::SdlLibrary(bool video) {
-  const unsigned wanted = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+  // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
+  const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(wanted) != 0) {
     error_ = std::string("SDL: ") + SDL_GetError();
     return;
