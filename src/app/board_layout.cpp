@@ -119,7 +119,7 @@ Game& BuildBoard(View& board) {
   View& ring = cursor.AddChild("Ring");
   BuildCursorRing(ring);
   ring.SetActive(false);
-  game.boardCursor->ring = &ring;
+  board.AddComponent<BoardCursor>().ring = &ring;
   View& hand = board.AddChild("GuideHand");
   BuildGuideHand(hand);
   hand.SetActive(false);

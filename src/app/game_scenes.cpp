@@ -68,7 +68,7 @@ GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
     : registry_(registry), options_(options) {
   if (Engine* engine = Engine::Main()) {
     polls_ = std::make_unique<ServicePolls>(*engine);
-    focusRing_ = &engine->scene().Root().AddChild("FocusRing");
+    focusRing_ = &registry_.Kept().AddChild("FocusRing");
     BuildFocusRing(*focusRing_);
     engine->scene().Navigator().SetRing(focusRing_);
   }

@@ -56,7 +56,7 @@ class GameScenes {
   bool runObjectsMade_ = false;
   GameSession* session_ = nullptr;
   std::unique_ptr<ServicePolls> polls_;
-  // The key focus's ring, on the canvas root for the whole run.
+  // The key focus ring, kept over every scene for the whole run.
   View* focusRing_ = nullptr;
 };
 

@@ -215,7 +215,12 @@ void KeyNavigator::Move(int step) {
     Drop();
     return;
   }
-  const auto at = std::find(controls.begin(), controls.end(), focused_);
+  // A field the pointer put the caret in counts as focused: Tab goes on from there.
+  View* from = focused_;
+  if (const void* editing = scene_.KeyboardFocus())
+    for (View* v : controls)
+      if (static_cast<const void*>(v->GetComponent<InputField>()) == editing) from = v;
+  const auto at = std::find(controls.begin(), controls.end(), from);
   const auto n = static_cast<std::ptrdiff_t>(controls.size());
   std::ptrdiff_t i = 0;
   if (at == controls.end())
@@ -253,7 +258,11 @@ void KeyNavigator::PlaceRing() {
     if (ring_->ActiveSelf()) ring_->SetActive(false);
     return;
   }
-  const Box box = RootBox(*focused_);
+  Box box = RootBox(*focused_);
+  // In the ring's parent's space (a layer over the whole canvas).
+  if (const View* parent = ring_->Parent()) {
+    if (!parent->RootToLocal(box.min, box.min) || !parent->RootToLocal(box.max, box.max)) return;
+  }
   const Vec2 centre = box.Centre();
   const Vec2 size = box.max - box.min;
   const bool moved = ring_->anchoredPosition != centre || ring_->sizeDelta != size;

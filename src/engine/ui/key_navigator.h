@@ -26,8 +26,8 @@ class KeyNavigator {
   KeyNavigator(const KeyNavigator&) = delete;
   KeyNavigator& operator=(const KeyNavigator&) = delete;
 
-  // The view laid around the focused control (a child of the canvas root, drawn last); null:
-  // the focus works without a ring.
+  // The view laid around the focused control (in a layer over the whole canvas, drawn last in
+  // it); null: the focus works without a ring.
   void SetRing(View* ring);
   View* Ring() const { return ring_; }
   void AddTarget(KeyTarget* target);
