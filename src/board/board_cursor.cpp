@@ -68,8 +68,15 @@ bool BoardCursor::TakesKeys() const {
 
 bool BoardCursor::Shown() const { return scene_ && scene_->KeyNavigation() && TakesKeys() && game_->IsOnBoard(cell); }
 
+void BoardCursor::KeepOnBoard() {
+  // A new board (or the first) starts the cursor in its middle.
+  if (!game_->IsOnBoard(cell) && game_->cellSizeX > 0 && game_->cellSizeY > 0)
+    cell = {std::floor(static_cast<float>(game_->cellSizeX) / 2), std::floor(static_cast<float>(game_->cellSizeY) / 2)};
+}
+
 void BoardCursor::OnMove(Vec2 direction) {
   if (!game_) return;
+  KeepOnBoard();
   const Vec2 next = game_->Neighbour(cell, NearestDirection(direction));
   if (game_->IsOnBoard(next)) cell = next;
   PlaceRing();
@@ -86,9 +93,7 @@ bool BoardCursor::OnBack() {
 
 void BoardCursor::InvokeUpdate(float /*timDelta*/) {
   if (!game_) return;
-  // A new board (or the first) starts the cursor in its middle.
-  if (!game_->IsOnBoard(cell) && game_->cellSizeX > 0 && game_->cellSizeY > 0)
-    cell = {std::floor(static_cast<float>(game_->cellSizeX) / 2), std::floor(static_cast<float>(game_->cellSizeY) / 2)};
+  KeepOnBoard();
   const bool steering = scene_ && scene_->KeyNavigation();
   if (keyChain_ && game_->linkLines.empty()) keyChain_ = false;
   if (keyChain_ && !steering) {

@@ -21,8 +21,9 @@ class BoardCursor : public Component, public KeyTarget {
  public:
   // Screen design: the ring drawn on the cursor's cell, in the board's space.
   View* ring = nullptr;
-  // The cursor's cell (column, row), whole numbers.
-  Vec2 cell;
+  // The cursor's cell (column, row), whole numbers; off the board until the first board is laid
+  // out, which puts it in the middle.
+  Vec2 cell{-1, -1};
 
   // Whether the ring is on the board now.
   bool Shown() const;
@@ -46,6 +47,7 @@ class BoardCursor : public Component, public KeyTarget {
  private:
   // The board is on top (no pop-up over it) and in play.
   bool OnTop() const;
+  void KeepOnBoard();
   void Release();
   void PlaceRing();
 
