@@ -8,6 +8,7 @@
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/key_target.h"
 #include "engine/ui/scene.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -107,9 +108,26 @@ std::vector<View*> KeyNavigator::Controls() const {
   std::vector<Entry> reachable;
   for (View* v : all) {
     const Box box = RootBox(*v);
-    // Only what a pointer could press there: a pop-up's shade hides the panel underneath.
-    if (!Within(scene_.HitTest(scene_.RootToScreen(box.Centre())), *v)) continue;
-    reachable.push_back({v, box});
+    // Only what a pointer could press there: a pop-up's shade hides the panel underneath. A
+    // control scrolled out of its list counts when the list itself could be pressed: the
+    // focus scrolls it in.
+    bool open = Within(scene_.HitTest(scene_.RootToScreen(box.Centre())), *v);
+    if (const ScrollView* list = ScrollView::Around(*v); !open && list) {
+      // Between the items a press falls through to the card the list lies on.
+      const View* hit = scene_.HitTest(scene_.RootToScreen(RootBox(list->Viewport()).Centre()));
+      open = Within(hit, list->view()) || (hit && Within(&list->view(), *hit));
+    }
+    if (!open) continue;
+    // A control scrolled out of its list takes its turn at the list's edge, so the order does
+    // not change as the list scrolls.
+    Box key = box;
+    if (const ScrollView* list = ScrollView::Around(*v)) {
+      const Box view = RootBox(list->Viewport());
+      const Vec2 c = box.Centre();
+      const Vec2 shift = Vec2{std::clamp(c.x, view.min.x, view.max.x), std::clamp(c.y, view.min.y, view.max.y)} - c;
+      key = {box.min + shift, box.max + shift};
+    }
+    reachable.push_back({v, key});
   }
   // Reading order: top to bottom by centre; a control whose centre lies within the first of a
   // row's height band joins that row; each row left to right.
@@ -232,6 +250,7 @@ void KeyNavigator::Move(int step) {
 
 void KeyNavigator::Focus(View* v) {
   focused_ = v;
+  if (ScrollView* list = ScrollView::Around(*v)) list->ScrollToShow(*v);
   if (InputField* field = v->GetComponent<InputField>())
     field->ActivateInputField();
   else
