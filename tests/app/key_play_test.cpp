@@ -24,8 +24,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// A window whose board has three rows: room for every tutorial layout, and a game that ends
-// within a few dozen moves; small, so its frames draw fast.
+// A small window: the board has its shape in every window, and few pixels draw fast.
 constexpr int kWidth = 480;
 constexpr int kHeight = 400;
 constexpr uint32_t kSeed = 5;
