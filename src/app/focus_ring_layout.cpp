@@ -9,11 +9,12 @@ namespace qm {
 namespace {
 
 // How far outside the control the bars run, and how thick they are.
-constexpr float kGap = 16;
-constexpr float kBand = 9;
-constexpr float kHalo = 17;
-constexpr Color kBandColor = Color::Rgb(255, 255, 255);
-constexpr Color kHaloColor = Color::Rgb(16, 24, 48, 150);
+constexpr float kGap = 18;
+constexpr float kBand = 12;
+constexpr float kHalo = 22;
+// Gold reads on the white cards as on every theme's gradient; the halo edges it.
+constexpr Color kBandColor = Color::Rgb(255, 200, 40);
+constexpr Color kHaloColor = Color::Rgb(16, 24, 48, 170);
 
 // One side of the frame: `side` 0 top, 1 bottom, 2 left, 3 right.
 void AddBar(View& ring, const std::string& name, int side, float thickness, Color color) {
