@@ -177,6 +177,36 @@ TEST_F(KeyNavigationTest, TheCardFormsFieldsTakeTheSameFocusOrder) {
   EXPECT_FALSE(Shown("DontDestroyOnLoad/CreditCardUI/No_Main"));
 }
 
+// The gamepad alone: the d-pad walks the menu, A presses, Start pauses and resumes, B is the
+// back key; a pointer move takes the ring away.
+TEST_F(KeyNavigationTest, AGamepadPausesWithStartAndThePointerTakesTheRingAway) {
+  KeyPilot pad(h, KeyPilot::Device::Pad);
+  ASSERT_TRUE(pad.FocusOn("MenuPanel/Start"));
+  h.PointerMove({3, 3});
+  h.StepFrames(1);
+  EXPECT_EQ(Focused(), "");
+  EXPECT_FALSE(h.scene().Navigator().Ring()->ActiveInHierarchy());
+  ASSERT_TRUE(pad.FocusOn("MenuPanel/Start"));
+  EXPECT_TRUE(h.scene().Navigator().Ring()->ActiveInHierarchy());
+  pad.Press();
+  h.StepFrames(30);
+  ASSERT_TRUE(Shown("GamePanel"));
+  pad.Act({{"pad", "start"}});
+  h.StepFrames(30);
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_EQ(h.game().status, PLAYSTATUS::STOP);
+  pad.Act({{"pad", "start"}});
+  h.StepFrames(30);
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_EQ(h.game().status, PLAYSTATUS::RUN);
+  pad.Act({{"pad", "back"}});
+  h.StepFrames(30);
+  EXPECT_TRUE(Shown("PausePanel"));
+  pad.Back();
+  h.StepFrames(30);
+  EXPECT_FALSE(Shown("PausePanel"));
+}
+
 // An empty tip stock opens the game screen's shop view; it is left with its close.
 class KeyNavigationNoTips : public KeyNavigationTest {
  protected:

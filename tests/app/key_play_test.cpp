@@ -139,6 +139,30 @@ TEST_P(KeyPlayTest, TheFirstGameIsPlayedToTheResultAndTheProgramReplaysIt) {
   EXPECT_EQ(d["user"]["bestRecord"], game.score);
 }
 
+// The keys-only replay the README names does what it says: through the ads question and the
+// menu, the tutorial's first link, then the pause.
+TEST(KeyReplayFileTest, TheShippedKeysOnlyReplayLinksTheFirstTutorialChainAndPauses) {
+  TempFolder dir;
+  const std::string dump = dir.File("dump.json");
+  std::ostringstream out, err;
+  ASSERT_EQ(Program::Run({"--offscreen", "--fast", "--seed", "2", "--data-dir", dir.File("data"), "--replay",
+                          std::string(QM_SOURCE_DIR) + "/tools/replays/keys_only.json", "--dump-state", dump},
+                         out, err),
+            0)
+      << err.str();
+  std::ifstream in(dump);
+  const json d = json::parse(in);
+  for (const char* panel : {"GamePanel", "PausePanel"})
+    EXPECT_NE(std::find(d["panels"].begin(), d["panels"].end(), panel), d["panels"].end()) << panel;
+  // The second tutorial layout, 2 2 4 across the middle row, is up: the first link merged.
+  const json& levels = d["board"]["levels"];
+  const int mid = d["board"]["columns"].get<int>() / 2;
+  const int row = d["board"]["rows"].get<int>() / 2;
+  EXPECT_EQ(levels[mid - 1][row], 0);
+  EXPECT_EQ(levels[mid][row], 0);
+  EXPECT_EQ(levels[mid + 1][row], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, KeyPlayTest, ::testing::Values(KeyPilot::Device::Keys, KeyPilot::Device::Pad),
                          [](const ::testing::TestParamInfo<KeyPilot::Device>& device) {
                            return device.param == KeyPilot::Device::Keys ? std::string("Keys") : std::string("Gamepad");
