@@ -69,6 +69,9 @@ bool BoardCursor::TakesKeys() const {
 bool BoardCursor::Shown() const { return scene_ && scene_->KeyNavigation() && TakesKeys() && game_->IsOnBoard(cell); }
 
 void BoardCursor::KeepOnBoard() {
+  // Out of sight during the tutorial it waits on the dot the guide hand starts from.
+  const bool guide = game_->isGuide && !game_->guideDot.empty();
+  if (guide && (!Shown() || !game_->IsOnBoard(cell))) cell = game_->guideDot.front()->mPos;
   // A new board (or the first) starts the cursor in its middle.
   if (!game_->IsOnBoard(cell) && game_->cellSizeX > 0 && game_->cellSizeY > 0)
     cell = {std::floor(static_cast<float>(game_->cellSizeX) / 2), std::floor(static_cast<float>(game_->cellSizeY) / 2)};

@@ -22,7 +22,7 @@ class BoardCursor : public Component, public KeyTarget {
   // Screen design: the ring drawn on the cursor's cell, in the board's space.
   View* ring = nullptr;
   // The cursor's cell (column, row), whole numbers; off the board until the first board is laid
-  // out, which puts it in the middle.
+  // out, which puts it in the middle (during the tutorial, on the guide's first dot).
   Vec2 cell{-1, -1};
 
   // Whether the ring is on the board now.
