@@ -47,6 +47,14 @@ constexpr PadNameEntry kPads[] = {
     {"rightshoulder", PadButton::RightShoulder}, {"up", PadButton::Up}, {"down", PadButton::Down},
     {"left", PadButton::Left}, {"right", PadButton::Right}};
 
+// Two d-pad arms pressed together.
+struct DiagonalName {
+  const char* name;
+  Vec2 direction;
+};
+constexpr DiagonalName kDiagonals[] = {
+    {"up+left", {-1, 1}}, {"up+right", {1, 1}}, {"down+left", {-1, -1}}, {"down+right", {1, -1}}};
+
 std::string NameList(const auto& table) {
   std::string list;
   for (const auto& entry : table) list += (list.empty() ? "\"" : ", \"") + std::string(entry.name) + "\"";
@@ -248,8 +256,14 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
   } else if (name == "pad") {
     const std::string p = v.is_string() ? v.get<std::string>() : "";
     const auto pad = std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
-    if (pad == std::end(kPads)) return bad("one of " + NameList(kPads));
-    out = PadPress(pad->button);
+    const auto diagonal =
+        std::find_if(std::begin(kDiagonals), std::end(kDiagonals), [&](const DiagonalName& e) { return p == e.name; });
+    if (pad != std::end(kPads))
+      out = PadPress(pad->button);
+    else if (diagonal != std::end(kDiagonals))
+      out = StickTip(diagonal->direction);
+    else
+      return bad("one of " + NameList(kPads) + " or a d-pad diagonal (" + NameList(kDiagonals) + ")");
   } else if (name == "stick") {
     if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1]) ||
         (v[0].get<double>() == 0 && v[1].get<double>() == 0) || std::abs(v[0].get<double>()) > 1e6 ||

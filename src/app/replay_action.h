@@ -16,7 +16,8 @@ namespace qm {
 //   {"wait_frames": N}, {"wait_seconds": S}, {"pointer": "down"|"move"|"up", "x": X, "y": Y},
 //   {"drag_cells": [[c, r], ...]}, {"tap_cell": [c, r]}, {"press": "View/Path"},
 //   {"text": "..."}, {"key": "Escape"|"Enter"|"Space"|"Tab"|"Shift+Tab"|"Up"|"Q"|"1"|...},
-//   {"pad": "a"|"b"|"x"|"y"|"back"|"start"|"leftshoulder"|"rightshoulder"|"up"|"down"|"left"|"right"},
+//   {"pad": "a"|"b"|"x"|"y"|"back"|"start"|"leftshoulder"|"rightshoulder"|"up"|"down"|"left"|"right"
+//           |"up+left"|"up+right"|"down+left"|"down+right"} (the last four: d-pad diagonals),
 //   {"stick": [x, y]} (the left stick tipped that way, x right, y up), {"focus": false|true}
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
@@ -31,7 +32,7 @@ struct ReplayAction {
   Kind kind = Kind::WaitFrames;
   int64_t frames = 0;  // WaitFrames
   Phase phase = Phase::Down;
-  Vec2 point;  // Pointer: window pixels; Stick: the direction
+  Vec2 point;  // Pointer: window pixels; Stick (the stick or a d-pad diagonal): the direction
   std::vector<Cell> cells;  // DragCells; TapCell holds one
   std::string text;  // Press: view path; Text: typed text
   Key key = Key::Enter;  // KeyDown

@@ -195,7 +195,7 @@ void ReplayRunner::Play(const ReplayAction& a, int64_t frame) {
     case ReplayAction::Kind::Back: scene.BackKey(); break;
     case ReplayAction::Kind::KeyDown: scene.KeyInput(a.key); break;
     case ReplayAction::Kind::Pad: scene.PadInput(a.pad); break;
-    case ReplayAction::Kind::Stick: scene.PadStick(a.point); break;
+    case ReplayAction::Kind::Stick: scene.PadDirection(a.point); break;
     case ReplayAction::Kind::Focus: scene.SetFocus(a.focus); break;
   }
 }

@@ -100,7 +100,7 @@ PlayedGame PlayFirstGame(KeyPilot::Device device) {
   return played;
 }
 
-// The replay holds nothing but keys (or pad buttons and the stick) and waits.
+// The replay holds nothing but keys (or pad buttons) and waits.
 void ExpectOnly(const json& replay, const std::vector<std::string>& kinds) {
   for (const json& a : replay) {
     const std::string kind = a.begin().key();
@@ -118,7 +118,7 @@ TEST_P(KeyPlayTest, TheFirstGameIsPlayedToTheResultAndTheProgramReplaysIt) {
   ASSERT_TRUE(game.finished);
   EXPECT_GT(game.chains, 4);
   EXPECT_GT(game.score, 0);
-  ExpectOnly(game.replay, keys ? std::vector<std::string>{"key"} : std::vector<std::string>{"pad", "stick"});
+  ExpectOnly(game.replay, std::vector<std::string>{keys ? "key" : "pad"});
 
   TempFolder dir;
   const std::string replay = dir.Write("game.json", game.replay.dump(1));

@@ -24,18 +24,18 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
     {"drag_cells": [[0, 0], [0, 1], [1, 1]]}, {"tap_cell": [2, 3]}, {"press": "Menu/Play"},
     {"text": "héllo"}, {"key": "Escape"}, {"focus": false}, {"focus": true}, {"wait_frames": 0},
     {"key": "Enter"}, {"key": "Shift+Tab"}, {"key": "Q"}, {"key": "2"}, {"pad": "a"}, {"pad": "rightshoulder"},
-    {"stick": [3, -4]}
+    {"stick": [3, -4]}, {"pad": "down+left"}
   ])";
   std::vector<ReplayAction> a;
   std::string error;
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
-  ASSERT_EQ(a.size(), 20u);
+  ASSERT_EQ(a.size(), 21u);
   using K = ReplayAction::Kind;
   const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
                      K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
                      K::KeyDown,    K::KeyDown,    K::KeyDown, K::KeyDown, K::Pad,     K::Pad,
-                     K::Stick};
-  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1};
+                     K::Stick,      K::Stick};
+  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
     EXPECT_EQ(a[i].FrameCount(), frames[i]) << i;
@@ -57,6 +57,9 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   EXPECT_EQ(a[18].pad, PadButton::RightShoulder);
   // The stick's direction is a unit vector.
   EXPECT_EQ(a[19].point, (Vec2{0.6f, -0.8f}));
+  // A d-pad diagonal is its direction.
+  EXPECT_NEAR(a[20].point.x, -0.7071f, 1e-4);
+  EXPECT_NEAR(a[20].point.y, -0.7071f, 1e-4);
   // Each name reads back as itself.
   for (const ReplayAction& k : a)
     if (k.kind == K::KeyDown) {

@@ -26,13 +26,13 @@ json KeyStep(int k) {
 }
 
 json PadStep(int k) {
-  // Straight left and right are the upper diagonals; the lower ones take the stick.
+  // Straight left and right are the upper diagonals; the lower ones take two arms of the d-pad.
   switch (k) {
     case 0: return {{"pad", "up"}};
     case 1: return {{"pad", "right"}};
-    case 2: return {{"stick", {0.87, -0.5}}};
+    case 2: return {{"pad", "down+right"}};
     case 3: return {{"pad", "down"}};
-    case 4: return {{"stick", {-0.87, -0.5}}};
+    case 4: return {{"pad", "down+left"}};
     default: return {{"pad", "left"}};
   }
 }

@@ -18,8 +18,8 @@ class GameHarness;
 //
 // Keys: Tab to move the focus ring, Enter to press, Escape to go back; on the board W/Up and
 // S/Down, Q/E and A/D for the six neighbours, Space to start and release a chain. Gamepad: the
-// d-pad for the ring and for up, down and the upper diagonals, the stick for the lower ones, A
-// to press, B to go back.
+// d-pad for the ring and the six neighbours (its sides the upper ones, two arms together the
+// lower ones), A to press, B to go back.
 class KeyPilot {
  public:
   enum class Device { Keys, Pad };

@@ -73,6 +73,7 @@ void Engine::ReadInput() {
   for (const SDL_Event& e : waiting) Handle(e);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  pads_.Flush(scene_);
   onInput.Invoke();
 }
 

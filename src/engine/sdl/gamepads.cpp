@@ -10,6 +10,20 @@ namespace qm {
 namespace {
 
 constexpr float kAxisRange = 32767.0f;
+constexpr int kArmUp = 1;
+constexpr int kArmDown = 2;
+constexpr int kArmLeft = 4;
+constexpr int kArmRight = 8;
+
+int ArmOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kArmUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kArmDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kArmLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kArmRight;
+    default: return 0;
+  }
+}
 
 bool PadButtonOf(Uint8 button, PadButton& out) {
   switch (button) {
@@ -21,10 +35,6 @@ bool PadButtonOf(Uint8 button, PadButton& out) {
     case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = PadButton::LeftShoulder; return true;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = PadButton::RightShoulder; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
     default: return false;
   }
 }
@@ -78,7 +88,24 @@ void Gamepads::Stick(Pad& pad, Scene& scene) {
   if (length < kTipShare) return;
   pad.tipped = true;
   // SDL's y axis points down; the scene's directions point up.
-  scene.PadStick({pad.x / length, -pad.y / length});
+  scene.PadDirection({pad.x / length, -pad.y / length});
+}
+
+void Gamepads::Flush(Scene& scene) {
+  for (Pad& pad : pads_) {
+    if (!pad.pressed) continue;
+    // What was pressed this frame, with the arms still held from before (a diagonal rocked in).
+    const int arms = pad.pressed | pad.held;
+    pad.pressed = 0;
+    const float x = ((arms & kArmRight) ? 1.0f : 0.0f) - ((arms & kArmLeft) ? 1.0f : 0.0f);
+    const float y = ((arms & kArmUp) ? 1.0f : 0.0f) - ((arms & kArmDown) ? 1.0f : 0.0f);
+    if (x != 0 && y != 0)
+      scene.PadDirection({x * 0.70710678f, y * 0.70710678f});
+    else if (y != 0)
+      scene.PadInput(y > 0 ? PadButton::Up : PadButton::Down);
+    else if (x != 0)
+      scene.PadInput(x > 0 ? PadButton::Right : PadButton::Left);
+  }
 }
 
 bool Gamepads::Handle(const SDL_Event& e, Scene& scene) {
@@ -86,10 +113,20 @@ bool Gamepads::Handle(const SDL_Event& e, Scene& scene) {
     case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN: {
+      Pad* pad = Find(e.cbutton.which);
+      if (!pad) return true;
       PadButton button{};
-      if (Find(e.cbutton.which) && PadButtonOf(e.cbutton.button, button)) scene.PadInput(button);
+      if (const int arm = ArmOf(e.cbutton.button)) {
+        pad->held |= arm;
+        pad->pressed |= arm;
+      } else if (PadButtonOf(e.cbutton.button, button)) {
+        scene.PadInput(button);
+      }
       return true;
     }
+    case SDL_CONTROLLERBUTTONUP:
+      if (Pad* pad = Find(e.cbutton.which)) pad->held &= ~ArmOf(e.cbutton.button);
+      return true;
     case SDL_CONTROLLERAXISMOTION: {
       Pad* pad = Find(e.caxis.which);
       if (!pad) return true;
@@ -99,7 +136,6 @@ bool Gamepads::Handle(const SDL_Event& e, Scene& scene) {
       Stick(*pad, scene);
       return true;
     }
-    case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERDEVICEREMAPPED: return true;
     default: return false;
   }

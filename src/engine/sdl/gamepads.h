@@ -12,7 +12,9 @@ class Scene;
 // The game controllers through SDL's game controller layer: each is opened when it is plugged
 // in (or found at start) and closed when it goes, any number at once, all steering the same
 // scene; a log line names each. Buttons reach the scene as pad buttons, the left stick as a
-// direction each time it is tipped out of its rest.
+// direction each time it is tipped out of its rest. The d-pad is read once per frame, after the
+// frame's events: one arm pressed is that pad button, two neighbouring arms pressed together
+// (a diagonal) are their direction.
 class Gamepads {
  public:
   // A tip beyond this share of the stick's travel is a move; it must come back within the
@@ -27,6 +29,8 @@ class Gamepads {
 
   // True when the event was a controller's.
   bool Handle(const SDL_Event& e, Scene& scene);
+  // After the frame's events: the d-pad presses of the frame.
+  void Flush(Scene& scene);
   size_t Count() const { return pads_.size(); }
 
  private:
@@ -37,6 +41,9 @@ class Gamepads {
     float x = 0;
     float y = 0;
     bool tipped = false;
+    // D-pad arms held now, and pressed since the last flush (bits of kArm*).
+    int held = 0;
+    int pressed = 0;
   };
 
   void Open(int deviceIndex);

@@ -181,7 +181,7 @@ void KeyNavigator::OnPad(PadButton button) {
   Shortcut(std::nullopt, button);
 }
 
-void KeyNavigator::OnStick(Vec2 direction) { Steer(direction); }
+void KeyNavigator::OnPadDirection(Vec2 direction) { Steer(direction); }
 
 bool KeyNavigator::ClaimBack() {
   KeyTarget* target = ActiveTarget();

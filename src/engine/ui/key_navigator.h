@@ -44,7 +44,7 @@ class KeyNavigator {
 
   void OnKey(Key key);
   void OnPad(PadButton button);
-  void OnStick(Vec2 direction);
+  void OnPadDirection(Vec2 direction);
   // The back key goes to a key target in play first; true when it took it.
   bool ClaimBack();
   // Once per frame before drawing: the ring follows its control, and goes away with it.

@@ -152,10 +152,10 @@ void Scene::PadInput(PadButton button) {
   navigator_.OnPad(button);
 }
 
-void Scene::PadStick(Vec2 direction) {
+void Scene::PadDirection(Vec2 direction) {
   ++inputSerial_;
   SetKeyNavigation(true);
-  navigator_.OnStick(direction);
+  navigator_.OnPadDirection(direction);
 }
 
 

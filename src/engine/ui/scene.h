@@ -69,8 +69,8 @@ class Scene {
   void TextInput(std::string_view utf8);
   void KeyInput(Key key);
   void PadInput(PadButton button);
-  // The left stick tipped out of its rest: `direction` is a unit vector, x right, y up.
-  void PadStick(Vec2 direction);
+  // The left stick tipped out of its rest, or a d-pad diagonal: a unit vector, x right, y up.
+  void PadDirection(Vec2 direction);
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
   void SetFocus(bool hasFocus);

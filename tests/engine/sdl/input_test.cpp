@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/key_target.h"
 #include "offscreen_world.h"
 
 namespace qm {
@@ -199,12 +200,38 @@ TEST_F(InputTest, GamepadsComeAndGoAndSteerTheFocus) {
   SDL_JoystickSetVirtualAxis(padTwo, SDL_CONTROLLER_AXIS_LEFTY, 0);
   engine->Frame();
 
+  // With something to steer, the d-pad gives directions: one arm alone, two arms pressed in
+  // the same frame a diagonal, and an arm rocked in beside a held one the diagonal too.
+  struct Steered : KeyTarget {
+    std::vector<Vec2> moves;
+    bool TakesKeys() const override { return true; }
+    void OnMove(Vec2 direction) override { moves.push_back(direction); }
+    void OnPress() override {}
+    bool OnBack() override { return false; }
+  } steered;
+  engine->scene().Navigator().AddTarget(&steered);
+  press(padOne, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_RELEASED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
+  engine->Frame();
+  const float d = 0.70710678f;
+  EXPECT_EQ(steered.moves, (std::vector<Vec2>{{-1, 0}, {d, -d}, {d, d}}));
+  engine->scene().Navigator().RemoveTarget(&steered);
+
   ASSERT_EQ(SDL_JoystickDetachVirtual(one), 0) << SDL_GetError();
   for (int i = 0; i < 3; ++i) engine->Frame();
   EXPECT_TRUE(logged("[info] gamepad disconnected: Test Pad One"));
-  // The other one still steers.
+  // The other one still steers (the ring went away while the target took the moves: it comes
+  // back on the first control).
   press(padTwo, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_EQ(engine->scene().Navigator().Focused(), &second);
+  EXPECT_EQ(engine->scene().Navigator().Focused(), &first);
   ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
   for (int i = 0; i < 3; ++i) engine->Frame();
   EXPECT_TRUE(logged("[info] gamepad disconnected: Test Pad Two"));
