@@ -23,6 +23,8 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
+  // nullptr offscreen.
+  SDL_Window* window() const { return window_.get(); }
   bool offscreen() const { return !window_; }
   // Output size in pixels.
   int width() const { return width_; }

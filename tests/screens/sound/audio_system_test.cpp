@@ -178,7 +178,7 @@ TEST_F(AudioSystemTest, ANewWorldGetsItsOwnSfx) {
 }
 
 TEST_F(AudioSystemTest, TheBuiltClipsCoverEveryEffectName) {
-  settings.Set(AudioSystem::kMusicDirSetting, std::string(QM_BINARY_DIR) + "/music");
+  settings.Set(AudioSystem::kMusicDirSetting, std::string(QM_BINARY_DIR) + "/share/quillomar/music");
   ASSERT_TRUE(Init());
   std::vector<std::string> names{std::string(Res::SFX_BTN),       std::string(Res::SFX_LEVEL_COMPLETE),
                                  std::string(Res::SFX_CAMERA),    std::string(Res::SFX_SCORE),

@@ -25,7 +25,7 @@ std::vector<std::string> EffectNames() {
 
 WavData Clip(const std::string& name) {
   std::string error;
-  std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/music/" + name + ".wav", error);
+  std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/share/quillomar/music/" + name + ".wav", error);
   EXPECT_TRUE(wav) << name << ": " << error;
   return wav.value_or(WavData{});
 }
