@@ -154,8 +154,8 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   }
   engine->Run(options.frames);
   engine->onPoll.RemoveOwner(links.get());
-  // Closing keeps the game for the next start, as going to the background does.
-  if (GameSession* session = scenes.session()) session->screen().SaveUnfinishedGame();
+  // Closing keeps a game still on for the next start; an ended one is over.
+  if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
   Storage::SaveConfig();
 
   int status = 0;

@@ -107,9 +107,10 @@ TEST_F(KeyNavigationTest, EveryPanelIsReachedAndLeftWithTabEnterAndEscape) {
 // Tab goes through a panel's controls in reading order and comes round again; Shift+Tab goes
 // back. A pop-up's controls are the only ones while it is up.
 TEST_F(KeyNavigationTest, TabWalksTheTopmostControlsInReadingOrder) {
-  const std::vector<std::string> menu = {"TopPanel/ThemeParent/Theme", "TopPanel/Video/Reward", "MenuPanel/Start",
-                                         "MenuPanel/Card/Setting", "MenuPanel/Card/Shop", "MenuPanel/Card/SoundOn",
-                                         "MenuPanel/Mail"};
+  std::vector<std::string> menu = {"TopPanel/ThemeParent/Theme", "TopPanel/Video/Reward", "MenuPanel/Start",
+                                   "MenuPanel/Card/Setting", "MenuPanel/Card/Shop", "MenuPanel/Card/SoundOn"};
+  // The support mail only shows when there is an address to write to.
+  if (Shown("MenuPanel/Mail")) menu.push_back("MenuPanel/Mail");
   // The banner's button takes its turn where the banner sits, below the menu.
   const auto notBanner = [](const std::string& p) { return p.find("/Banner/") == std::string::npos; };
   std::vector<std::string> seen;

@@ -190,7 +190,8 @@ TEST_F(AudioSystemTest, TheBuiltClipsCoverEveryEffectName) {
     EXPECT_TRUE(AudioSystem::PlayOneShotEffect(name)) << name;
   }
   EXPECT_EQ(Listed(), names.size());
-  world->StepSeconds(1.3);
+  // A player lasts twice its clip; the longest, the score ticks, is about a second.
+  world->StepSeconds(2.1);
   EXPECT_EQ(Listed(), 0u);
 }
 
