@@ -159,6 +159,13 @@ ReplayAction ReplayAction::SetFocus(bool hasFocus) {
   return a;
 }
 
+ReplayAction ReplayAction::SetWindowShown(bool shown) {
+  ReplayAction a;
+  a.kind = Kind::Window;
+  a.focus = shown;
+  return a;
+}
+
 int64_t ReplayAction::FrameCount() const {
   switch (kind) {
     case Kind::WaitFrames: return frames;
@@ -171,7 +178,8 @@ int64_t ReplayAction::FrameCount() const {
     case Kind::KeyDown:
     case Kind::Pad:
     case Kind::Stick:
-    case Kind::Focus: break;
+    case Kind::Focus:
+    case Kind::Window: break;
   }
   return 1;
 }
@@ -182,7 +190,7 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     return false;
   }
   static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell",
-                                       "press", "text", "key", "pad", "stick", "focus"};
+                                       "press", "text", "key", "pad", "stick", "focus", "window"};
   std::string name;
   for (const char* n : kNames) {
     if (!j.contains(n)) continue;
@@ -270,6 +278,14 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
         std::abs(v[1].get<double>()) > 1e6)
       return bad("a direction [x, y] (x right, y up), not both 0");
     out = StickTip({v[0].get<float>(), v[1].get<float>()});
+  } else if (name == "window") {
+    const std::string state = v.is_string() ? v.get<std::string>() : "";
+    if (state == "minimize" || state == "hide")
+      out = SetWindowShown(false);
+    else if (state == "restore" || state == "show")
+      out = SetWindowShown(true);
+    else
+      return bad("\"minimize\", \"hide\", \"restore\" or \"show\"");
   } else {
     if (!v.is_boolean()) return bad("true or false");
     out = SetFocus(v.get<bool>());

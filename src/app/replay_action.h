@@ -18,11 +18,15 @@ namespace qm {
 //   {"text": "..."}, {"key": "Escape"|"Enter"|"Space"|"Tab"|"Shift+Tab"|"Up"|"Q"|"1"|...},
 //   {"pad": "a"|"b"|"x"|"y"|"back"|"start"|"leftshoulder"|"rightshoulder"|"up"|"down"|"left"|"right"
 //           |"up+left"|"up+right"|"down+left"|"down+right"} (the last four: d-pad diagonals),
-//   {"stick": [x, y]} (the left stick tipped that way, x right, y up), {"focus": false|true}
+//   {"stick": [x, y]} (the left stick tipped that way, x right, y up), {"focus": false|true},
+//   {"window": "minimize"|"hide"|"restore"|"show"}
+// "focus" is the window losing or taking the keyboard focus (another window in front); "window"
+// minimises or hides it (the focus goes with it: the program goes to the background) or brings
+// it back (the program returns to the foreground, then takes the focus).
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
 struct ReplayAction {
-  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, KeyDown, Pad, Stick, Focus };
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, KeyDown, Pad, Stick, Focus, Window };
   enum class Phase { Down, Move, Up };
   using Cell = std::array<int32_t, 2>;
 
@@ -37,7 +41,7 @@ struct ReplayAction {
   std::string text;  // Press: view path; Text: typed text
   Key key = Key::Enter;  // KeyDown
   PadButton pad = PadButton::A;  // Pad
-  bool focus = true;
+  bool focus = true;  // Focus: has the focus; Window: shown
 
   static ReplayAction Wait(int64_t frames);
   // Seconds at 60 frames per second, to the nearest frame.
@@ -53,6 +57,8 @@ struct ReplayAction {
   // Any length but zero; it is made a unit vector.
   static ReplayAction StickTip(Vec2 direction);
   static ReplayAction SetFocus(bool hasFocus);
+  // Minimised (false) or restored (true).
+  static ReplayAction SetWindowShown(bool shown);
   // The names a replay file gives keys and pad buttons.
   static const char* KeyName(Key key);
   static const char* PadName(PadButton button);

@@ -1,5 +1,6 @@
 #include "payment/credit_card_ui.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -104,12 +105,17 @@ void CreditCardUI::OnDisable() {
 
 void CreditCardUI::OnRefreshUI() {
   WipeFields();
+  for (NoticeInputField* field : Fields())
+    if (field) field->ShowTitle();
   if (btn_confirm) btn_confirm->view().SetActive(true);
 }
 
+std::array<NoticeInputField*, 6> CreditCardUI::Fields() const {
+  return {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(), if_firstname.get(), if_lastname.get(), if_email.get()};
+}
+
 void CreditCardUI::WipeFields() {
-  for (NoticeInputField* field : {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(), if_firstname.get(),
-                                  if_lastname.get(), if_email.get()})
+  for (NoticeInputField* field : Fields())
     if (field) field->Wipe();
 }
 

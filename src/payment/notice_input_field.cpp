@@ -4,6 +4,7 @@
 #include <ctime>
 #include <regex>
 
+#include "engine/services/text_table.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -30,11 +31,16 @@ int CurrentYear() {
 
 }  // namespace
 
-NoticeInputField::NoticeInputField(View& object, std::string_view title, NIFType mode) : BaseCell(object) {
-  if (!title.empty())
-    if (View* t = object.Find("Title"))
-      if (Label* label = t->GetComponent<Label>()) label->SetText(std::string(title));
+NoticeInputField::NoticeInputField(View& object, std::string_view title, NIFType mode)
+    : BaseCell(object), title_(title) {
+  ShowTitle();
   Init(mode);
+}
+
+void NoticeInputField::ShowTitle() {
+  if (title_.empty()) return;
+  if (View* t = gameObject->Find("Title"))
+    if (Label* label = t->GetComponent<Label>()) label->SetText(TextTable::Translate(title_));
 }
 
 // The input may outlive this field or go first (its view's children go before their parent's

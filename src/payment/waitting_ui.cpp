@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/clock.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -38,6 +39,8 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   Image& dim = cell.AddComponent<Image>();
   dim.SetColor(kDim);
   dim.raycastTarget = true;  // nothing under a wait can be pressed
+  // Nor put away by the back key: the screen under it stays until the answer comes.
+  cell.AddComponent<BackKeyTarget>([] {});
 
   View& content = cell.AddChild("Content");
   content.sizeDelta = {560, 420};
@@ -113,6 +116,7 @@ bool WaittingUI::HasOpenedUI() const {
 void WaittingUI::Update() {
   if (!HasOpenedUI()) return;
   spinnerClock_ += Clock::UnscaledDeltaTime();
+  WakeWithin(kSpinnerStepSeconds - std::fmod(spinnerClock_, kSpinnerStepSeconds), true);
   if (spinnerClock_ < kSpinnerStepSeconds) return;
   spinnerClock_ = std::fmod(spinnerClock_, kSpinnerStepSeconds);
   for (const auto& cell : cells) {

@@ -172,10 +172,16 @@ TEST_F(KeyNavigationTest, TheCardFormsFieldsTakeTheSameFocusOrder) {
   ASSERT_TRUE(pilot.FocusOn(content + "InputField_First"));
   pilot.Act({{"text", "ann"}});
   EXPECT_EQ(h.scene().Root().Find(content + "InputField_First")->GetComponent<InputField>()->text().size(), 3u);
-  // Escape leaves the form.
+  // Escape leaves the form, then the deposit screen under it, then the shop view.
   Escape();
-  Open("DontDestroyOnLoad/CreditCardUI/No_Main/_OnClose_");
   EXPECT_FALSE(Shown("DontDestroyOnLoad/CreditCardUI/No_Main"));
+  EXPECT_TRUE(Shown("DontDestroyOnLoad/DepositInfoUI/No_Main"));
+  Escape();
+  EXPECT_FALSE(Shown("DontDestroyOnLoad/DepositInfoUI/No_Main"));
+  EXPECT_TRUE(Shown("MenuPanel/Shop"));
+  Escape();
+  EXPECT_FALSE(Shown("MenuPanel/Shop"));
+  EXPECT_TRUE(Shown("MenuPanel"));
 }
 
 // The gamepad alone: the d-pad walks the menu, A presses, Start pauses and resumes, B is the

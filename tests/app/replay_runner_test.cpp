@@ -23,19 +23,19 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
     {"pointer": "move", "x": 11, "y": 21}, {"pointer": "up", "x": 12, "y": 22},
     {"drag_cells": [[0, 0], [0, 1], [1, 1]]}, {"tap_cell": [2, 3]}, {"press": "Menu/Play"},
     {"text": "héllo"}, {"key": "Escape"}, {"focus": false}, {"focus": true}, {"wait_frames": 0},
-    {"key": "Enter"}, {"key": "Shift+Tab"}, {"key": "Q"}, {"key": "2"}, {"pad": "a"}, {"pad": "rightshoulder"},
-    {"stick": [3, -4]}, {"pad": "down+left"}
+    {"key": "Enter"}, {"window": "minimize"}, {"window": "show"}, {"key": "Shift+Tab"}, {"key": "Q"}, {"key": "2"},
+    {"pad": "a"}, {"pad": "rightshoulder"}, {"stick": [3, -4]}, {"pad": "down+left"}
   ])";
   std::vector<ReplayAction> a;
   std::string error;
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
-  ASSERT_EQ(a.size(), 21u);
+  ASSERT_EQ(a.size(), 23u);
   using K = ReplayAction::Kind;
   const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
                      K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
-                     K::KeyDown,    K::KeyDown,    K::KeyDown, K::KeyDown, K::Pad,     K::Pad,
-                     K::Stick,      K::Stick};
-  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1};
+                     K::KeyDown,    K::Window,     K::Window,  K::KeyDown, K::KeyDown, K::KeyDown,
+                     K::Pad,        K::Pad,        K::Stick,   K::Stick};
+  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
     EXPECT_EQ(a[i].FrameCount(), frames[i]) << i;
@@ -50,16 +50,18 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   EXPECT_FALSE(a[10].focus);
   EXPECT_TRUE(a[11].focus);
   EXPECT_EQ(a[13].key, Key::Enter);
-  EXPECT_EQ(a[14].key, Key::BackTab);
-  EXPECT_EQ(a[15].key, Key::Q);
-  EXPECT_EQ(a[16].key, Key::Digit2);
-  EXPECT_EQ(a[17].pad, PadButton::A);
-  EXPECT_EQ(a[18].pad, PadButton::RightShoulder);
+  EXPECT_FALSE(a[14].focus);
+  EXPECT_TRUE(a[15].focus);
+  EXPECT_EQ(a[16].key, Key::BackTab);
+  EXPECT_EQ(a[17].key, Key::Q);
+  EXPECT_EQ(a[18].key, Key::Digit2);
+  EXPECT_EQ(a[19].pad, PadButton::A);
+  EXPECT_EQ(a[20].pad, PadButton::RightShoulder);
   // The stick's direction is a unit vector.
-  EXPECT_EQ(a[19].point, (Vec2{0.6f, -0.8f}));
+  EXPECT_EQ(a[21].point, (Vec2{0.6f, -0.8f}));
   // A d-pad diagonal is its direction.
-  EXPECT_NEAR(a[20].point.x, -0.7071f, 1e-4);
-  EXPECT_NEAR(a[20].point.y, -0.7071f, 1e-4);
+  EXPECT_NEAR(a[22].point.x, -0.7071f, 1e-4);
+  EXPECT_NEAR(a[22].point.y, -0.7071f, 1e-4);
   // Each name reads back as itself.
   for (const ReplayAction& k : a)
     if (k.kind == K::KeyDown) {
@@ -91,6 +93,7 @@ TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
       {"[{\"tap_cell\": [0]}]", "\"tap_cell\" wants a cell [c, r]"},
       {"[{\"tap_cell\": [0, 99999999999]}]", "\"tap_cell\" wants a cell [c, r]"},
       {"[{\"press\": \"\"}]", "\"press\" wants a view path"},
+      {"[{\"window\": \"maximize\"}]", "\"window\" wants \"minimize\", \"hide\", \"restore\" or \"show\""},
       {"[{\"press\": 3}]", "\"press\" wants a view path"},
       {"[{\"text\": 3}]", "\"text\" wants a string"},
       {"[{\"key\": \"Enter2\"}]", "\"key\" wants \"Escape\""},
@@ -242,8 +245,13 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
   EXPECT_EQ(typed, "AğЖ");
   h.Background();
   EXPECT_FALSE(h.scene().hasFocus());
+  EXPECT_FALSE(h.scene().inForeground());
   h.Foreground();
-  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "focus", "resume"}));
+  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+  // Another window in front and back again: the program stays in the foreground.
+  h.SetFocus(false);
+  h.SetFocus(true);
+  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus", "blur", "focus"}));
 
   std::string error;
   // With no field being edited, the first Enter puts the focus ring on the button and the
