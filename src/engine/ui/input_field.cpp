@@ -40,13 +40,6 @@ bool Inside(const View* v, const View& ancestor) {
   return false;
 }
 
-void CollectFields(const View& v, std::vector<InputField*>& out) {
-  if (!v.ActiveInHierarchy()) return;
-  for (const auto& c : v.Components())
-    if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->IsActive() && f->interactable()) out.push_back(f);
-  for (const auto& child : v.Children()) CollectFields(*child, out);
-}
-
 }  // namespace
 
 void InputField::Awake() { EnsureBuilt(); }
@@ -271,7 +264,8 @@ void InputField::OnKey(Key key) {
       if (focused_) LoseFocus(true);
       return;
     }
-    case Key::Tab: FocusNextField(); return;
+    // Tab and the navigation keys move the focus between controls (the scene's navigator).
+    default: return;
   }
   if (!focused_) return;
   RestartBlink();
@@ -421,14 +415,5 @@ void InputField::Layout() {
   View::Invalidate();
 }
 
-void InputField::FocusNextField() {
-  if (!scene_) return;
-  std::vector<InputField*> fields;
-  CollectFields(scene_->Root(), fields);
-  const auto it = std::find(fields.begin(), fields.end(), this);
-  if (it == fields.end() || fields.size() < 2) return;
-  InputField* next = std::next(it) == fields.end() ? fields.front() : *std::next(it);
-  next->ActivateInputField();
-}
 
 }  // namespace qm

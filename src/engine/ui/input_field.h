@@ -113,7 +113,6 @@ class InputField : public Component {
   void ShowCaret();
   int CaretFromPoint(float areaX) const;
   float PrefixWidth(int characters) const;
-  void FocusNextField();
 
   std::string text_;
   int caret_ = 0;

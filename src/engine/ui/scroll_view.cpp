@@ -148,6 +148,36 @@ void ScrollView::SetVerticalNormalizedPosition(float y) {
   ReportIfMoved();
 }
 
+void ScrollView::ScrollToShow(const View& item) {
+  Affine rootToView;
+  if (!content || !Viewport().ToRoot().Invert(rootToView)) return;
+  const Affine m = rootToView * item.ToRoot();
+  const Vec2 a = m.Apply(item.RectMin());
+  const Vec2 b = m.Apply(item.RectMax());
+  const Bounds view = ViewBounds();
+  Vec2 delta;
+  const bool axes[2] = {horizontal, vertical};
+  for (int i = 0; i < 2; ++i) {
+    if (!axes[i]) continue;
+    const float lo = std::min(Axis(a, i), Axis(b, i));
+    const float hi = std::max(Axis(a, i), Axis(b, i));
+    if (lo < Axis(view.min, i))
+      Axis(delta, i) = Axis(view.min, i) - lo;
+    else if (hi > Axis(view.max, i))
+      Axis(delta, i) = Axis(view.max, i) - hi;
+  }
+  if (delta == Vec2{}) return;
+  StopMovement();
+  SetContentPosition(content->anchoredPosition + delta + OffsetFor(delta));
+  ReportIfMoved();
+}
+
+ScrollView* ScrollView::Around(const View& v) {
+  for (const View* at = v.Parent(); at; at = at->Parent())
+    if (ScrollView* s = at->GetComponent<ScrollView>()) return s;
+  return nullptr;
+}
+
 void ScrollView::SetContentPosition(Vec2 position) {
   if (!horizontal) position.x = content->anchoredPosition.x;
   if (!vertical) position.y = content->anchoredPosition.y;

@@ -53,6 +53,11 @@ class ScrollView : public Component {
   bool dragging() const { return dragging_; }
 
   View& Viewport() const;
+  // Moves the content the least way that brings `item` (a view under it) into the viewport,
+  // within the movement's limits.
+  void ScrollToShow(const View& item);
+  // The scroll view `v` lies in, or nullptr.
+  static ScrollView* Around(const View& v);
 
   void Awake() override;
   void Start() override;
