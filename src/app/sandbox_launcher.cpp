@@ -154,12 +154,13 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
   return true;
 }
 
-void SandboxLauncher::Configure(Settings& settings) const {
-  settings.Set(FunctionDefine::kServerRootKey, root_);
-  settings.Set(FunctionDefine::kPayCenterAppKeyKey, keys_.appKey);
-  settings.Set(FunctionDefine::kPayCenterAppSecretKey, keys_.appSecret);
-  settings.Set(FunctionDefine::kAuthKeyKey, keys_.authKey);
-  settings.Set(FunctionDefine::kMessageEncryptKeyKey, keys_.encryptKey);
+void SandboxLauncher::Configure(Settings& settings, const std::string& root, const Keys& keys) {
+  settings.Set(FunctionDefine::kServerRootKey, root);
+  settings.Set(FunctionDefine::kPayCenterAppKeyKey, keys.appKey);
+  settings.Set(FunctionDefine::kPayCenterAppSecretKey, keys.appSecret);
+  settings.Set(FunctionDefine::kAuthKeyKey, keys.authKey);
+  settings.Set(FunctionDefine::kMessageEncryptKeyKey, keys.encryptKey);
+  if (!settings.Has(FunctionDefine::kIsPayCenterKey)) settings.Set(FunctionDefine::kIsPayCenterKey, true);
 }
 
 int SandboxLauncher::Stop() {

@@ -220,9 +220,8 @@ void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
     params.url = d.url;
     params.charge_id = data.charge_id;
     params.sub_string = d.monitor.sub_string;
-    // The page decodes its scripts from Base64.
-    for (JavaScript& js : *scripts)
-      params.javascripts.push_back({std::move(js.sub_string), HelperFuncs::StringToBase64String(js.script)});
+    // Still Base64, as the payment center sends them: the page decodes them.
+    params.javascripts = std::move(*scripts);
     params.deposite_type = "credit_card";
     params.currency = data.currency;
     if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->Show(commodity, std::move(params));

@@ -216,8 +216,9 @@ void PayWebViewCanvas::SetDevp() {
 
 void PayWebViewCanvas::Commit(int32_t pay_status, const std::string& end_url, const std::string& url_params) {
   if (buyStatus > 0) return;
-  const FunctionDefine* hub = FunctionDefine::Instance;
-  if (hub && hub->isPayCenter) Commit_PayC(pay_status);
+  // The order's own server settles it: a card order always comes from the payment center,
+  // whichever road PayPal takes.
+  if (!uniWebViewParams.order_no.empty()) Commit_PayC(pay_status);
   else Commit_BS(end_url, url_params);
 }
 

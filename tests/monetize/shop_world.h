@@ -6,9 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "app/sandbox_launcher.h"
 #include "app/scene_registry.h"
 #include "app/service_polls.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/settings.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
 #include "support/game_harness.h"
@@ -53,15 +55,14 @@ class ShopWorld {
     harness_->Press("MenuPanel/Card/Shop");
     harness_->Press(std::string(kMenuShop) + "/Card/Content/Pack" + std::to_string(index));
   }
-  // The charge hub at the sandbox, on the payment-center road or the game-server road.
+  // The charge hub at the sandbox as --sandbox points it: the launcher's settings, read by the
+  // hub as at its creation. payCenter false: the player's settings chose the game-server road.
   static void PointAt(const SandboxProcess& sandbox, bool payCenter) {
-    FunctionDefine& hub = *FunctionDefine::Instance;
-    hub.payCenterUrl = sandbox.Root();
-    hub.payCenterAppKey = sandbox.AppKey();
-    hub.payCenterAppSecret = sandbox.AppSecret();
-    hub.authKey = sandbox.AuthKey();
-    hub.messageEncryptKey = sandbox.EncryptKey();
-    hub.isPayCenter = payCenter;
+    Settings& settings = *Settings::Main();
+    if (!payCenter) settings.Set(FunctionDefine::kIsPayCenterKey, false);
+    const SandboxProcess::Keys& k = sandbox.GetKeys();
+    SandboxLauncher::Configure(settings, sandbox.Root(), {k.appKey, k.appSecret, k.authKey, k.encryptKey});
+    FunctionDefine::Instance->ApplySettings(settings);
   }
   // Frames (with a little real time each, for the servers and the browser) until `done`;
   // false when it did not happen within `seconds` of real time.

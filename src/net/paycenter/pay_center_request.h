@@ -34,6 +34,8 @@ class PayCenterRequest {
   PayCenterRequest& operator=(const PayCenterRequest&) = delete;
 
   ResultCallback OnResult;
+  // Called when the last allowed attempt could not reach the server (no reply text then).
+  std::function<void()> OnUnreachable;
   std::string api;
   bool isGet = false;
   std::string postContentType;
