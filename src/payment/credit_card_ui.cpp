@@ -16,6 +16,8 @@
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
 #include "payment/deposit_info_ui.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
 
 namespace qm {
@@ -24,6 +26,12 @@ namespace {
 constexpr std::string_view kFailedNotice = "<color=#00FFDFFF>Failed</color>";
 
 void Notify() { HelperFuncs::ShowNotification(kFailedNotice); }
+
+// Written before the page, the browser or the query: a payment it leads to is never lost.
+void Journal(const std::string& order_no) {
+  if (!order_no.empty())
+    OrderJournal::Open({order_no, OrderJournal::kRoadPayCenter, "credit_card", CreditCardUI::commodity, 0});
+}
 
 void ChargeFailed() {
   if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(CreditCardUI::commodity, 0, {}, false);
@@ -40,10 +48,14 @@ Button* ButtonAt(View* under, std::string_view path) {
 
 CreditCardUI::~CreditCardUI() {
   *alive_ = false;
+  OrderJournal::onSettled.RemoveOwner(this);
   if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC);
 }
 
 void CreditCardUI::_Awake() {
+  OrderJournal::onSettled.Add(this, [this](const std::string& order, OrderJournal::Outcome outcome) {
+    OnOrderSettled(order, outcome);
+  });
   View* scroll = view().Find("No_Main/ScrollView");
   scrollRect = scroll ? scroll->GetComponent<ScrollView>() : nullptr;
   View* content = scrollRect && scrollRect->content ? scrollRect->content : scroll;
@@ -186,6 +198,8 @@ void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
   request->AddParam("white_list", "");
   request->SetWaitName(kWaitName);
   request->waitParent = &view();
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
   PayCenterRequest::Post(std::move(request));
 }
 
@@ -195,6 +209,7 @@ void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::stri
   if (response.IsFailed()) {
     DebugLog::Log(std::string(DebugLog::DepositError) + "OnConfirm_PayC: status=" + std::to_string(response.Status()) +
                   " " + response.ErrorString() + std::string(DebugLog::End));
+    Journal(response.data.order_no);
     ConfirmCommit_PayC(response.data.order_no);
     return;
   }
@@ -203,14 +218,17 @@ void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::stri
 
 void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
   const LaunchCreditCardResponse::Data& d = launchCreditCardPayResponse->data;
+  if (d.step != "wait_form") Journal(d.order_no);
   if (d.step == "wait_form") {
     Notify();
+    PaymentNotice::Tell(PaymentNotice::Kind::WaitForm);
     ChargeFailed();
   } else if (d.step == "webview") {
     std::optional<std::vector<JavaScript>> scripts = d.HelperToJavaScript();
     if (!scripts) {
       // The page scripts of this order cannot be trusted: no page.
       Notify();
+      PaymentNotice::Tell(PaymentNotice::Kind::Failed);
       ChargeFailed();
       return;
     }
@@ -231,40 +249,74 @@ void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
     IsBrowserMode = true;
     if (OpenUrl* opener = OpenUrl::Main()) opener->OpenExternal(d.url, false);
     else DebugLog::LogError("CreditCardUI: no way to open the browser");
+  } else {
+    DebugLog::LogError("OnSelectChargeStep_PayC: unknown step \"" + d.step + "\"");
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
   }
 }
 
 void CreditCardUI::OnApplicationFocus(bool hasFocus) {
+  // The journal asks about the browser's order on every return until it is final; the form
+  // hears its answer (OnOrderSettled).
   if (!hasFocus || !IsBrowserMode || !launchCreditCardPayResponse) return;
-  IsBrowserMode = false;
-  ConfirmCommit_PayC(launchCreditCardPayResponse->data.order_no);
+  if (!OrderJournal::Instance) ConfirmCommit_PayC(launchCreditCardPayResponse->data.order_no);
+}
+
+void CreditCardUI::OnOrderSettled(const std::string& order, OrderJournal::Outcome outcome) {
+  if (!IsBrowserMode || !launchCreditCardPayResponse || launchCreditCardPayResponse->data.order_no != order) return;
+  switch (outcome) {
+    case OrderJournal::Outcome::Granted:
+    case OrderJournal::Outcome::AlreadyGranted:
+      IsBrowserMode = false;
+      backShowUI.clear();
+      ClosePanel();
+      return;
+    case OrderJournal::Outcome::Pending:
+    case OrderJournal::Outcome::Unreachable:
+      // Still open: asked again at the next return.
+      PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
+      return;
+    default:
+      IsBrowserMode = false;
+      Notify();
+      PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
+      ChargeFailed();
+  }
 }
 
 void CreditCardUI::ConfirmCommit_PayC(const std::string& order_no) {
   if (order_no.empty()) {
     DebugLog::Log("ConfirmCommit_PayC order_no = null");
     Notify();
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
-  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive = alive_](const std::string& text) {
-    if (!*alive) return;
-    const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
-    if (response.IsFailed()) {
-      Notify();
-      ChargeFailed();
-      return;
-    }
-    ConfirmResult_PayC(response);
-  });
+  auto request =
+      std::make_unique<QueryOrderRequest>(order_no, [this, alive = alive_, order_no](const std::string& text) {
+        if (!*alive) return;
+        const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
+        if (response.IsFailed()) {
+          Notify();
+          PaymentNotice::Tell(PaymentNotice::Kind::Failed);
+          ChargeFailed();
+          return;
+        }
+        ConfirmResult_PayC(order_no, response);
+      });
   request->SetWaitName(kWaitName);
   request->waitParent = &view();
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
+  request->waitForTurn = true;
+  // The order stays in the journal: it is asked about again at the next start or return.
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
   PayCenterRequest::Get(std::move(request));
 }
 
-void CreditCardUI::ConfirmResult_PayC(const QueryOrderResponse& response) {
-  if (response.data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
+void CreditCardUI::ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response) {
+  // The journal grants a paid order, once, and refuses an answer about another one.
+  const OrderJournal::Outcome outcome = OrderJournal::Settle(order_no, response.data.order_no, response.data.status);
+  if (outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted) {
     backShowUI.clear();
-    if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeSucc(commodity);
     ClosePanel();
     return;
   }
@@ -273,6 +325,9 @@ void CreditCardUI::ConfirmResult_PayC(const QueryOrderResponse& response) {
   DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
                 " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
   Notify();
+  const bool declined = outcome == OrderJournal::Outcome::Unpaid &&
+                        response.data.status == static_cast<int32_t>(QueryOrderState::PayFailed);
+  PaymentNotice::Tell(declined ? PaymentNotice::Kind::Declined : PaymentNotice::ForOutcome(outcome));
   ChargeFailed();
 }
 

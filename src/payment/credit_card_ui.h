@@ -13,6 +13,7 @@
 #include "net/game/deposit_charge_data.h"
 #include "net/paycenter/launch_credit_card_response.h"
 #include "payment/notice_input_field.h"
+#include "payment/order_journal.h"
 
 namespace qm {
 
@@ -91,7 +92,9 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void OnLaunchResult(const DepositChargeData& data, const std::string& text);
   void OnSelectChargeStep_PayC(const DepositChargeData& data);
   void ConfirmCommit_PayC(const std::string& order_no);
-  void ConfirmResult_PayC(const QueryOrderResponse& response);
+  void ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response);
+  // The journal's answer about an order; the one the browser is paying ends the browser wait.
+  void OnOrderSettled(const std::string& order, OrderJournal::Outcome outcome);
   void HideFloatCVCNow();
   void ScaleFloatCVC(float from, float to, float seconds, Ease ease, std::function<void()> done);
 

@@ -64,7 +64,7 @@ void ApiHttpManager::_Post(std::shared_ptr<HttpRequest> request) { Accept(std::m
 
 void ApiHttpManager::_Get(std::shared_ptr<HttpRequest> request) {
   // Set only once accepted: a dropped duplicate is left as it was.
-  if (IsInFlight(request->api)) return;
+  if (IsInFlight(request->api) && !request->waitForTurn) return;
   request->isGet = true;
   Accept(std::move(request));
 }

@@ -23,7 +23,7 @@ void PayCenterHttpManager::Post(std::unique_ptr<PayCenterRequest> request) {
 }
 
 void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
-  if (!request || !Instance || Instance->IsInFlight(request->api)) return;
+  if (!request || !Instance || (Instance->IsInFlight(request->api) && !request->waitForTurn)) return;
   request->isGet = true;
   Instance->Accept(std::move(request));
 }
