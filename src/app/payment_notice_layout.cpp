@@ -37,9 +37,12 @@ PaymentNotice& BuildPaymentNotice(View& v) {
   PanelKit::Paint(mark, Image::Shape::Disc, kAccent);
   PanelKit::Text(mark, "Glyph", {130, 130}, {}, 80, PanelKit::kWhite).SetText("!");
   PanelKit::Text(card, "Title", {kCard.x - 100, 90}, {0, kCard.y / 2 - 240}, 60, PanelKit::kInk);
-  Label& message = PanelKit::Text(card, "Message", {kCard.x - 120, 340}, {0, -10}, 42, PanelKit::kInkSoft);
+  // Several lines: wrapped at the card's width, not shrunk to one line.
+  View& body = PanelKit::Place(card, "Message", {kCard.x - 120, 340}, {0, -20});
+  Label& message = body.AddComponent<Label>();
+  message.SetFontSize(44);
+  message.SetColor(PanelKit::kInk);
   message.wrap = true;
-  message.SetBold(false);
   Pill(card, "OK", kCard.x / 4 - 10, PanelKit::kInk, PanelKit::kWhite);
   Pill(card, "Contact", -kCard.x / 4 + 10, PanelKit::kWell, PanelKit::kInk);
   PaymentNotice::localize = [](std::string_view key) { return Localization::Table().Text(key); };

@@ -27,11 +27,6 @@ constexpr std::string_view kFailedNotice = "<color=#00FFDFFF>Failed</color>";
 
 void Notify() { HelperFuncs::ShowNotification(kFailedNotice); }
 
-// Written before the page, the browser or the query: a payment it leads to is never lost.
-void Journal(const std::string& order_no) {
-  if (!order_no.empty())
-    OrderJournal::Open({order_no, OrderJournal::kRoadPayCenter, "credit_card", CreditCardUI::commodity, 0});
-}
 
 void ChargeFailed() {
   if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(CreditCardUI::commodity, 0, {}, false);
@@ -200,16 +195,19 @@ void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
   request->waitParent = &view();
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
+  // The launch itself may charge the card: journaled before it goes, so that a payment it
+  // makes is never lost, whatever happens to the answer.
+  OrderJournal::OpenLaunch(data.app_order_id, "credit_card", commodity);
   PayCenterRequest::Post(std::move(request));
 }
 
 void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::string& text) {
   launchCreditCardPayResponse = PayCenterResponse::ToObject<LaunchCreditCardResponse>(text);
   const LaunchCreditCardResponse& response = *launchCreditCardPayResponse;
+  OrderJournal::Launched(data.app_order_id, response.data.order_no);
   if (response.IsFailed()) {
     DebugLog::Log(std::string(DebugLog::DepositError) + "OnConfirm_PayC: status=" + std::to_string(response.Status()) +
                   " " + response.ErrorString() + std::string(DebugLog::End));
-    Journal(response.data.order_no);
     ConfirmCommit_PayC(response.data.order_no);
     return;
   }
@@ -218,8 +216,8 @@ void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::stri
 
 void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
   const LaunchCreditCardResponse::Data& d = launchCreditCardPayResponse->data;
-  if (d.step != "wait_form") Journal(d.order_no);
   if (d.step == "wait_form") {
+    OrderJournal::Forget(d.order_no);
     Notify();
     PaymentNotice::Tell(PaymentNotice::Kind::WaitForm);
     ChargeFailed();

@@ -33,10 +33,6 @@ T* FindIn(const View* root, std::string_view path) {
   return component;
 }
 
-// Written before its page opens or its query goes: a payment it leads to is never lost.
-void Journal(const std::string& order, const char* road, const Commodity& commodity) {
-  OrderJournal::Open({order, road, DepositInfoUI::channel_key_paypal, commodity, 0});
-}
 
 void OpenPage(const Commodity& commodity, PayWebViewParams params) {
   if (!PayWebViewCanvas::Instance) {
@@ -139,12 +135,15 @@ void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
   request->AddParam("amount", data.amount);
   request->AddParam("callback_url", data.call_back_url);
   request->AddParam("currency", data.currency);
+  // Journaled before it goes: whatever happens to the answer, the order is asked about later.
+  OrderJournal::OpenLaunch(data.app_order_id, channel_key_paypal, commodity);
   PayCenterRequest::Post(std::move(request));
 }
 
 void DepositInfoUI::OnLaunchPaypal_PayC(const DepositChargeData& data, const Commodity& paying,
                                         const std::string& text) {
   const auto response = PayCenterResponse::ToObject<LaunchPaypalResponse>(text);
+  OrderJournal::Launched(data.app_order_id, response.data.order_no);
   if (response.IsFailed()) {
     FailedNotice();
     DebugLog::Log(std::string(DebugLog::DepositError) + "LaunchPaypalCharge_PayC: status=" +
@@ -152,7 +151,6 @@ void DepositInfoUI::OnLaunchPaypal_PayC(const DepositChargeData& data, const Com
     PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
-  if (!response.data.order_no.empty()) Journal(response.data.order_no, OrderJournal::kRoadPayCenter, paying);
   if (response.data.step == kStepWebview) {
     PayWebViewParams params;
     params.deposite_type = channel_key_paypal;
@@ -250,7 +248,8 @@ void DepositInfoUI::OnChargeCreate_BS(const Commodity& paying, const Response& r
     PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
-  Journal(created->data.order_id, OrderJournal::kRoadGameServer, paying);
+  // Written before the page opens: a payment made on it is never lost.
+  OrderJournal::Open({created->data.order_id, {}, OrderJournal::kRoadGameServer, channel_key_paypal, paying, 0});
   PayWebViewParams params;
   params.deposite_type = channel_key_paypal;
   params.charge_id = created->data.charge_id;

@@ -17,7 +17,7 @@
 
 namespace qm {
 
-QM_JSON_RECORD(OrderJournal::Entry, order, road, channel, commodity, time)
+QM_JSON_RECORD(OrderJournal::Entry, order, app_order_id, road, channel, commodity, time)
 
 namespace {
 
@@ -65,7 +65,7 @@ std::vector<OrderJournal::Entry> OrderJournal::Entries() {
     for (const Json& item : json) {
       Entry entry;
       from_json(item, entry);
-      if (!entry.order.empty()) entries.push_back(std::move(entry));
+      if (!entry.order.empty() || !entry.app_order_id.empty()) entries.push_back(std::move(entry));
     }
     return entries;
   } catch (const std::exception& e) {
@@ -92,25 +92,53 @@ bool OrderJournal::Write(const std::vector<Entry>& entries) {
 
 bool OrderJournal::Open(const Entry& entry) {
   std::vector<Entry> entries = Entries();
-  std::erase_if(entries, [&](const Entry& e) { return e.order == entry.order; });
+  std::erase_if(entries, [&](const Entry& e) {
+    return KeyOf(e) == KeyOf(entry) || (!entry.app_order_id.empty() && e.app_order_id == entry.app_order_id);
+  });
   entries.push_back(entry);
   if (entries.back().time == 0) entries.back().time = Now();
   const bool stored = Write(entries);
-  if (stored) DebugLog::Log("order journal: opened " + entry.order + " (" + entry.road + ")");
-  else DebugLog::LogError("order journal: could not store the order " + entry.order);
+  if (stored) DebugLog::Log("order journal: opened " + KeyOf(entry) + " (" + entry.road + ")");
+  else DebugLog::LogError("order journal: could not store the order " + KeyOf(entry));
   return stored;
+}
+
+bool OrderJournal::OpenLaunch(const std::string& app_order_id, std::string channel, const Commodity& commodity) {
+  return Open({{}, app_order_id, kRoadPayCenter, std::move(channel), commodity, 0});
+}
+
+void OrderJournal::Launched(const std::string& app_order_id, const std::string& order_no) {
+  std::vector<Entry> entries = Entries();
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->app_order_id != app_order_id) continue;
+    if (order_no.empty()) {
+      DebugLog::Log("order journal: the launch of " + app_order_id + " made no order");
+      entries.erase(it);
+    } else {
+      it->order = order_no;
+    }
+    Write(entries);
+    return;
+  }
+}
+
+void OrderJournal::Forget(std::string_view order) {
+  if (Find(order)) {
+    DebugLog::Log("order journal: " + std::string(order) + " cannot be paid here; closed");
+    Remove(order);
+  }
 }
 
 std::optional<OrderJournal::Entry> OrderJournal::Find(std::string_view order) {
   for (Entry& entry : Entries()) {
-    if (entry.order == order) return std::move(entry);
+    if (KeyOf(entry) == order) return std::move(entry);
   }
   return std::nullopt;
 }
 
 bool OrderJournal::Remove(std::string_view order) {
   std::vector<Entry> entries = Entries();
-  std::erase_if(entries, [&](const Entry& e) { return e.order == order; });
+  std::erase_if(entries, [&](const Entry& e) { return KeyOf(e) == order; });
   return Write(entries);
 }
 
@@ -119,17 +147,17 @@ OrderJournal::Outcome OrderJournal::Grant(const Entry& entry) {
   PreferenceStore* store = PreferenceStore::Main();
   // Without the shop listening the grant would go nowhere: the order waits for it.
   if (!hub || !store || hub->chargeSuccessCallBackParams1.Empty()) {
-    DebugLog::LogWarning("order journal: nobody to grant " + entry.order + " to yet; kept");
+    DebugLog::LogWarning("order journal: nobody to grant " + KeyOf(entry) + " to yet; kept");
     return Outcome::Pending;
   }
   // The tips and the journal in one transaction: a crash leaves both old or both new.
   const bool done = store->InTransaction([&] {
-    if (!Remove(entry.order)) return false;
+    if (!Remove(KeyOf(entry))) return false;
     hub->OnChargeSucc(entry.commodity);
     return true;
   });
   if (!done) {
-    DebugLog::LogError("order journal: the grant of " + entry.order + " could not be stored; kept");
+    DebugLog::LogError("order journal: the grant of " + KeyOf(entry) + " could not be stored; kept");
     return Outcome::Pending;
   }
   return Outcome::Granted;
@@ -172,7 +200,7 @@ void OrderJournal::OnApplicationFocus(bool hasFocus) {
 
 void OrderJournal::CheckOpenOrders() {
   for (const Entry& entry : Entries()) {
-    if (held_.contains(entry.order) || asking_.contains(entry.order)) continue;
+    if (held_.contains(KeyOf(entry)) || asking_.contains(KeyOf(entry))) continue;
     Check(entry);
   }
 }
@@ -190,8 +218,12 @@ void OrderJournal::Unanswered(const std::string& order) {
 }
 
 void OrderJournal::Check(const Entry& entry) {
-  asking_.insert(entry.order);
-  const std::string order = entry.order;
+  const std::string order = KeyOf(entry);
+  asking_.insert(order);
+  if (entry.order.empty()) {
+    CheckLaunch(entry);
+    return;
+  }
   if (entry.road == kRoadGameServer) {
     auto request = std::make_unique<ChargeWebviewCommitRequest>(
         order, std::string(), std::string(), [this, alive = alive_, order](const Response& response) {
@@ -220,6 +252,33 @@ void OrderJournal::Check(const Entry& entry) {
   });
   request->OnUnreachable = [this, alive = alive_, order] {
     if (*alive) Unanswered(order);
+  };
+  request->waitForTurn = true;
+  PayCenterRequest::Get(std::move(request));
+}
+
+void OrderJournal::CheckLaunch(const Entry& entry) {
+  // The launch answer never came: the order is asked for by the app's own id.
+  const std::string appOrder = entry.app_order_id;
+  auto request =
+      std::make_unique<QueryOrderRequest>(std::string(), [this, alive = alive_, appOrder](const std::string& text) {
+        if (!*alive) return;
+        const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
+        if (response.IsFailed() || response.data.order_no.empty()) {
+          Unanswered(appOrder);
+          return;
+        }
+        asking_.erase(appOrder);
+        if (response.data.app_order_id != appOrder) {
+          Settle(appOrder, response.data.app_order_id, response.data.status);
+          return;
+        }
+        Launched(appOrder, response.data.order_no);
+        Settle(response.data.order_no, response.data.order_no, response.data.status);
+      });
+  request->AddParam("app_order_id", appOrder);
+  request->OnUnreachable = [this, alive = alive_, appOrder] {
+    if (*alive) Unanswered(appOrder);
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));

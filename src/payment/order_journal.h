@@ -29,7 +29,9 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
   static constexpr const char* kRoadGameServer = "game_server";
 
   struct Entry {
-    std::string order;  // payment-center order number, or the game server's order id
+    // Payment-center order number, or the game server's order id; empty while a launch is out.
+    std::string order;
+    std::string app_order_id;  // the app's own id of a payment-center order
     std::string road;
     std::string channel;  // "paypal" or "credit_card"
     Commodity commodity;
@@ -49,6 +51,13 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
 
   // Writes (or replaces) the entry of `entry.order`; false (logged) when it could not be stored.
   static bool Open(const Entry& entry);
+  // Before a payment-center launch goes out (a card may be charged by the launch itself): the
+  // entry under the app's order id.
+  static bool OpenLaunch(const std::string& app_order_id, std::string channel, const Commodity& commodity);
+  // The launch answered with `order_no`, or (empty) made no order: the entry then goes.
+  static void Launched(const std::string& app_order_id, const std::string& order_no);
+  // An order that can never be paid through the game (logged).
+  static void Forget(std::string_view order);
   static std::vector<Entry> Entries();
   static std::optional<Entry> Find(std::string_view order);
   // Decides an answer for `asked` that names `answered` with order status `status`
@@ -75,7 +84,10 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
   static bool Write(const std::vector<Entry>& entries);
   static Outcome Grant(const Entry& entry);
   static bool Remove(std::string_view order);
+  // The order's own key in the journal: its number, else the app's order id.
+  static const std::string& KeyOf(const Entry& entry) { return entry.order.empty() ? entry.app_order_id : entry.order; }
   void Check(const Entry& entry);
+  void CheckLaunch(const Entry& entry);
   // No answer (unreachable, or a failed reply): kept, unless it is a day old.
   void Unanswered(const std::string& order);
 
