@@ -6,6 +6,8 @@
 #include "engine/core/tween_runner.h"
 #include "engine/services/open_url.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
@@ -79,6 +81,7 @@ void CreditCardUI::_Awake() {
     (*spec.field)->InputClearNotice = false;
     if ((*spec.field)->LimitLength() == 0) (*spec.field)->SetLimitLength(spec.limit);
   }
+  if (View* amount = view().Find("No_Main/Amount")) text_amount = amount->GetComponent<Label>();
   btn_confirm = ButtonAt(&view(), "No_Main/OnConfirm");
   if (btn_confirm) btn_confirm->onClick.Add(this, &CreditCardUI::OnConfirm);
   if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn")) help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
@@ -112,6 +115,21 @@ void CreditCardUI::OnDisable() {
 void CreditCardUI::OnRefreshUI() {
   WipeFields();
   if (btn_confirm) btn_confirm->view().SetActive(true);
+  if (text_amount) text_amount->SetText(AmountText(commodity));
+  // It opens at the top, ready for the card number.
+  if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
+  if (if_cardnumber && if_cardnumber->inputField) if_cardnumber->inputField->ActivateInputField();
+}
+
+std::string CreditCardUI::AmountText(const Commodity& c) {
+  const auto fill = [](std::string text, std::string_view mark, const std::string& value) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+  };
+  const auto count = c.extra_items.find("2");
+  const std::string tips = count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
+  const std::string pack = fill(PaymentNotice::Localized(kPackKeyPrefix + c.productId), "{0}", tips);
+  return fill(fill(PaymentNotice::Localized(kTotalKey), "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", pack);
 }
 
 void CreditCardUI::WipeFields() {

@@ -18,6 +18,7 @@
 namespace qm {
 
 class Button;
+class Label;
 class QueryOrderResponse;
 class ScrollView;
 
@@ -53,6 +54,7 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   std::unique_ptr<NoticeInputField> if_lastname;
   std::unique_ptr<NoticeInputField> if_email;
   ScrollView* scrollRect = nullptr;
+  Label* text_amount = nullptr;  // "No_Main/Amount": the amount and the pack being paid for
   Button* btn_confirm = nullptr;
   Button* closeBtn = nullptr;
   View* gob_ClickCVC = nullptr;
@@ -71,6 +73,11 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void OnConfirm();
   void ShowFloatCVC();
   void HideFloatCVC();
+
+  // "Pay $5 for 20 Remove Tips" in the player's language.
+  static std::string AmountText(const Commodity& commodity);
+  static constexpr const char* kTotalKey = "PayForm_total";
+  static constexpr const char* kPackKeyPrefix = "PayForm_pack_";
 
   // The launch parameters "year" and "month" of an expiry text.
   static std::string ExpiryMonth(const std::string& expiry);

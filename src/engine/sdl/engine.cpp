@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/services/clipboard.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -133,7 +134,14 @@ void Engine::Handle(const SDL_Event& e) {
         case SDLK_DELETE: scene_.KeyInput(Key::Delete); break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: scene_.KeyInput(Key::Enter); break;
-        case SDLK_TAB: scene_.KeyInput(Key::Tab); break;
+        case SDLK_TAB: scene_.KeyInput((e.key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
+        // Paste: the clipboard's text goes in as if typed, through each field's filter.
+        case SDLK_v:
+          if ((e.key.keysym.mod & KMOD_CTRL) != 0) Paste();
+          break;
+        case SDLK_INSERT:
+          if ((e.key.keysym.mod & KMOD_SHIFT) != 0) Paste();
+          break;
         case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
         case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
         case SDLK_HOME: scene_.KeyInput(Key::Home); break;
@@ -161,6 +169,13 @@ void Engine::Handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void Engine::Paste() {
+  const Clipboard* clipboard = Clipboard::Main();
+  if (!clipboard) return;
+  const std::string text = clipboard->GetText();
+  if (!text.empty()) scene_.TextInput(text);
 }
 
 void Engine::Resize(int width, int height) {

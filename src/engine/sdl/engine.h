@@ -81,6 +81,8 @@ class Engine {
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
   void ReadInput();
   void Handle(const SDL_Event& e);
+  // The clipboard's text into the focused field, as typed.
+  void Paste();
   void RunCaptures();
 
   static inline Engine* main_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/view.h"
 
@@ -192,6 +193,8 @@ void InputField::Activate(int caret) {
       focusedBy_ = scene_->InputSerial();
       scene_->SetKeyboardFocus(this);
     }
+    // A field scrolled out of sight comes into view when it takes the keyboard.
+    if (ScrollView* scroll = ScrollView::Around(view())) scroll->ScrollIntoView(view());
   }
   caret_ = std::clamp(caret, 0, Length());
   RestartBlink();
@@ -271,7 +274,8 @@ void InputField::OnKey(Key key) {
       if (focused_) LoseFocus(true);
       return;
     }
-    case Key::Tab: FocusNextField(); return;
+    case Key::Tab: FocusNextField(1); return;
+    case Key::BackTab: FocusNextField(-1); return;
   }
   if (!focused_) return;
   RestartBlink();
@@ -421,14 +425,15 @@ void InputField::Layout() {
   View::Invalidate();
 }
 
-void InputField::FocusNextField() {
+void InputField::FocusNextField(int step) {
   if (!scene_) return;
   std::vector<InputField*> fields;
   CollectFields(scene_->Root(), fields);
   const auto it = std::find(fields.begin(), fields.end(), this);
   if (it == fields.end() || fields.size() < 2) return;
-  InputField* next = std::next(it) == fields.end() ? fields.front() : *std::next(it);
-  next->ActivateInputField();
+  const auto count = static_cast<std::ptrdiff_t>(fields.size());
+  const std::ptrdiff_t at = ((it - fields.begin()) + step % count + count) % count;
+  fields[static_cast<size_t>(at)]->ActivateInputField();
 }
 
 }  // namespace qm

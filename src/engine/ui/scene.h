@@ -24,7 +24,8 @@ struct PointerState {
 };
 
 // Editing keys, delivered to the input field that has the keyboard focus.
-enum class Key { Backspace, Delete, Enter, Tab, Left, Right, Home, End };
+// BackTab is Shift+Tab.
+enum class Key { Backspace, Delete, Enter, Tab, BackTab, Left, Right, Home, End };
 
 // The canvas: a root view of 1080 layout units wide, scaled to the window by width, and the
 // event system that routes the pointer, the back key and typed text into it.

@@ -83,6 +83,40 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
   return b;
 }
 
+ScrollView* ScrollView::Around(const View& v) {
+  for (const View* p = v.Parent(); p; p = p->Parent()) {
+    if (ScrollView* scroll = p->GetComponent<ScrollView>(); scroll && scroll->content && Inside(&v, *scroll->content))
+      return scroll;
+  }
+  return nullptr;
+}
+
+void ScrollView::ScrollIntoView(const View& item) {
+  if (!content) return;
+  Affine rootToView;
+  if (!Viewport().ToRoot().Invert(rootToView)) return;
+  const Affine m = rootToView * item.ToRoot();
+  const Vec2 lo = m.Apply(item.RectMin());
+  const Vec2 hi = m.Apply(item.RectMax());
+  const Bounds view = ViewBounds();
+  Vec2 delta;
+  const bool axes[2] = {horizontal, vertical};
+  for (int a = 0; a < 2; ++a) {
+    if (!axes[a]) continue;
+    const float itemLo = std::min(Axis(lo, a), Axis(hi, a));
+    const float itemHi = std::max(Axis(lo, a), Axis(hi, a));
+    // The top (or left) of a tall item wins.
+    if (itemHi > Axis(view.max, a)) Axis(delta, a) = Axis(view.max, a) - itemHi;
+    else if (itemLo < Axis(view.min, a)) Axis(delta, a) = Axis(view.min, a) - itemLo;
+  }
+  if (delta.x == 0 && delta.y == 0) return;
+  Vec2 position = content->anchoredPosition + delta;
+  if (movement != Movement::Unrestricted) position += OffsetFor(position - content->anchoredPosition);
+  velocity_ = {};
+  SetContentPosition(position);
+  ReportIfMoved();
+}
+
 Vec2 ScrollView::OffsetFor(Vec2 delta) const {
   Vec2 offset;
   if (movement == Movement::Unrestricted || !content) return offset;
@@ -162,8 +196,12 @@ Vec2 ScrollView::PointerInViewport() const {
   return local;
 }
 
+bool ScrollView::Covers(const View* hit) const {
+  return Inside(hit, Viewport()) || (scrollArea && Inside(hit, *scrollArea));
+}
+
 void ScrollView::OnPointerPress(View* hit) {
-  if (!IsActive() || !content || !scene_ || !Inside(hit, Viewport())) return;
+  if (!IsActive() || !content || !scene_ || !Covers(hit)) return;
   pressing_ = true;
   dragging_ = false;
   pressPx_ = scene_->Pointer().position;
@@ -171,7 +209,7 @@ void ScrollView::OnPointerPress(View* hit) {
 }
 
 void ScrollView::OnWheel(View* hit, Vec2 notches) {
-  if (!IsActive() || !content || !Inside(hit, Viewport())) return;
+  if (!IsActive() || !content || !Covers(hit)) return;
   Vec2 delta;
   if (vertical) delta.y = -notches.y * wheelStep;
   if (horizontal) delta.x = (vertical ? -notches.x : notches.y) * wheelStep;
