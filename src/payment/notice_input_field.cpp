@@ -108,7 +108,6 @@ void NoticeInputField::Refuse(char32_t ch) {
   if (refusedChars_.find(shown) == std::string::npos) refusedChars_ += refusedChars_.empty() ? shown : " " + shown;
   refused_ = std::string(kRefusedMessage);
   refused_.replace(refused_.find("{0}"), 3, refusedChars_);
-  lengthAtRefusal_ = inputField ? inputField->Length() : 0;
   if (noticePanel) noticePanel->SetW(refused_);
 }
 
@@ -181,6 +180,7 @@ void NoticeInputField::Wipe() {
   refused_.clear();
   refusedChars_.clear();
   lastExpiry_.clear();
+  lengthSeen_ = 0;
   ClearNotice();
 }
 
@@ -209,10 +209,11 @@ void NoticeInputField::ClearNotice() {
 
 void NoticeInputField::OnValueChanged(std::string_view) {
   // A refusal stays until the player corrects the text (deletes from it, or empties it).
-  if (!refused_.empty() && (inputField->Length() < lengthAtRefusal_ || inputField->Length() == 0)) {
+  if (!refused_.empty() && inputField->Length() < lengthSeen_) {
     refused_.clear();
     refusedChars_.clear();
   }
+  lengthSeen_ = inputField->Length();
   if (InputClearNotice && refused_.empty()) ClearNotice();
   if (Mode == NIFType::CardNumber) FormatCardNumber();
   else if (Mode == NIFType::CreditDate) FormatDate();
@@ -256,19 +257,21 @@ void NoticeInputField::FormatDate() {
       }
       break;
     case 3:
-      if (text[2] != '/') text = text.substr(0, 2) + "/" + text[2];
+      if (text[2] != '/' && text.find('/') == std::string::npos) text = text.substr(0, 2) + "/" + text[2];
       break;
     default:
       // Pasted or typed in one go: the slash after the month.
       if (text.find('/') == std::string::npos && AllDigits(text)) text = text.substr(0, 2) + "/" + text.substr(2);
       break;
   }
-  // Whatever the edit (in the middle, a deletion, a paste), the month stays 01 to 12: an edit
-  // that would make it anything else is undone and told.
-  if (!IsExpiryPrefix(text)) {
+  // Whatever is typed or pasted, wherever the caret is, the month stays 01 to 12: an addition
+  // that would make it anything else is undone and told. (What a deletion leaves the check
+  // refuses until it is a month again.)
+  const bool grew = text.size() > lastExpiry_.size();
+  if (grew && !IsExpiryPrefix(text)) {
     text = lastExpiry_;
     refused_ = std::string(kMonthMessage);
-    lengthAtRefusal_ = static_cast<int32_t>(text.size()) + 1;
+    lengthSeen_ = static_cast<int32_t>(text.size());
     if (noticePanel) noticePanel->SetW(kMonthMessage);
   }
   lastExpiry_ = text;

@@ -122,7 +122,7 @@ class NoticeInputField : public BaseCell {
   std::string refused_;  // the message of a refusal still to be corrected
   std::string refusedChars_;
   std::string lastExpiry_;  // the last expiry text that was a possible expiry
-  int32_t lengthAtRefusal_ = 0;
+  int32_t lengthSeen_ = 0;  // a shorter text is a correction: it ends a refusal
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -26,12 +26,20 @@ class ShopWorld {
   static constexpr const char* kMenuShop = "MenuPanel/Shop";
   static constexpr const char* kDeposit = "DontDestroyOnLoad/DepositInfoUI";
 
-  explicit ShopWorld(const std::string& dataDir = {}) {
+  // An address nothing answers on: a build with a shop server, for tests that talk to none.
+  static constexpr const char* kNoAnswerRoot = "http://127.0.0.1:9";
+
+  // withServer false: a build without a shop server.
+  explicit ShopWorld(const std::string& dataDir = {}, bool withServer = true) {
     if (dataDir.empty()) ownData_ = std::make_unique<TempFolder>();
     GameHarness::Options options;
     options.scenes = true;
     options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
     harness_ = std::make_unique<GameHarness>(options);
+    if (withServer) {
+      Settings::Main()->Set(FunctionDefine::kServerRootKey, kNoAnswerRoot);
+      FunctionDefine::Instance->ApplySettings(*Settings::Main());
+    }
     polls_ = std::make_unique<ServicePolls>(harness_->engine());
     harness_->StepFrames(4);
     const std::string decline = std::string(SceneRegistry::kKeptName) + "/Ads/" + HouseAds::kDeclinePath;

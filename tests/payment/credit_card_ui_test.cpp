@@ -6,7 +6,14 @@
 
 #include "engine/core/tween_runner.h"
 #include "engine/services/web_view.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/view.h"
 #include "payment/notice_input_field.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_world.h"
 
@@ -18,6 +25,10 @@ constexpr const char* kWebview = "4000000000003220";
 constexpr const char* kBrowser = "4000000000000077";
 constexpr const char* kWaitForm = "4000000000000101";
 constexpr const char* kDeclined = "4000000000009995";
+constexpr const char* kNotice = "DontDestroyOnLoad/PaymentNotice";
+
+// Where the pointer is over the middle of `v`, in window pixels.
+Vec2 CentreOf(Scene& scene, const View& v) { return scene.RootToScreen(v.ToRoot().Apply((v.RectMin() + v.RectMax()) * 0.5f)); }
 
 // Card data never reaches the log.
 void ExpectNoCardDataLogged(const PaymentWorld& w, const std::string& number) {
@@ -115,6 +126,9 @@ TEST(CreditCardUI, ADeclinedCardIsQueriedAndFailsWithTheFormOpen) {
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_EQ(w.LogLinesWith("ConfirmResult: status=2"), 1);
   ExpectNoCardDataLogged(w, kDeclined);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Declined);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
 }
 
 TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
@@ -127,33 +141,130 @@ TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_EQ(w.LogLinesWith("client/orders/query"), 0);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::WaitForm);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
 }
 
-TEST(CreditCardUI, ABrowserStepIsQueriedOnceWhenTheAppComesBack) {
+// Open at the top with the number taking the keyboard; Tab and Shift+Tab walk the fields and
+// bring each into view; the wheel scrolls from anywhere over the card, the title too.
+TEST(CreditCardUI, TheFormIsReadyForTheNumberAndTheKeyboardAndWheelMoveThroughIt) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  Scene& scene = w.shop.h().scene();
+  EXPECT_FLOAT_EQ(form.scrollRect->verticalNormalizedPosition(), 1);
+  EXPECT_TRUE(form.if_cardnumber->inputField->isFocused());
+  EXPECT_EQ(form.text_amount->text(), "Pay $5 for 20 Remove Tips");
+  const NoticeInputField* order[] = {form.if_carddate.get(), form.if_cardcvc.get(), form.if_firstname.get(),
+                                     form.if_lastname.get(), form.if_email.get()};
+  for (const NoticeInputField* next : order) {
+    scene.KeyInput(Key::Tab);
+    w.shop.h().StepFrames(1);
+    ASSERT_TRUE(next->inputField->isFocused());
+    // All of the focused box is inside the viewport.
+    const View& viewport = form.scrollRect->Viewport();
+    const Vec2 top = viewport.ToRoot().Apply(viewport.RectMax());
+    const Vec2 bottom = viewport.ToRoot().Apply(viewport.RectMin());
+    const Vec2 boxTop = next->gameObject->ToRoot().Apply(next->gameObject->RectMax());
+    const Vec2 boxBottom = next->gameObject->ToRoot().Apply(next->gameObject->RectMin());
+    EXPECT_LE(boxTop.y, top.y + 0.5f);
+    EXPECT_GE(boxBottom.y, bottom.y - 0.5f);
+  }
+  EXPECT_LT(form.scrollRect->verticalNormalizedPosition(), 0.5f);
+  scene.KeyInput(Key::BackTab);
+  EXPECT_TRUE(form.if_lastname->inputField->isFocused());
+  scene.KeyInput(Key::BackTab);
+  EXPECT_TRUE(form.if_firstname->inputField->isFocused());
+  // The wheel over the title, outside the fields' viewport.
+  const View& title = *w.shop.root().Find(std::string(PaymentWorld::kCard) + "/No_Main/Title");
+  const float before = form.scrollRect->verticalNormalizedPosition();
+  scene.PointerWheel(CentreOf(scene, title), {0, 3});
+  w.shop.h().StepFrames(1);
+  EXPECT_GT(form.scrollRect->verticalNormalizedPosition(), before);
+}
+
+// What a field cannot take is refused in sight; a month stays 01 to 12 through any edit.
+TEST(CreditCardUI, RefusedInputIsToldAndTheMonthStaysAMonth) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  Scene& scene = w.shop.h().scene();
+  w.TypeInto("InputField_Email", "jürgen@mail.de");
+  w.shop.h().StepFrames(1);
+  EXPECT_EQ(form.if_email->Value(), "jrgen@mail.de");
+  const Label& emailNotice =
+      *w.shop.root().Find(std::string(PaymentWorld::kFields) + "InputField_Email/Notice/Text")->GetComponent<Label>();
+  EXPECT_EQ(emailNotice.text(), "\"ü\" cannot be used here");
+  EXPECT_FALSE(form.if_email->CheckEmail(true));
+  // Corrected: the refusal goes.
+  scene.KeyInput(Key::End);
+  scene.KeyInput(Key::Backspace);
+  w.TypeInto("InputField_Email", "e");
+  w.shop.h().StepFrames(1);
+  EXPECT_TRUE(form.if_email->refused().empty());
+  EXPECT_TRUE(form.if_email->CheckEmail(true));
+
+  // Expiry: a digit typed in the middle that would make month 19 is undone and told.
+  w.TypeInto("InputField_Date", "1230");
+  ASSERT_EQ(form.if_carddate->Value(), "12/30");
+  scene.KeyInput(Key::Home);
+  scene.KeyInput(Key::Right);
+  w.shop.h().TypeText("9");
+  EXPECT_EQ(form.if_carddate->Value(), "12/30");
+  EXPECT_EQ(form.if_carddate->refused(), NoticeInputField::kMonthMessage);
+  EXPECT_FALSE(form.if_carddate->CheckDateLen7(true));
+  // Deleting the month's first digit leaves no month: the check says so.
+  scene.KeyInput(Key::Home);
+  scene.KeyInput(Key::Delete);
+  w.shop.h().StepFrames(1);
+  EXPECT_FALSE(form.if_carddate->CheckDateLen7(true));
+  // Emptied and typed again in one go, as a paste.
+  scene.KeyInput(Key::End);
+  for (int i = 0; i < 8; ++i) scene.KeyInput(Key::Backspace);
+  ASSERT_EQ(form.if_carddate->Value(), "");
+  w.shop.h().TypeText("0130");
+  EXPECT_EQ(form.if_carddate->Value(), "01/30");
+  EXPECT_TRUE(form.if_carddate->CheckDateLen7(true));
+}
+
+// The browser road: a return before paying tells the player and keeps the order; the return
+// after paying grants it, once.
+TEST(CreditCardUI, ABrowserOrderIsAskedAboutOnEveryReturnUntilItIsPaid) {
   PaymentWorld w;
   w.PayWith(kBrowser);
   ASSERT_TRUE(w.shop.StepUntil([&] { return CreditCardUI::IsBrowserMode; }));
   ASSERT_EQ(w.links.opened().size(), 1u);
   const std::string page = w.links.opened()[0];
   EXPECT_TRUE(WebView::IsWebUrl(page));
+  ASSERT_EQ(OrderJournal::Entries().size(), 1u);
+  // Back before paying: not paid yet, said so, and still open.
   w.shop.h().Background();
-  // The player pays in the browser.
+  w.shop.h().Foreground();
+  ASSERT_TRUE(w.shop.StepUntil([&] { return w.LogLinesWith("status=1: not final yet") == 1; })) << w.DumpLog();
+  EXPECT_TRUE(CreditCardUI::IsBrowserMode);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NotPaidInTime);
+  EXPECT_TRUE(w.paid.empty());
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
+  // The player pays in the browser and comes back.
+  w.shop.h().Background();
   httplib::Client client(w.sandbox.Root());
-  const std::string path = page.substr(w.sandbox.Root().size());
-  const auto paid = client.Post(path + "/pay");
+  const auto paid = client.Post(page.substr(w.sandbox.Root().size()) + "/pay");
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->status, 303);
   w.shop.h().Foreground();
-  EXPECT_FALSE(CreditCardUI::IsBrowserMode);
   ASSERT_TRUE(w.Settled());
-  // A second return asks nothing more.
+  EXPECT_FALSE(CreditCardUI::IsBrowserMode);
+  // A later return asks nothing more.
   w.shop.h().Background();
   w.shop.h().Foreground();
   w.shop.StepRealSeconds(0.5);
   EXPECT_EQ(w.paid.size(), 1u);
   EXPECT_TRUE(w.failed.empty());
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
-  EXPECT_EQ(w.LogLinesWith("GET /api/v1/client/orders/query"), 1);
+  EXPECT_EQ(w.LogLinesWith("GET /api/v1/client/orders/query"), 2);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
   EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
 }
 
@@ -179,6 +290,10 @@ TEST(CreditCardUI, AnOrderQueryCutOnEveryAttemptEndsQuietlyWithTheFormOpen) {
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_FALSE(w.Shown("DontDestroyOnLoad/WaittingUI/Waitting_CreditCardUI"));
+  // The player is told, and the order stays in the journal for the next start.
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Unreachable);
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
 }
 
 }  // namespace
