@@ -25,6 +25,7 @@
 #include "engine/services/unavailable_app_store.h"
 #include "engine/services/xdg_open_url.h"
 #include "net/util/random_center.h"
+#include "payment/payment_notice.h"
 #include "screens/game_panel.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
@@ -130,6 +131,10 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   // The loading panel, then the game scene's menu.
   scenes.Start();
 
+  // A sandbox that dies is reaped at once, and the player learns that the shop is gone.
+  engine->onPoll.Add(&sandbox, [&sandbox] {
+    if (sandbox.ReapIfEnded()) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
+  });
   ReplayRunner replay(*engine);
   replay.Add(actions);
   int64_t afterReplay = 0;
@@ -141,6 +146,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   }
   engine->Run(options.frames);
   engine->onPoll.RemoveOwner(links.get());
+  engine->onPoll.RemoveOwner(&sandbox);
   // Closing keeps the game for the next start, as going to the background does.
   if (GameSession* session = scenes.session()) session->screen().SaveUnfinishedGame();
   Storage::SaveConfig();

@@ -163,6 +163,19 @@ void SandboxLauncher::Configure(Settings& settings, const std::string& root, con
   if (!settings.Has(FunctionDefine::kIsPayCenterKey)) settings.Set(FunctionDefine::kIsPayCenterKey, true);
 }
 
+bool SandboxLauncher::ReapIfEnded() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done != pid_) return false;
+  Log::Error("sandbox: it ended by itself (status " + std::to_string(ExitStatus(status)) + "); the shop is unreachable");
+  pid_ = -1;
+  CloseFd(stdinFd_);
+  port_ = 0;
+  root_.clear();
+  return true;
+}
+
 int SandboxLauncher::Stop() {
   if (pid_ <= 0) return -1;
   kill(pid_, SIGTERM);

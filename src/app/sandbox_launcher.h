@@ -48,6 +48,9 @@ class SandboxLauncher {
   // SIGTERM and wait (SIGKILL after kStopSeconds); the exit status, or -1 when none ran.
   int Stop();
 
+  // Reaps a sandbox that ended by itself (its status logged); true once, when it did.
+  bool ReapIfEnded();
+
   bool Running() const { return pid_ > 0; }
   const std::string& Root() const { return root_; }
   int Port() const { return port_; }

@@ -127,7 +127,7 @@ TEST(PurchaserScene, EverySuccessGrantsAndAnUnknownPackGrantsTheFirst) {
 // A build without a shop server: the packs say so, and a press explains it instead of opening a
 // payment screen.
 TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen) {
-  ShopWorld world({}, false);
+  ShopWorld world({}, {});
   world.h().Press("MenuPanel/Card/Shop");
   const std::string pack = std::string(ShopWorld::kMenuShop) + "/Card/Content/Pack1";
   const View* price = world.root().Find(pack + "/Price/Value");

@@ -28,18 +28,28 @@ class ShopWorld {
 
   // An address nothing answers on: a build with a shop server, for tests that talk to none.
   static constexpr const char* kNoAnswerRoot = "http://127.0.0.1:9";
+  using Configure = std::function<void(Settings&)>;
+  static Configure WithServer() {
+    return [](Settings& settings) { settings.Set(FunctionDefine::kServerRootKey, kNoAnswerRoot); };
+  }
+  // The settings --sandbox makes for the sandbox (the launcher's own); payCenter false: the
+  // player's settings chose the game-server road.
+  static Configure AtSandbox(const SandboxProcess& sandbox, bool payCenter) {
+    return [&sandbox, payCenter](Settings& settings) {
+      if (!payCenter) settings.Set(FunctionDefine::kIsPayCenterKey, false);
+      const SandboxProcess::Keys& k = sandbox.GetKeys();
+      SandboxLauncher::Configure(settings, sandbox.Root(), {k.appKey, k.appSecret, k.authKey, k.encryptKey});
+    };
+  }
 
-  // withServer false: a build without a shop server.
-  explicit ShopWorld(const std::string& dataDir = {}, bool withServer = true) {
+  // configure empty: a build without a shop server.
+  explicit ShopWorld(const std::string& dataDir = {}, const Configure& configure = WithServer()) {
     if (dataDir.empty()) ownData_ = std::make_unique<TempFolder>();
     GameHarness::Options options;
     options.scenes = true;
     options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
+    options.configure = configure;
     harness_ = std::make_unique<GameHarness>(options);
-    if (withServer) {
-      Settings::Main()->Set(FunctionDefine::kServerRootKey, kNoAnswerRoot);
-      FunctionDefine::Instance->ApplySettings(*Settings::Main());
-    }
     polls_ = std::make_unique<ServicePolls>(harness_->engine());
     harness_->StepFrames(4);
     const std::string decline = std::string(SceneRegistry::kKeptName) + "/Ads/" + HouseAds::kDeclinePath;
@@ -62,15 +72,6 @@ class ShopWorld {
   void BuyFromMenu(int index) {
     harness_->Press("MenuPanel/Card/Shop");
     harness_->Press(std::string(kMenuShop) + "/Card/Content/Pack" + std::to_string(index));
-  }
-  // The charge hub at the sandbox as --sandbox points it: the launcher's settings, read by the
-  // hub as at its creation. payCenter false: the player's settings chose the game-server road.
-  static void PointAt(const SandboxProcess& sandbox, bool payCenter) {
-    Settings& settings = *Settings::Main();
-    if (!payCenter) settings.Set(FunctionDefine::kIsPayCenterKey, false);
-    const SandboxProcess::Keys& k = sandbox.GetKeys();
-    SandboxLauncher::Configure(settings, sandbox.Root(), {k.appKey, k.appSecret, k.authKey, k.encryptKey});
-    FunctionDefine::Instance->ApplySettings(settings);
   }
   // Frames (with a little real time each, for the servers and the browser) until `done`;
   // false when it did not happen within `seconds` of real time.

@@ -16,6 +16,7 @@
 #include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_world.h"
+#include "payment/waitting_ui.h"
 
 namespace qm::test {
 namespace {
@@ -143,6 +144,33 @@ TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
   EXPECT_EQ(w.LogLinesWith("client/orders/query"), 0);
   ASSERT_TRUE(w.Shown(kNotice));
   EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::WaitForm);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
+}
+
+// A slow confirmation: the overlay says what it waits for and, after 10 s, offers to stop
+// waiting; stopping keeps the order, whose answer still grants the pack.
+TEST(CreditCardUI, ASlowConfirmationCanBeLeftAndStillGrants) {
+  PaymentWorld w;
+  w.sandbox.Fault({.fault = "slow", .seconds = 4, .path = "/api/v1/client/orders/query", .count = 1});
+  w.PayWith(kComplete);
+  const std::string cell = std::string(PaymentWorld::kCard) + "/Waitting_CreditCardUI";
+  ASSERT_TRUE(w.shop.StepUntil([&] { return w.LogLinesWith("GET api=client/orders/query") == 1; }));
+  w.shop.h().StepFrames(1);
+  ASSERT_TRUE(w.Shown(cell)) << w.DumpLog();
+  const View& overlay = *w.shop.root().Find(cell);
+  EXPECT_EQ(overlay.Find("Content/Text")->GetComponent<Label>()->text(), "Checking your payment…");
+  EXPECT_FALSE(w.Shown(cell + "/Content/Stop"));
+  w.shop.h().StepSeconds(WaittingUI::kOfferStopSeconds + 0.5);
+  ASSERT_TRUE(w.Shown(cell + "/Content/Stop"));
+  EXPECT_EQ(overlay.Find("Content/Stop/Text")->GetComponent<Label>()->text(), "Stop waiting");
+  EXPECT_TRUE(w.Shown(cell + "/Content/Hint"));
+  ASSERT_TRUE(w.shop.h().Press(cell + "/Content/Stop"));
+  EXPECT_FALSE(w.Shown(cell));
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
+  EXPECT_TRUE(w.paid.empty());
+  ASSERT_TRUE(w.Settled());
+  EXPECT_EQ(w.paid.size(), 1u);
+  EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
   EXPECT_TRUE(OrderJournal::Entries().empty());
 }
 

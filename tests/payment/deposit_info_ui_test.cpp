@@ -73,9 +73,8 @@ int CountOf(const std::string& text, const std::string& what) {
 // The sandbox's log in a file of its own, the world pointed at it.
 struct SandboxShop {
   explicit SandboxShop(bool payCenter)
-      : sandbox(SandboxProcess::GenerateKeys(), (logDir.path() / "sandbox.log").string()) {
-    ShopWorld::PointAt(sandbox, payCenter);
-  }
+      : sandbox(SandboxProcess::GenerateKeys(), (logDir.path() / "sandbox.log").string()),
+        world({}, ShopWorld::AtSandbox(sandbox, payCenter)) {}
   std::string Log() const { return ReadFile((logDir.path() / "sandbox.log").string()); }
   bool PageShown() {
     return world.Shown("DontDestroyOnLoad/PayWebViewCanvas") && PayWebViewCanvas::Instance->webView &&
@@ -104,8 +103,8 @@ struct SandboxShop {
   }
 
   TempFolder logDir;
-  ShopWorld world;
   SandboxProcess sandbox;
+  ShopWorld world;
 };
 
 TEST(DepositInfoUI, ThePriceShowsThroughTheCashFormatter) {

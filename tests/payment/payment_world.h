@@ -33,9 +33,7 @@ class PaymentWorld {
   static constexpr const char* kOnPaypal = "DontDestroyOnLoad/DepositInfoUI/No_Main/Info/Channels/paypal";
   static constexpr int kPack = 1;
 
-  explicit PaymentWorld(bool payCenter = true) {
-    Log::Clear();
-    ShopWorld::PointAt(sandbox, payCenter);
+  explicit PaymentWorld(bool payCenter = true) : shop({}, ShopWorld::AtSandbox(sandbox, payCenter)) {
     FunctionDefine& hub = *FunctionDefine::Instance;
     hub.chargeSuccessCallBackParams1.Add(this, [this](const Commodity& c) { paid.push_back(c); });
     hub.chargeFailCallBackParams1.Add(this, [this](const Commodity& c) { failed.push_back(c); });
@@ -123,6 +121,10 @@ class PaymentWorld {
     return n;
   }
 
+  // First: the log of this world only.
+  struct LogCleared {
+    LogCleared() { Log::Clear(); }
+  } cleared;
   RecordingOpenUrl links;
   SandboxProcess sandbox;
   ShopWorld shop;

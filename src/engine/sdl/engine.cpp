@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_host_window.h"
 #include "engine/services/clipboard.h"
 #include "engine/ui/view.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
+  if (SDL_Window* window = engine->renderer_->target().window()) engine->host_ = std::make_unique<SdlHostWindow>(window);
   int w = options.width;
   int h = options.height;
   engine->renderer_->target().WindowPixelSize(w, h);

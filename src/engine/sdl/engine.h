@@ -17,6 +17,8 @@
 
 namespace qm {
 
+class HostWindow;
+
 // The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
 // runs each frame in this order: input (window events, then scripted input) -> clock ->
 // pending starts -> per-frame steps in scene order -> routines and delayed calls -> tweens ->
@@ -89,6 +91,7 @@ class Engine {
   Options options_;
   std::unique_ptr<SdlLibrary> sdl_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
   // The world: destroyed scene first, so behaviours going away still find their scheduler.
   Scheduler scheduler_;
   TweenRunner tweens_;

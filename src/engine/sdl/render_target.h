@@ -24,6 +24,7 @@ class RenderTarget {
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
   bool offscreen() const { return !window_; }
+  SDL_Window* window() const { return window_.get(); }
   // Output size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }

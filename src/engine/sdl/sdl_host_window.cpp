@@ -1,0 +1,85 @@
+#include "engine/sdl/sdl_host_window.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "engine/core/log.h"
+
+namespace qm {
+namespace {
+
+// The process id a window says it belongs to (_NET_WM_PID), or 0.
+pid_t PidOf(Display* display, Window window, Atom pidAtom) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  pid_t pid = 0;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr && format == 32 && count == 1) {
+    pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+  }
+  if (data != nullptr) XFree(data);
+  return pid;
+}
+
+// The first window under `parent` (depth first) that belongs to `pid`.
+Window FindWindowOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int depth) {
+  Window root = 0;
+  Window up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    if (PidOf(display, children[i], pidAtom) == pid) found = children[i];
+    else if (depth > 0) found = FindWindowOf(display, children[i], pidAtom, pid, depth - 1);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+Vec2 SdlHostWindow::DesktopOf(Vec2 px) const {
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const float scale = PointsPerPixel();
+  return {static_cast<float>(x) + px.x * scale, static_cast<float>(y) + px.y * scale};
+}
+
+float SdlHostWindow::PointsPerPixel() const {
+  int points = 0;
+  int h = 0;
+  int pixels = 0;
+  SDL_GetWindowSize(window_, &points, &h);
+  SDL_GetWindowSizeInPixels(window_, &pixels, &h);
+  return pixels > 0 ? static_cast<float>(points) / static_cast<float>(pixels) : 1.0f;
+}
+
+bool SdlHostWindow::KeepAbove(pid_t pid) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+    if (!reportedNoX11_) Log::Info("host window: no X11 window; the browser window is not kept above the game");
+    reportedNoX11_ = true;
+    return false;
+  }
+  Display* display = info.info.x11.display;
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == None) return false;
+  // Top-level windows sit at most a frame or two below the root.
+  const Window browser = FindWindowOf(display, DefaultRootWindow(display), pidAtom, pid, 2);
+  if (browser == 0) return false;
+  XSetTransientForHint(display, browser, info.info.x11.window);
+  XRaiseWindow(display, browser);
+  XFlush(display);
+  return true;
+}
+
+}  // namespace qm
