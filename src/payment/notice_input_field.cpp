@@ -6,6 +6,7 @@
 
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/view.h"
 #include "payment/credit_card.h"
 
@@ -108,7 +109,11 @@ void NoticeInputField::Refuse(char32_t ch) {
   if (refusedChars_.find(shown) == std::string::npos) refusedChars_ += refusedChars_.empty() ? shown : " " + shown;
   refused_ = std::string(kRefusedMessage);
   refused_.replace(refused_.find("{0}"), 3, refusedChars_);
-  if (noticePanel) noticePanel->SetW(refused_);
+  if (noticePanel) {
+    noticePanel->SetW(refused_);
+    // The notice under the box is what the player must see.
+    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject)) scroll->ScrollIntoView(*noticePanel->gameObject);
+  }
 }
 
 bool NoticeInputField::IsExpiryPrefix(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_clipboard.h"
 #include "engine/sdl/sdl_host_window.h"
 #include "engine/services/clipboard.h"
 #include "engine/ui/view.h"
@@ -32,6 +33,8 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
   if (SDL_Window* window = engine->renderer_->target().window()) engine->host_ = std::make_unique<SdlHostWindow>(window);
+  // The program's clipboard (copy, and Ctrl+V / Shift+Insert into a field), unless one is there.
+  if (!Clipboard::Main()) engine->clipboard_ = std::make_unique<SdlClipboard>();
   int w = options.width;
   int h = options.height;
   engine->renderer_->target().WindowPixelSize(w, h);

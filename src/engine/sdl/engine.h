@@ -17,6 +17,7 @@
 
 namespace qm {
 
+class Clipboard;
 class HostWindow;
 
 // The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
@@ -92,6 +93,7 @@ class Engine {
   std::unique_ptr<SdlLibrary> sdl_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
+  std::unique_ptr<Clipboard> clipboard_;
   // The world: destroyed scene first, so behaviours going away still find their scheduler.
   Scheduler scheduler_;
   TweenRunner tweens_;

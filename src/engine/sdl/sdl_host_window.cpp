@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <vector>
+
 #include "engine/core/log.h"
 
 namespace qm {
@@ -27,20 +29,18 @@ pid_t PidOf(Display* display, Window window, Atom pidAtom) {
   return pid;
 }
 
-// The first window under `parent` (depth first) that belongs to `pid`.
-Window FindWindowOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int depth) {
+// The windows under `parent` (down to `depth` levels) that belong to `pid`.
+void FindWindowsOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int depth, std::vector<Window>& found) {
   Window root = 0;
   Window up = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    if (PidOf(display, children[i], pidAtom) == pid) found = children[i];
-    else if (depth > 0) found = FindWindowOf(display, children[i], pidAtom, pid, depth - 1);
+  if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (PidOf(display, children[i], pidAtom) == pid) found.push_back(children[i]);
+    else if (depth > 0) FindWindowsOf(display, children[i], pidAtom, pid, depth - 1, found);
   }
   if (children != nullptr) XFree(children);
-  return found;
 }
 
 }  // namespace
@@ -74,11 +74,15 @@ bool SdlHostWindow::KeepAbove(pid_t pid) {
   const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
   if (pidAtom == None) return false;
   // Top-level windows sit at most a frame or two below the root.
-  const Window browser = FindWindowOf(display, DefaultRootWindow(display), pidAtom, pid, 2);
-  if (browser == 0) return false;
-  XSetTransientForHint(display, browser, info.info.x11.window);
-  XRaiseWindow(display, browser);
+  std::vector<Window> browser;
+  FindWindowsOf(display, DefaultRootWindow(display), pidAtom, pid, 2, browser);
+  if (browser.empty()) return false;
+  for (const Window window : browser) {
+    XSetTransientForHint(display, window, info.info.x11.window);
+    XRaiseWindow(display, window);
+  }
   XFlush(display);
+  Log::Info("host window: the browser's window is kept above the game");
   return true;
 }
 

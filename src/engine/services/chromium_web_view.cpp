@@ -346,6 +346,11 @@ void ChromiumWebView::RunScript(std::string script, bool wantValue, ScriptDone d
 void ChromiumWebView::Poll() {
   if (!RunDeferred()) return;
   if (!session_) return;
+  // The browser's window shows up a little after the page: look for it now and then until it is
+  // kept above the game.
+  if (!keptAbove_ && !hidden_ && windowId_ && process_ && ++keepAbovePolls_ % kKeepAboveEvery == 0) {
+    if (HostWindow* host = HostWindow::Main()) keptAbove_ = host->KeepAbove(process_->Pid());
+  }
   const std::weak_ptr<const bool> life = Life();
   const uint64_t generation = generation_;
   std::vector<DevtoolsSession::Message> batch = session_->Poll();
@@ -442,6 +447,7 @@ std::vector<DevtoolsSession::Message> ChromiumWebView::Teardown() {
   session_.reset();
   process_.reset();  // kills and reaps the browser, removes its profile
   keptAbove_ = false;
+  keepAbovePolls_ = 0;
   phase_ = Phase::Off;
   ++generation_;
   targetId_.clear();
