@@ -127,9 +127,15 @@ TEST(PurchaserScene, EverySuccessGrantsAndAnUnknownPackGrantsTheFirst) {
 // A build without a shop server: the packs say so, and a press explains it instead of opening a
 // payment screen.
 TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen) {
+  const std::string pack = std::string(ShopWorld::kMenuShop) + "/Card/Content/Pack1";
+  {
+    // With a server the pack shows its price.
+    ShopWorld open;
+    open.h().Press("MenuPanel/Card/Shop");
+    EXPECT_EQ(open.root().Find(pack + "/Price/Value")->GetComponent<Label>()->text(), "$5");
+  }
   ShopWorld world({}, {});
   world.h().Press("MenuPanel/Card/Shop");
-  const std::string pack = std::string(ShopWorld::kMenuShop) + "/Card/Content/Pack1";
   const View* price = world.root().Find(pack + "/Price/Value");
   ASSERT_NE(price, nullptr);
   EXPECT_EQ(price->GetComponent<Label>()->text(), "Unavailable");
@@ -140,10 +146,6 @@ TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen)
   ASSERT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
   EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NoServer);
   EXPECT_EQ(PaymentNotice::Instance->title->text(), "Shop unavailable");
-  // With a server the same pack shows its price.
-  ShopWorld open;
-  open.h().Press("MenuPanel/Card/Shop");
-  EXPECT_EQ(open.root().Find(pack + "/Price/Value")->GetComponent<Label>()->text(), "$5");
 }
 
 // The shop shows the stock of each tip, and follows it while open.

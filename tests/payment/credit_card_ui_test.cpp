@@ -151,7 +151,8 @@ TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
 // waiting; stopping keeps the order, whose answer still grants the pack.
 TEST(CreditCardUI, ASlowConfirmationCanBeLeftAndStillGrants) {
   PaymentWorld w;
-  w.sandbox.Fault({.fault = "slow", .seconds = 4, .path = "/api/v1/client/orders/query", .count = 1});
+  // Slow enough to outlast the frames stepped below, however slow this machine.
+  w.sandbox.Fault({.fault = "slow", .seconds = 15, .path = "/api/v1/client/orders/query", .count = 1});
   w.PayWith(kComplete);
   const std::string cell = std::string(PaymentWorld::kCard) + "/Waitting_CreditCardUI";
   ASSERT_TRUE(w.shop.StepUntil([&] { return w.LogLinesWith("GET api=client/orders/query") == 1; }));

@@ -113,6 +113,10 @@ std::string MakeProfileDir(std::string& error) {
   return templ;
 }
 
+// "/.org.chromium.Chromium.XXXXXX/SingletonSocket", and the room of a socket path.
+constexpr size_t kSocketPathInTemp = 47;
+constexpr size_t kMaxSocketPath = 108;
+
 void CloseAll(std::initializer_list<int> fds) {
   for (int fd : fds)
     if (fd >= 0) close(fd);
@@ -183,10 +187,12 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // The browser's own temporary files go inside the profile, so they go with it.
-  const std::string temp = profile + "/tmp";
+  // The browser's own temporary files go inside the profile, so they go with it; but its
+  // singleton socket lives there too, and a socket path has at most 107 bytes.
+  const std::string temp = profile + "/t";
   std::error_code tempError;
-  std::filesystem::create_directory(temp, tempError);
+  if (temp.size() + kSocketPathInTemp < kMaxSocketPath) std::filesystem::create_directory(temp, tempError);
+  else tempError = std::make_error_code(std::errc::filename_too_long);
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e)
     if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);
