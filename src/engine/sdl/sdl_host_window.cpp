@@ -43,6 +43,10 @@ void FindWindowsOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int
   if (children != nullptr) XFree(children);
 }
 
+// Other programs' windows may go at any moment between two requests about them; Xlib's own
+// handler would end this program over that.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 Vec2 SdlHostWindow::DesktopOf(Vec2 px) const {
@@ -73,15 +77,18 @@ bool SdlHostWindow::KeepAbove(pid_t pid) {
   Display* display = info.info.x11.display;
   const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
   if (pidAtom == None) return false;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(&IgnoreXError);
   // Top-level windows sit at most a frame or two below the root.
   std::vector<Window> browser;
   FindWindowsOf(display, DefaultRootWindow(display), pidAtom, pid, 2, browser);
-  if (browser.empty()) return false;
   for (const Window window : browser) {
     XSetTransientForHint(display, window, info.info.x11.window);
     XRaiseWindow(display, window);
   }
-  XFlush(display);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (browser.empty()) return false;
   Log::Info("host window: the browser's window is kept above the game");
   return true;
 }
