@@ -2,6 +2,7 @@
 
 #include "app/panel_kit.h"
 #include "engine/ui/view.h"
+#include "engine/ui/window_fill.h"
 #include "screens/bkg_panel.h"
 #include "screens/snow_fall.h"
 #include "screens/theme_table.h"
@@ -19,9 +20,11 @@ BkgPanel& BuildBkgPanel(View& v) {
   v.Stretch();
   View& background = v.AddChild("Background");
   background.Stretch();
+  background.AddComponent<WindowFill>();
   Image& gradient = PanelKit::Paint(background, Image::Shape::Gradient, PanelKit::kWhite);
   View& snow = v.AddChild("Snow");
   snow.Stretch();
+  snow.AddComponent<WindowFill>();
   snow.AddComponent<SnowFall>();
   View& noti = PanelKit::Place(v, "Noti", {kBadgeSize, kBadgeSize}, {-60, -60});
   noti.anchorMin = noti.anchorMax = {1, 1};

@@ -21,17 +21,20 @@ namespace qm {
 namespace {
 
 // The band above the board. Its first row, which it shares with the top bar's corner buttons,
-// holds the only control: the score below may run into the board on short screens.
+// holds the only control; the score sits between that row and the board.
 constexpr float kTopHeight = 380;
 constexpr float kRowY = 82;
 constexpr Vec2 kChip{262, 92};
 constexpr float kBestX = -92;
 constexpr float kTimeX = 186;
-constexpr float kScoreY = -90;
+constexpr float kScoreY = -56;
 constexpr float kPauseButton = 104;
 constexpr float kPauseX = -298;
+// The board sits a little above the canvas centre, so that the tip bar under it stays clear of
+// the banner, which takes up to 200 layout units on the smallest windows.
+constexpr float kBoardLift = 40;
 // The tip bar under the board.
-constexpr float kBottomHeight = 226;
+constexpr float kBottomHeight = 200;
 constexpr float kTip = 176;
 constexpr float kTipGap = 290;
 constexpr float kTipIcon = 116;
@@ -190,6 +193,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   v.SetActive(false);
   v.Stretch();
   Game& game = BuildBoard(board);
+  board.anchoredPosition = {0, kBoardLift};
   AddBoardIntro(board);
 
   GamePanel& panel = v.AddComponent<GamePanel>();

@@ -29,6 +29,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
+#include "engine/ui/window_fill.h"
 #include "monetize/admob_controller.h"
 #include "monetize/base.h"
 #include "monetize/function_define.h"
@@ -126,6 +127,7 @@ void GameScenes::BuildLoading(SceneStage& stage) {
   AddSceneBase(stage);
   View& panel = stage.Add("LoadingPanel");
   panel.Stretch();
+  panel.AddComponent<WindowFill>();
   Image& background = panel.AddComponent<Image>();
   background.SetShape(Image::Shape::Gradient);
   background.SetColor(kLoadingTop);

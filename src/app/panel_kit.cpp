@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
+#include "engine/ui/window_fill.h"
 #include "screens/base_panel.h"
 #include "screens/label_fit.h"
 #include "screens/text/word_label.h"
@@ -45,6 +46,7 @@ Image& PanelKit::Paint(View& v, Image::Shape shape, Color color) {
 View& PanelKit::Shade(View& panel) {
   View& shade = panel.AddChild("Shade");
   shade.Stretch();
+  shade.AddComponent<WindowFill>();
   Paint(shade, Image::Shape::Rect, kShade).raycastTarget = true;
   return shade;
 }

@@ -88,8 +88,8 @@ void GamePanel::OnEnable() {
   SetShown(gameGo, true);
   UpdateLevel();
   if (bottomRect && Game::main) {
-    const float boardHeight = Game::main->view().Size().y;
-    bottomRect->anchoredPosition.y = -boardHeight / 2 - bottomRect->Size().y / 2;
+    const View& board = Game::main->view();
+    bottomRect->anchoredPosition.y = board.anchoredPosition.y - board.Size().y / 2 - bottomRect->Size().y / 2;
     View::Invalidate();
   }
   SwitchThemeBtn();

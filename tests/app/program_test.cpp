@@ -19,6 +19,7 @@
 #include "screens/game_panel.h"
 #include "state/game_user.h"
 #include "support/board_bot.h"
+#include "support/ending_game.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
 
@@ -179,13 +180,12 @@ struct RecordedGame {
   bool finished = false;
 };
 
-RecordedGame RecordGame(uint32_t seed, int width, int height) {
+RecordedGame RecordGame(uint32_t seed, const std::string& dataDir) {
   RecordedGame game;
   GameHarness::Options o;
   o.guideStep = GameUser::kGuideDone;
   o.seed = seed;
-  o.width = width;
-  o.height = height;
+  o.dataDir = dataDir;
   o.scenes = true;
   GameHarness h(o);
   std::string error;
@@ -226,8 +226,10 @@ RecordedGame RecordGame(uint32_t seed, int width, int height) {
 }
 
 TEST_F(ProgramTest, AReplayOfAFinishedGameGivesTheSameDumpEveryTime) {
-  // A wide window: two rows, so the game ends within a few moves.
-  const RecordedGame game = RecordGame(4, 960, 540);
+  // After a start that left a game one move from its end, so this one ends within a move or two.
+  const std::string recorded = FreshData();
+  EndingGame::Store(recorded);
+  const RecordedGame game = RecordGame(4, recorded);
   ASSERT_TRUE(game.finished);
   const std::string replay = dir.Write("game.json", game.replay.dump(1));
   std::vector<json> dumps;
@@ -235,10 +237,11 @@ TEST_F(ProgramTest, AReplayOfAFinishedGameGivesTheSameDumpEveryTime) {
     // One data directory path for both runs, made afresh, so even the log lines match.
     const std::string data = dir.File("same-data");
     std::filesystem::remove_all(data);
+    EndingGame::Store(data);
     const std::string dump = dir.File("finished" + std::to_string(run) + ".json");
     // The log's ring is the process's: only this run's lines.
     Log::Clear();
-    ASSERT_EQ(Run({"--offscreen", "--fast", "--size", "960x540", "--guide-step", "4", "--seed", "4", "--data-dir", data,
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--seed", "4", "--data-dir", data,
                    "--replay", replay, "--dump-state", dump}),
               0)
         << err.str();

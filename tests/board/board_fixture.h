@@ -23,7 +23,7 @@ class BoardWorld {
  public:
   static constexpr float kFrame = 1.0f / 60;
 
-  // `windowPx` sets the layout: 1080 units wide, the height following the window's shape.
+  // `windowPx`: the window the 1080 x 1920 canvas is fitted into.
   explicit BoardWorld(Vec2 windowPx = {540, 960}) {
     Clock::Reset();
     Random::InitState(20240601u);

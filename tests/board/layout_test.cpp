@@ -36,13 +36,15 @@ TEST(BoardLayout, SizesTheGridFromTheScreenLayout) {
       // The program's own screen design.
       {"scene design", {540, 960}, kBoardCellHeight, kBoardOffset, 7, 7, {949.3f, 1165},
        {-389.7f, -487.5f}, {-389.7f, -412.5f}},
-      {"very tall", {540, 2000}, 100, {0, 0}, 11, 7, {}, {}, {}},
-      // Landscape: the layout is 1080 x 607.5, so only two rows; the columns still fill 96%.
-      {"wide", {1920, 1080}, 100, {0, 0}, 11, 2, {952.6f, 250}, {-433.0f, -75}, {-433.0f, -25}},
+      // The canvas keeps its design size in every window, so the board keeps its shape too.
+      {"very tall", {540, 2000}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
+      {"landscape", {1920, 1080}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
+      {"small landscape", {480, 320}, kBoardCellHeight, kBoardOffset, 7, 7, {949.3f, 1165},
+       {-389.7f, -487.5f}, {-389.7f, -412.5f}},
       // Columns have no cap.
       {"small cells", {540, 960}, 80, {30, 10}, 14, 7, {}, {}, {}},
-      // Less room than two rows: the board still gets the smallest workable size.
-      {"too small", {2000, 500}, 100, {0, 0}, 11, 2, {}, {}, {}},
+      // Cells too big for two rows or columns: the board still gets the smallest workable size.
+      {"too small", {540, 960}, 800, {0, 0}, 2, 2, {}, {}, {}},
   };
   for (const LayoutCase& c : cases) {
     test::BoardWorld world(c.windowPx);
@@ -162,15 +164,20 @@ TEST(BoardLayout, ANewLayoutReshapesTheGridAndASameOneKeepsIt) {
   const auto* grid = world.game->dots.data();
   world.game->GameInit();
   EXPECT_EQ(world.game->dots.data(), grid);
-  // The window turns to landscape between two games.
+  // The window turns to landscape between two games: the canvas, and so the grid, stay.
   world.scene.SetScreenSize(1920, 1080);
   world.game->GameInit();
-  EXPECT_EQ(world.game->cellSizeY, 2);
-  ASSERT_EQ(world.game->dots.size(), static_cast<size_t>(world.game->cellSizeX));
-  for (const auto& column : world.game->dots) EXPECT_EQ(column.size(), 2u);
+  EXPECT_EQ(world.game->dots.data(), grid);
+  // Larger cells between two games give a smaller grid, filled anew.
+  world.game->cellHeight = 200;
+  world.game->GameInit();
+  EXPECT_EQ(world.game->cellSizeY, 7);
+  EXPECT_EQ(world.game->cellSizeX, 5);
+  ASSERT_EQ(world.game->dots.size(), 5u);
+  for (const auto& column : world.game->dots) EXPECT_EQ(column.size(), 7u);
   world.Seconds(2);
-  EXPECT_EQ(world.FilledCells(), world.game->cellSizeX * 2);
-  EXPECT_EQ(static_cast<int>(world.ShownDots().size()), world.game->cellSizeX * 2);
+  EXPECT_EQ(world.FilledCells(), 35);
+  EXPECT_EQ(static_cast<int>(world.ShownDots().size()), 35);
 }
 
 TEST(BoardLayout, MissingScreenDesignIsReportedAndLeavesTheBoardIdle) {

@@ -17,19 +17,21 @@
 #include "screens/revive_panel.h"
 #include "state/game_user.h"
 #include "support/board_bot.h"
+#include "support/ending_game.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
 
 const std::string kRewardedCard = std::string(SceneRegistry::kKeptName) + "/Ads/Rewarded";
 
-// A wide window leaves room for two rows only, so a game ends within a few moves; the house ads
-// have a rewarded video ready.
-test::FlowWorld::Options ShortGames(uint32_t seed) {
+// A start after one that left a game a move from its end, so this game ends within a move or
+// two; the house ads have a rewarded video ready.
+test::FlowWorld::Options ShortGames(uint32_t seed, const TempFolder& data) {
+  EndingGame::Store(data.path().string());
   test::FlowWorld::Options o;
-  o.width = 960;
-  o.height = 540;
   o.seed = seed;
+  o.dataDir = data.path().string();
   return o;
 }
 
@@ -57,11 +59,11 @@ bool AllPulsing(const Game& g) {
 }
 
 TEST(GameFlowTest, FromTheMenuThroughAGameTheReviveOfferAndTheResultToTheNextGame) {
-  test::FlowWorld w(ShortGames(4));
+  const TempFolder data;
+  test::FlowWorld w(ShortGames(4, data));
   EXPECT_TRUE(w.Shown("MenuPanel"));
   ASSERT_TRUE(w.StartGame());
   EXPECT_FALSE(w.Shown("MenuPanel"));
-  ASSERT_EQ(w.game().cellSizeY, 2);
   BoardBot bot(w.h);
 
   ASSERT_TRUE(PlayToTheFarewell(w, bot));
@@ -105,7 +107,8 @@ TEST(GameFlowTest, FromTheMenuThroughAGameTheReviveOfferAndTheResultToTheNextGam
 }
 
 TEST(GameFlowTest, AWatchedHouseAdVideoRevivesAndTheNextEndGoesToTheResult) {
-  test::FlowWorld w(ShortGames(9));
+  const TempFolder data;
+  test::FlowWorld w(ShortGames(9, data));
   ASSERT_TRUE(w.StartGame());
   BoardBot bot(w.h);
   ASSERT_TRUE(PlayToTheFarewell(w, bot));

@@ -122,10 +122,7 @@ bool Renderer::DrawIfChanged(const Scene& scene) {
 void Renderer::Draw(const Scene& scene) {
   if (!target_->renderer()) return;
   target_->BeginFrame(Color{0, 0, 0, 1});
-  // Root layout space (origin at the centre, y up) to window pixels (origin top-left, y down).
-  const float s = scene.Scale();
-  const Vec2 size = scene.LayoutSize();
-  const Affine rootToScreen{s, 0, 0, -s, size.x / 2 * s, size.y / 2 * s};
+  const Affine rootToScreen = scene.RootToScreenTransform();
   clips_.clear();
   DrawView(scene.Root(), rootToScreen, 1.0f);
   Flush();

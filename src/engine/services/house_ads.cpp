@@ -9,7 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/view.h"
+#include "engine/ui/window_fill.h"
 
 namespace qm {
 namespace {
@@ -64,6 +66,7 @@ Button& MakeButton(View& v, Color fill, Color ink, float fontSize, Label*& label
 View& Overlay(View& layer, const char* name, Vec2 cardSize, View*& card) {
   View& root = layer.AddChild(name);
   root.Stretch();
+  root.AddComponent<WindowFill>();
   Fill(root, Image::Shape::Rect, kDim).raycastTarget = true;
   card = &Place(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, cardSize);
   Fill(*card, Image::Shape::RoundedRect, kCard, 40).raycastTarget = true;
@@ -179,6 +182,7 @@ void HouseAds::ApplyTexts() {
   for (Label* l : closes_) l->SetText(texts.close);
   for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(texts.fullScreen);
   ShowCountdown();
+  if (IsBannerShown()) LayoutBanner();
 }
 
 void HouseAds::Initialize(std::function<void()> done) {
@@ -228,13 +232,13 @@ float HouseAds::BannerHeight() const { return IsBannerShown() ? bannerHeight_ : 
 
 void HouseAds::LayoutBanner() {
   const Scene* scene = Scene::Main();
-  const Vec2 screen = scene ? scene->ScreenSize() : Vec2{Scene::kDesignWidth / 2, Scene::kDesignHeight / 2};
   const float scale = scene ? scene->Scale() : 0.5f;
-  laidScreenWidth_ = screen.x;
-  laidScreenHeight_ = screen.y;
-  // An adaptive strip: about 15 % of the width, 50 to 90 pixels, at most 15 % of the height.
-  const float pixels = std::min(std::clamp(std::round(screen.x * 0.15f), 50.0f, 90.0f), screen.y * 0.15f);
-  bannerHeight_ = pixels / scale;
+  laidScreenWidth_ = scene ? scene->ScreenSize().x : 0;
+  laidScreenHeight_ = scene ? scene->ScreenSize().y : 0;
+  // An adaptive strip under the canvas: about 15 % of its width, 50 to 90 pixels, but never
+  // more of the canvas than the game leaves it under the tips.
+  const float pixels = std::clamp(std::round(Scene::kDesignWidth * scale * 0.15f), 50.0f, 90.0f);
+  bannerHeight_ = std::min(pixels / scale, kMostBannerHeight);
   banner_->sizeDelta = {0, bannerHeight_};
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
@@ -250,7 +254,12 @@ void HouseAds::LayoutBanner() {
   const float right = 20 + action.sizeDelta.x + 20;
   text.sizeDelta = {-(left + right), 0};
   text.anchoredPosition = {(left - right) / 2, 0};
-  bannerText_->SetFontSize(inner * 0.34f);
+  // A long text on a small canvas gets smaller rather than running under the button.
+  float fontSize = inner * 0.34f;
+  const float room = banner_->Size().x - 24 - left - right;
+  const float width = TextMetrics::Width(bannerText_->text(), fontSize, bannerText_->bold());
+  if (width > room && room > 0) fontSize *= room / width;
+  bannerText_->SetFontSize(fontSize);
 }
 
 void HouseAds::Update() {

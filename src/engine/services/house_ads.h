@@ -43,6 +43,8 @@ class HouseAds final : public Component, public AdService {
 
   static constexpr const char* kConsentKey = "ads_consent";
   static constexpr float kRewardSeconds = 5;
+  // The tallest the banner gets, in layout units of the 1080 x 1920 canvas.
+  static constexpr float kMostBannerHeight = 200;
 
   // Paths of the buttons below this view, for presses by path.
   static constexpr const char* kBannerActionPath = "Banner/Card/Action";

@@ -1,5 +1,7 @@
 #include "engine/ui/scene.h"
 
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
@@ -22,20 +24,18 @@ void Scene::SetScreenSize(int widthPx, int heightPx) {
   if (widthPx < 1) widthPx = 1;
   if (heightPx < 1) heightPx = 1;
   screen_ = {static_cast<float>(widthPx), static_cast<float>(heightPx)};
-  scale_ = screen_.x / kDesignWidth;
-  root_->sizeDelta = {kDesignWidth, screen_.y / scale_};
+  scale_ = std::min(screen_.x / kDesignWidth, screen_.y / kDesignHeight);
+  root_->sizeDelta = {kDesignWidth, kDesignHeight};
   View::Invalidate();
 }
 
 Vec2 Scene::ScreenToRoot(Vec2 px) const {
-  const Vec2 size = root_->Size();
-  return {px.x / scale_ - size.x / 2, size.y / 2 - px.y / scale_};
+  return {(px.x - screen_.x / 2) / scale_, (screen_.y / 2 - px.y) / scale_};
 }
 
-Vec2 Scene::RootToScreen(Vec2 p) const {
-  const Vec2 size = root_->Size();
-  return {(p.x + size.x / 2) * scale_, (size.y / 2 - p.y) * scale_};
-}
+Vec2 Scene::RootToScreen(Vec2 p) const { return RootToScreenTransform().Apply(p); }
+
+Affine Scene::RootToScreenTransform() const { return {scale_, 0, 0, -scale_, screen_.x / 2, screen_.y / 2}; }
 
 bool Scene::ScreenToLocal(const View& view, Vec2 px, Vec2& local) const {
   return view.RootToLocal(ScreenToRoot(px), local);

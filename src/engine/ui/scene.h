@@ -7,6 +7,7 @@
 
 #include "engine/core/callback_list.h"
 #include "engine/core/math.h"
+#include "engine/ui/affine.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -27,8 +28,9 @@ struct PointerState {
 // BackTab is Shift+Tab.
 enum class Key { Backspace, Delete, Enter, Tab, BackTab, Left, Right, Home, End };
 
-// The canvas: a root view of 1080 layout units wide, scaled to the window by width, and the
-// event system that routes the pointer, the back key and typed text into it.
+// The canvas: a root view of 1080 x 1920 layout units, fitted inside the window by the smaller of
+// the two ratios and centred (every window shape shows all of it), and the event system that
+// routes the pointer, the back key and typed text into it.
 class Scene {
  public:
   static constexpr float kDesignWidth = 1080;
@@ -43,14 +45,19 @@ class Scene {
 
   View& Root() { return *root_; }
   const View& Root() const { return *root_; }
-  // Window size in pixels; the layout height follows the window's shape.
+  // Window size in pixels; the canvas keeps its design size whatever the window's shape.
   void SetScreenSize(int widthPx, int heightPx);
   Vec2 ScreenSize() const { return screen_; }
+  // Window pixels per layout unit.
   float Scale() const { return scale_; }
   Vec2 LayoutSize() const { return root_->Size(); }
+  // The whole window in layout units: the canvas plus the margins beside or above and below it.
+  Vec2 WindowLayoutSize() const { return screen_ / scale_; }
 
   Vec2 ScreenToRoot(Vec2 px) const;
   Vec2 RootToScreen(Vec2 p) const;
+  // Root layout space (origin at the canvas centre, y up) to window pixels (origin top-left, y down).
+  Affine RootToScreenTransform() const;
   bool ScreenToLocal(const View& view, Vec2 px, Vec2& local) const;
 
   // Input, fed by the window backend or the test harness during the input phase.
