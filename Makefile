@@ -2,35 +2,54 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+DEB_BUILD ?= build-deb
+VERSION := $(shell awk '/^project/ {print $$3}' CMakeLists.txt)
 
-.PHONY: setup build run test bench screenshots clean
+.PHONY: setup build run test bench screenshots deb clean
 
+# Each task installs only the package lists it needs (see scripts/setup).
 setup:
 	@./scripts/setup
 
-build: setup
+build:
+	@./scripts/setup run build
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target quillomar quillomar-sandbox
 
 run: build
 	./$(BUILD)/src/quillomar --sandbox $(ARGS)
 
-test: setup
+test:
+	@./scripts/setup run build test
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: setup
+bench:
+	@./scripts/setup run build bench
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF -DQM_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done; true
 
 # Offscreen pictures of every panel (and the game screen and settings in every language).
 SHOTS ?= shots
-screenshots: setup
+screenshots:
+	@./scripts/setup run build
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target quillomar-screenshots
-	./$(BUILD)/tools/screenshots/quillomar-screenshots $(SHOTS)
+	./$(BUILD)/tools/quillomar-screenshots $(SHOTS)
+
+# quillomar_VERSION_ARCH.deb in $(DEB_BUILD)/, built by dpkg-buildpackage from a copy of the
+# tree (it writes next to the source folder), then checked by lintian.
+deb:
+	@./scripts/setup build package
+	@test "$$(dpkg-parsechangelog -S Version)" = "$(VERSION)" || \
+	  { echo "deb: debian/changelog is not at version $(VERSION)"; exit 1; }
+	rm -rf $(DEB_BUILD) && mkdir -p $(DEB_BUILD)/quillomar-$(VERSION)
+	tar --exclude-vcs --exclude='./build*' --exclude='./shots' -cf - . | tar -xf - -C $(DEB_BUILD)/quillomar-$(VERSION)
+	cd $(DEB_BUILD)/quillomar-$(VERSION) && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b
+	lintian --fail-on error $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb
+	@echo "deb: $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb"
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(DEB_BUILD)

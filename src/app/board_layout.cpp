@@ -21,6 +21,7 @@ constexpr Color kWarning = Color::Rgb(255, 59, 48);
 constexpr float kDiscShare = 0.9f;
 constexpr float kNumberSize = 0.28f * kBoardCellHeight;
 constexpr float kBarThickness = 0.22f * kBoardCellHeight;
+constexpr float kPulseRoom = 0.3f * kBoardCellHeight;
 
 Image& AddImage(View& v, Image::Shape shape, Color color) {
   Image& img = v.AddComponent<Image>();
@@ -100,6 +101,10 @@ Game& BuildBoard(View& board) {
   lines.Stretch();
   View& dots = board.AddChild("Dots");
   dots.Stretch();
+  // New dots enter from above the board: hidden until they fall into it. The sides keep room
+  // for the edge dots' pulses.
+  dots.SetClipChildren(true);
+  dots.sizeDelta = {2 * kPulseRoom, 0};
   View& hand = board.AddChild("GuideHand");
   BuildGuideHand(hand);
   hand.SetActive(false);

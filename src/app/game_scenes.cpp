@@ -160,9 +160,10 @@ void GameScenes::AddPanels(SceneStage& stage, UIManager& manager, Base& base) {
   manager.menuPanel = &BuildMenuPanel(stage.Add("MenuPanel"), bkg);
   manager.passPanel = &BuildPassPanel(stage.Add("PassPanel"), bkg);
   manager.revivePanel = &BuildRevivePanel(stage.Add("RevivePanel"), bkg);
-  manager.pausePanel = &BuildPausePanel(stage.Add("PausePanel"), bkg);
   manager.settingPanel = &BuildSettingPanel(stage.Add("SettingPanel"), bkg);
   manager.topPanel = &BuildTopPanel(stage.Add("TopPanel"), bkg);
+  // Over the top bar: the pause dims all of the game, the bar with it.
+  manager.pausePanel = &BuildPausePanel(stage.Add("PausePanel"), bkg);
   manager.ratePanel = &BuildRatePanel(stage.Add("RatePanel"));
   manager.rewardPopup = &BuildRewardPopup(stage.Add("RewardPopup"));
   BuildRemoveAdsPopup(stage.Add("RemoveAdsPopup"));

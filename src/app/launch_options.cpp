@@ -49,7 +49,7 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
       {"--version", [&] { o.version = true; }},
   };
   const std::map<std::string, std::pair<Valued, const char*>> valued = {
-      {"--size", {[&](const std::string& v) { return ParseSize(v, o.width, o.height); },
+      {"--size", {[&](const std::string& v) { return o.sizeGiven = ParseSize(v, o.width, o.height); },
                   "WIDTHxHEIGHT in pixels, each from 1 to 8192 (e.g. 540x960)"}},
       {"--frames", {[&](const std::string& v) {
                       return ParseNumber<int64_t>(v, 1, std::numeric_limits<int64_t>::max(), o.frames);
@@ -117,7 +117,9 @@ A hex chain-merge puzzle game. Drag across dots to link them; Escape is the back
   --offscreen          run without a display; every frame is exactly 1/60 s of game time,
                        paced at 60 frames per second of wall time
   --fast               with --offscreen: no pacing, frames run as fast as they can
-  --size WxH           window (or offscreen) size in pixels (default 540x960)
+  --size WxH           window (or offscreen) size in pixels (offscreen default 540x960;
+                       a window otherwise comes back at the size and place it was left,
+                       the first time fitted to the screen)
   --frames N           stop after N frames
   --screenshot FILE    write the last frame as PNG
   --replay FILE        play a JSON array of input actions, then go on until --frames
@@ -136,7 +138,10 @@ A hex chain-merge puzzle game. Drag across dots to link them; Escape is the back
   --help               show this text
   --version            show the version
 
-Bad arguments exit with status 2.
+In the window: F11 or Alt+Enter toggles fullscreen, Ctrl+Q quits (the game is kept, as
+when the window is closed).
+
+Bad arguments exit with status 2; missing game data exits with status 1.
 )";
 }
 

@@ -85,8 +85,11 @@ MenuPanel& BuildMenuPanel(View& v, BkgPanel& bkg) {
   CardButton(card, "Shop", 0, "$", WordIDs::IAP_title).onClick.Add(&menu, &MenuPanel::ShowIapPanel);
   BuildSoundSwitch(card, menu);
 
-  PanelKit::RoundButton(v, "Mail", kMailSize, {0, kMailY}, "✉", PanelKit::kCard, PanelKit::kInk)
+  // The button with its shadow, shown or hidden together.
+  View& support = PanelKit::Place(v, "Support", {kMailSize + 16, kMailSize + 16}, {0, kMailY});
+  PanelKit::RoundButton(support, "Mail", kMailSize, {}, "✉", PanelKit::kCard, PanelKit::kInk)
       .onClick.Add(&menu, &MenuPanel::SendEmail);
+  menu.mailGo = &support;
   Button* closeShop = nullptr;
   menu.iapPanel = &BuildShopView(v, closeShop);
   closeShop->onClick.Add(&menu, &MenuPanel::HideIapPanel);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/engine_screen_capture.h"
+#include "app/game_data.h"
 #include "app/game_scenes.h"
 #include "app/game_session.h"
 #include "app/launch_options.h"
@@ -16,6 +17,7 @@
 #include "app/state_dump.h"
 #include "build_info.h"
 #include "engine/core/log.h"
+#include "engine/core/log_file.h"
 #include "engine/core/random.h"
 #include "engine/sdl/audio_output.h"
 #include "engine/sdl/engine.h"
@@ -84,9 +86,19 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     return 2;
   }
 
-  // The settings may move the data directory, so they come first.
+  // Every line of the run from here on is also in the log file a bug report attaches.
+  Log::OpenFile(Settings::DefaultLogFile(), LogFile::kDefaultCap);
+  struct CloseLog {
+    ~CloseLog() { Log::CloseFile(); }
+  } closeLog;
+  Log::Info(std::string("quillomar ") + build::kVersion);
+  // The settings may move the data directory and the data files, so they come first.
   Settings settings;
   settings.Load(options.settings);
+  if (!GameData::Load(error)) {
+    err << "quillomar: " << error << '\n';
+    return 1;
+  }
   // One data directory for the preferences and the files the game writes.
   if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
   const PreferenceStore store(options.dataDir.empty() ? settings.DataDir() : options.dataDir);
@@ -105,6 +117,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   engineOptions.fast = options.fast;
   engineOptions.width = options.width;
   engineOptions.height = options.height;
+  engineOptions.placeWindow = !options.sizeGiven;
   std::unique_ptr<Engine> engine = Engine::Create(engineOptions, error);
   if (!engine) {
     err << "quillomar: " << error << '\n';
@@ -147,8 +160,8 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   engine->Run(options.frames);
   engine->onPoll.RemoveOwner(links.get());
   engine->onPoll.RemoveOwner(&sandbox);
-  // Closing keeps the game for the next start, as going to the background does.
-  if (GameSession* session = scenes.session()) session->screen().SaveUnfinishedGame();
+  // Closing keeps a game still on for the next start; an ended one is over.
+  if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
   Storage::SaveConfig();
 
   int status = 0;

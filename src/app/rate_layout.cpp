@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
+#include "screens/label_fit.h"
 #include "screens/rate_panel.h"
 
 namespace qm {
@@ -42,8 +43,9 @@ RatePanel& BuildRatePanel(View& v) {
   RatePanel& panel = v.AddComponent<RatePanel>();
   panel.popupChild = &popup;
 
-  // Clear of the close button in every language.
-  panel.title = &PanelKit::Text(card, "Title", {kCard.x - 260, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
+  // Clear of the close button in every language: a longer title gets smaller.
+  panel.title = &PanelKit::Text(card, "Title", {kCard.x - 300, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
+  panel.title->view().AddComponent<LabelFit>(64.0f);
   panel.des1 = &WrappedText(card, "Description", {kCard.x - 140, 110}, {0, kCard.y / 2 - 230}, 44, PanelKit::kInkSoft);
 
   View& stars = PanelKit::Place(card, "Stars", {kStarGap * kStars, kStar}, {0, kStarsY});

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_info.h"
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 #include "monetize/function_define.h"
@@ -91,6 +92,9 @@ std::string SandboxLauncher::BinaryPath(const Settings& settings) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string("tools/sandbox/") + kBinaryName;
+  // Installed it is a helper of the program; in a build tree it sits in its tool's folder.
+  const std::filesystem::path installed = self.parent_path() / build::kLibexecFromBin / kBinaryName;
+  if (std::filesystem::exists(installed, ec)) return installed.lexically_normal().string();
   const std::filesystem::path inBuild = self.parent_path().parent_path() / "tools" / "sandbox" / kBinaryName;
   if (std::filesystem::exists(inBuild, ec)) return inBuild.string();
   return (self.parent_path() / kBinaryName).string();

@@ -34,8 +34,9 @@ class SandboxLauncher {
 
   // Fresh keys from the cryptographic random source; false when it fails.
   static bool GenerateKeys(Keys& keys);
-  // The "sandbox_path" setting, else tools/sandbox/quillomar-sandbox of the build this program
-  // belongs to (its folder's parent), else beside the program.
+  // The "sandbox_path" setting, else the installed helper (libexec/quillomar beside the program's
+  // bin), else tools/sandbox/quillomar-sandbox of the build this program belongs to (its folder's
+  // parent), else beside the program.
   static std::string BinaryPath(const Settings& settings);
 
   // Starts `binary` and waits for its first line; false with `error` set when it cannot start.

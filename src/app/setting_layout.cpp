@@ -23,15 +23,21 @@ constexpr float kLangY = -55;
 constexpr float kRateY = -265;
 constexpr float kIcon = 96;
 constexpr float kIconX = -365;
-constexpr Vec2 kCaptionSize{320, 90};
-constexpr float kCaptionX = -150;
+constexpr Vec2 kCaptionSize{300, 90};
+constexpr float kCaptionX = -160;
 constexpr float kCaptionFont = 46;
+// Every row ends where the sound toggle does.
 constexpr Vec2 kToggle{190, 96};
 constexpr float kToggleX = 315;
-constexpr Vec2 kDropdown{290, 96};
-constexpr float kDropdownX = 175;
+constexpr float kRowRight = kToggleX + kToggle.x / 2;
 constexpr float kApply = 96;
-constexpr float kApplyX = 382;
+constexpr float kApplyX = kRowRight - kApply / 2;
+constexpr Vec2 kDropdown{290, 96};
+constexpr float kDropdownX = kApplyX - kApply / 2 - 16 - kDropdown.x / 2;
+constexpr float kCloseButton = 104;
+constexpr float kCloseInset = 86;
+// The title stays clear of the close button: a longer one gets smaller.
+constexpr float kTitleWidth = 2 * (kCardSize.x / 2 - kCloseInset - kCloseButton / 2 - 28);
 
 // A row's round mark and its table text, left aligned after it.
 void RowHead(View& card, const char* name, float y, const char* glyph, WordIDs caption) {
@@ -85,9 +91,10 @@ SettingPanel& BuildSettingPanel(View& v, BkgPanel& bkg) {
   panel.switchAnim = &PanelKit::SwitchAnim(v);
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
-  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {640, 130}, {0, kTitleY}, 88, PanelKit::kInk);
-  PanelKit::RoundButton(card, "Close", 104, {kCardSize.x / 2 - 86, kCardSize.y / 2 - 86}, "✕", PanelKit::kWell,
-                        PanelKit::kInk, false)
+  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, 88,
+                     PanelKit::kInk);
+  PanelKit::RoundButton(card, "Close", kCloseButton, {kCardSize.x / 2 - kCloseInset, kCardSize.y / 2 - kCloseInset},
+                        "✕", PanelKit::kWell, PanelKit::kInk, false)
       .onClick.Add(&panel, &SettingPanel::OnClose);
 
   RowHead(card, "Sound", kSoundY, "♪", WordIDs::SettingPanel_sound);

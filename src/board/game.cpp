@@ -90,6 +90,7 @@ void Game::GameInit() {
   CancelInvoke(kFinishCall);
   // Likewise a tutorial step due from the previous game: this game lays out its own.
   CancelInvoke(kGuideFillCall);
+  endCheckDue_ = false;
   GameClear(false);
   holdTouchTim = 0;
   touchTime = 0;
@@ -111,9 +112,21 @@ void Game::GameInit() {
     GuideFill();
   } else {
     PlayEffect("pageflip_more");
+    ForgetMisfitSave();
     FillDots(true);
   }
   GameUpdate();
+}
+
+void Game::ForgetMisfitSave() {
+  GameUser* user = GameUser::instance;
+  const size_t cells = static_cast<size_t>(cellSizeX) * static_cast<size_t>(cellSizeY);
+  if (!user || user->lastGames.empty() || user->lastGames.size() == cells) return;
+  // Laid into a grid of another shape its columns would shift and its cells would be lost.
+  Log::Error("board: the saved game has " + std::to_string(user->lastGames.size()) + " cells and the board " +
+             std::to_string(cellSizeX) + " x " + std::to_string(cellSizeY) + "; a new game starts instead");
+  user->ClearLastGameData();
+  GameUser::Save();
 }
 
 void Game::Layout() {
@@ -155,8 +168,13 @@ void Game::GameUpdate() {
     holdTouchTim -= dt;
     if (holdTouchTim <= 0) {
       holdTouchTim = 0;
-      if (!isGuide) CheckEnd();
+      endCheckDue_ = !isGuide;
     }
+  }
+  // Not while paused: the farewell and what follows it never come up under the pause.
+  if (endCheckDue_ && status != PLAYSTATUS::STOP) {
+    endCheckDue_ = false;
+    CheckEnd();
   }
   if (touchBase) touchBase->InvokeUpdate(dt);
   onInvokeScaleUpdate.Invoke(dt);
@@ -445,6 +463,8 @@ void Game::GameFinish() {
   status = PLAYSTATUS::STOP;
   if (gameScreen) gameScreen->GameFinish();
 }
+
+bool Game::IsFinishing() const { return IsInvoking(kFinishCall); }
 
 void Game::ClearTipStatus() {
   tipStatus = TIPSTATUS::NONE;

@@ -124,6 +124,8 @@ class Game : public Component {
 
   void CheckEnd();
   void GameFinish();
+  // The end check has found no move left: the farewell pulse runs and the finish is due.
+  bool IsFinishing() const;
   void Revive();
   void TipLight();
   void TipRemove();
@@ -137,6 +139,9 @@ class Game : public Component {
   void OnDestroy() override;
 
  private:
+  // A saved game that is not one level per cell of this board is dropped (logged): the game
+  // starts new rather than scrambled.
+  void ForgetMisfitSave();
   void Layout();
   Dot* TakeDot();
   Line* TakeLine();
@@ -154,6 +159,9 @@ class Game : public Component {
   void EndGuideStep();
   // Reinserts the recorded dot `r` at (x, y), pushing the column above it up by one cell.
   void UndoInsert(int32_t x, int32_t y, const SimpleDot& r, float wait);
+
+  // The input lock ran out while the game was paused: the end check runs once play resumes.
+  bool endCheckDue_ = false;
 };
 
 }  // namespace qm

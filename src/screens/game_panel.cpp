@@ -1,5 +1,6 @@
 #include "screens/game_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/dot.h"
@@ -109,17 +110,21 @@ void GamePanel::UpdateLevel() {
   SetShown(guideHand, false);
   SetShown(txtGuide, false);
   SetShown(labNow, true);
-  const GameUser* user = GameUser::instance;
-  nowScore = targetScore = user ? user->lastRecord : 0;
-  SetText(labNow, NumberFormat::Grouped(targetScore));
-  SetText(txtBestScore, BestText(user ? user->bestRecord : 0));
-  costTim = user ? user->lastTime : 0;
-  SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
-  reviveOffered_ = false;
+  // The board first: it drops a saved game that does not fit it, and then the score and time
+  // are a new game's.
   if (Game::main)
     Game::main->GameInit();
   else
     Log::Error("game screen: no board to start");
+  const GameUser* user = GameUser::instance;
+  nowScore = targetScore = user ? user->lastRecord : 0;
+  SetText(labNow, NumberFormat::Grouped(targetScore));
+  // A continued game above the stored best shows as the best, as the counter would show it.
+  SetText(txtBestScore, BestText(std::max(user ? user->bestRecord : 0, targetScore)));
+  costTim = user ? user->lastTime : 0;
+  SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+  reviveOffered_ = false;
+  finished_ = false;
 }
 
 void GamePanel::Update() {
@@ -253,7 +258,8 @@ void GamePanel::UpdateTipStatus2() {
 }
 
 void GamePanel::OnPause() {
-  if (isEnd) return;
+  // The game has no move left: its end comes next, never a pause over it.
+  if (isEnd || (Game::main && Game::main->IsFinishing())) return;
   isEnd = true;
   PlayClick();
   if (GameUser::instance) GameUser::instance->SaveLastGameData();
@@ -286,6 +292,7 @@ void GamePanel::OnClose() {
 
 void GamePanel::GameFinish() {
   isEnd = true;
+  finished_ = true;
   StartRoutine(GoToPassPanel(++passRun_));
 }
 
@@ -319,6 +326,7 @@ void GamePanel::ToPassPanel() {
 
 void GamePanel::GameRevive() {
   isEnd = false;
+  finished_ = false;
   if (Game::main) Game::main->Revive();
 }
 
@@ -339,6 +347,20 @@ void GamePanel::SaveUnfinishedGame() {
   if (!user || !Game::main || Game::main->status == PLAYSTATUS::STOP) return;
   user->SaveLastGameData();
   Log::Info("SUMMIT SCRORE TO LB " + std::to_string(user->lastRecord));
+}
+
+void GamePanel::SaveOnClose() {
+  const bool ended = finished_ || (Game::main && Game::main->IsFinishing());
+  if (!ended) {
+    SaveUnfinishedGame();
+    return;
+  }
+  GameUser* user = GameUser::instance;
+  if (!user) return;
+  if (targetScore > user->bestRecord) user->bestRecord = targetScore;
+  user->ClearLastGameData();
+  GameUser::Save();
+  Log::Info("game screen: closed after the end of the game; its score is kept as a result and the game is over");
 }
 
 void GamePanel::OnApplicationPause(bool paused) {

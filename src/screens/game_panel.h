@@ -90,8 +90,12 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   void ToPassPanel();
   void GameRevive();
 
-  // Keeps the unfinished game unless it has ended: for the background and for closing.
+  // Keeps the unfinished game unless it has ended: for the background.
   void SaveUnfinishedGame();
+  // Closing the program: a game still on is kept for the next start; a game that has ended (its
+  // farewell, the revive offer) counts as the offer declined: the best is raised and the game
+  // cleared, as the result would.
+  void SaveOnClose();
 
   // GameScreenLink
   void UpdateGuideHand(bool isShow, Vec2 newPos) override;
@@ -132,6 +136,8 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
 
   uint64_t passRun_ = 0;
   bool reviveOffered_ = false;
+  // From the board's GameFinish until a revive or the next game.
+  bool finished_ = false;
 };
 
 }  // namespace qm

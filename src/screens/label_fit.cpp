@@ -23,7 +23,16 @@ void LabelFit::Fit() {
   const float room = view().Size().x;
   const float width = TextMetrics::Width(fitted_, fontSize, label_->bold());
   float size = fontSize;
-  if (width > room && width > 0) size = std::max(fontSize * room / width, fontSize * kMinShare);
+  const float least = fontSize * kMinShare;
+  if (width > room && width > 0) {
+    size = std::max(fontSize * room / width, least);
+    // Glyphs do not scale exactly with the size: shrink on until the text really fits.
+    for (int i = 0; i < 4 && size > least; ++i) {
+      const float now = TextMetrics::Width(fitted_, size, label_->bold());
+      if (now <= room) break;
+      size = std::max(size * room / now * 0.995f, least);
+    }
+  }
   label_->SetFontSize(size);
 }
 

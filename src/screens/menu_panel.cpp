@@ -27,6 +27,7 @@ void MenuPanel::OnEnable() {
   BasePanel::OnEnable();
   // Sound may have been switched on another panel since the menu was last shown.
   SoundSwitch::Show(soundOn, soundOff);
+  if (mailGo) mailGo->SetActive(SupportMail::HasAddress());
   UIManager* manager = UIManager::selfInstance;
   if (!manager) return;
   if (manager->topPanel) manager->topPanel->SwitchThemeBtn(true);

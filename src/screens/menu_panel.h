@@ -19,6 +19,8 @@ class MenuPanel : public BasePanel {
   View* iapPanel = nullptr;
   // An embedded settings view; the layout may leave it out.
   View* settingPannel = nullptr;
+  // The support mail button: shown only when there is an address to write to.
+  View* mailGo = nullptr;
 
   void OnStart();
   void OnSetting();

@@ -42,6 +42,11 @@ std::string SupportMail::Link(std::string_view address, int32_t userId, std::str
   return "mailto:" + std::string(address) + "?subject=" + PercentEncode(kSubject) + "&body=" + PercentEncode(body);
 }
 
+bool SupportMail::HasAddress() {
+  const FunctionDefine* hub = FunctionDefine::Instance;
+  return hub && !hub->serverEmail.empty();
+}
+
 bool SupportMail::Send() {
   const FunctionDefine* hub = FunctionDefine::Instance;
   if (!hub || hub->serverEmail.empty()) {

@@ -24,6 +24,8 @@ class SupportMail {
   // Opens the link for this installation (the charge hub's support address and user id, the
   // device's facts); false, logged, when there is no address or nothing to open it with.
   static bool Send();
+  // Whether there is a support address to write to.
+  static bool HasAddress();
 
   static std::string PercentEncode(std::string_view text);
 };

@@ -5,9 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "build_info.h"
 #include "engine/core/log.h"
-#include "engine/services/settings.h"
+#include "engine/services/data_files.h"
 
 namespace qm {
 namespace {
@@ -54,9 +53,7 @@ bool ReadTheme(const nlohmann::json& entry, Theme& theme, std::string& error) {
 }  // namespace
 
 std::string ThemeTable::DefaultPath() {
-  const std::string shipped = std::string(build::kSourceDir) + "/assets/themes.json";
-  const Settings* settings = Settings::Main();
-  return settings ? settings->GetString(kThemesFileSetting, shipped) : shipped;
+  return DataFiles::Locate(kThemesFileSetting, kFile);
 }
 
 bool ThemeTable::ParseColor(std::string_view text, Color& out) {

@@ -15,8 +15,10 @@ namespace qm {
 // read, or any entry that is not such a theme, is logged and the built-in themes are used.
 class ThemeTable {
  public:
-  // The deployment setting that moves the file away from the source tree's assets/.
+  // The file among the data files, and the deployment setting that moves it.
   static constexpr const char* kThemesFileSetting = "themes_file";
+  static constexpr const char* kFile = "themes.json";
+  // Empty when there is no such file.
   static std::string DefaultPath();
 
   // The themes of `path`, or the built-in ones (logged) when the file is bad.

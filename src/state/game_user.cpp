@@ -158,8 +158,9 @@ void GameUser::CheckCompatible() {
 void GameUser::SaveLastGameData() {
   const LastGameSource* source = LastGameSource::current;
   if (guideStep < kGuideDone || !source || !source->IsGameScreenShown() || !source->HasBoard()) return;
+  // The best is raised by the result alone: raised here, a game paused at its best score
+  // would end as no new best.
   lastRecord = source->TargetScore();
-  if (lastRecord > bestRecord) bestRecord = lastRecord;
   lastTime = source->PlayTime();
   const int32_t columns = source->Columns();
   const int32_t rows = source->Rows();

@@ -57,7 +57,7 @@ class GameUser {
   static void Save();
   // An older (or newer) format only gets the current version number, and is saved at once.
   void CheckCompatible();
-  // Keeps the running game (score, best, play time, every cell's level) and saves; nothing while
+  // Keeps the running game (score, play time, every cell's level) and saves; nothing while
   // the tutorial runs, the game screen is hidden or there is no board (see LastGameSource).
   void SaveLastGameData();
   // Forgets the unfinished game; does not save.

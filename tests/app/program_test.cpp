@@ -87,14 +87,14 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
     ASSERT_EQ(column.size(), static_cast<size_t>(rows));
     for (const json& level : column) EXPECT_GE(level.get<int>(), 0);  // a full board after the first fill
   }
-  // Closing kept the game: the record holds the board, and a first score of 0 is the best.
-  EXPECT_EQ(d["score"], json::parse(R"({"target": 0, "shown": 0, "best": 0})"));
+  // Closing kept the game: the record holds the board; no best before a game has ended.
+  EXPECT_EQ(d["score"], json::parse(R"({"target": 0, "shown": 0, "best": -1})"));
   EXPECT_EQ(d["tips"], json::parse(R"({"light": 3, "remove": 3, "undo": 3})"));
   EXPECT_EQ(d["panels"], json::parse(R"(["BkgPanel", "GamePanel", "TopPanel"])"));
   EXPECT_TRUE(d["buttons"].is_array());
   const json& user = d["user"];
   EXPECT_EQ(user["guideStep"], 4);
-  EXPECT_EQ(user["bestRecord"], 0);
+  EXPECT_EQ(user["bestRecord"], -1);
   EXPECT_EQ(user["lastGames"].get<std::vector<int32_t>>(), Flat(board));
   EXPECT_NEAR(user["lastTime"].get<double>(), 0.5, 1e-4);  // 30 frames of play
   ASSERT_TRUE(d["log"].is_array());
@@ -299,6 +299,41 @@ TEST_F(ProgramTest, ClosingKeepsTheGameAndTheNextStartContinuesIt) {
   EXPECT_EQ(after["score"]["shown"], before["score"]["target"]);
   EXPECT_EQ(after["user"]["lastRecord"], before["score"]["target"]);
   EXPECT_EQ(after["user"]["guideStep"], 4);
+}
+
+// Closing the program while the revive offer is up declines it: the score is the best and the
+// game is over, so the next start plays a new game instead of the offer again.
+TEST_F(ProgramTest, ClosingDuringTheReviveOfferDeclinesIt) {
+  const std::string data = FreshData();
+  EndingGame::Store(data);
+  json replay = ToTheGame();
+  replay.push_back({{"wait_seconds", 1.5}});
+  replay.push_back({{"drag_cells", json::array({json::array({0, 1}), json::array({0, 0})})}});
+  replay.push_back({{"wait_seconds", 4}});
+  const std::string closed = dir.File("closed.json");
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--seed", "4", "--data-dir", data, "--replay",
+                 dir.Write("to-the-offer.json", replay.dump()), "--dump-state", closed}),
+            0)
+      << err.str();
+  const json d = ReadJson(closed);
+  const json& panels = d["panels"];
+  ASSERT_NE(std::find(panels.begin(), panels.end(), "RevivePanel"), panels.end()) << panels;
+  const int64_t score = d["score"]["target"].get<int64_t>();
+  EXPECT_GT(score, 0);
+  EXPECT_EQ(d["user"]["bestRecord"], score);
+  EXPECT_EQ(d["user"]["lastGames"], json::array());
+  EXPECT_EQ(d["user"]["lastRecord"], 0);
+
+  const std::string next = dir.File("next.json");
+  ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "120", "--seed", "5", "--data-dir", data, "--replay",
+                 dir.Write("start.json", ToTheGame().dump()), "--dump-state", next}),
+            0)
+      << err.str();
+  const json after = ReadJson(next);
+  EXPECT_EQ(after["score"]["target"], 0);
+  EXPECT_EQ(after["score"]["best"], score);
+  EXPECT_EQ(after["panels"], json::parse(R"(["BkgPanel", "GamePanel", "TopPanel"])"));
+  EXPECT_NE(after["board"]["levels"][1][0], 7) << "not the ended board again";
 }
 
 }  // namespace

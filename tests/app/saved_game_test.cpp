@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,7 @@ TEST(SavedGameTest, AGameLeftForTheBackgroundContinuesOnTheNextStart) {
     ASSERT_TRUE(stored.is_object());
     EXPECT_EQ(stored["lastGames"].get<std::vector<int32_t>>(), levels);
     EXPECT_EQ(stored["lastRecord"], score);
-    EXPECT_EQ(stored["bestRecord"], score);
+    EXPECT_EQ(stored["bestRecord"], -1) << "the best waits for the result";
     EXPECT_GT(stored["lastTime"].get<double>(), 0);
     EXPECT_TRUE(LogHas("SUMMIT SCRORE TO LB " + std::to_string(score)));
   }
@@ -86,6 +87,38 @@ TEST(SavedGameTest, AGameLeftForTheBackgroundContinuesOnTheNextStart) {
   EXPECT_EQ(screen.nowScore, score);
   EXPECT_EQ(screen.labNow->text(), NumberFormat::Grouped(score));
   EXPECT_EQ(screen.txtBestScore->text(), std::to_string(score));
+}
+
+// A save of another length (an older board shape, an edited file) is never laid into the board
+// shifted: the next start plays a new game from zero, logs why, and stores the record without it.
+TEST(SavedGameTest, ASavedGameThatIsNotOneLevelPerCellStartsANewGame) {
+  for (const size_t length : {size_t{14}, size_t{48}, size_t{56}}) {
+    SCOPED_TRACE(length);
+    TempFolder data;
+    {
+      GameHarness h(At(data, GameUser::kGuideDone));
+      GameUser& user = *GameUser::instance;
+      user.lastGames.assign(length, 5);
+      user.lastRecord = 640;
+      user.lastTime = 75;
+      GameUser::Save();
+    }
+    Log::Clear();
+    GameHarness h(At(data, std::nullopt, 99));
+    h.StepFrames(2);
+    const std::vector<int32_t> levels = ColumnMajorLevels(h.game());
+    ASSERT_EQ(levels.size(), 49u);
+    EXPECT_LT(std::count(levels.begin(), levels.end(), 5), 10) << "the saved levels stayed out";
+    GamePanel& screen = h.session().screen();
+    EXPECT_EQ(screen.targetScore, 0);
+    EXPECT_EQ(screen.labNow->text(), "0");
+    EXPECT_EQ(screen.labCostTim->text(), "00:00");
+    EXPECT_TRUE(LogHas("the saved game has " + std::to_string(length) + " cells"));
+    const json stored = StoredRecord();
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["lastGames"], json::array());
+    EXPECT_EQ(stored["lastRecord"], 0);
+  }
 }
 
 TEST(SavedGameTest, TheTutorialSavesNoGameAndIsKeptOnceDone) {

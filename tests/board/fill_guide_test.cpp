@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "engine/core/log.h"
 #include "fixed_ad_settings.h"
 #include "recording_sound.h"
 
@@ -170,16 +171,21 @@ TEST(BoardFill, FirstFillRestoresTheSavedGame) {
     const char* name;
     std::vector<int> saved;
     int nowMaxLv;
+    // False: the save does not fit the board and a new game starts.
+    bool restored;
   };
   std::vector<int> longer(100);
   for (size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<int>(i % 5);
   std::vector<int> withNine(49, 1);
   withNine[20] = 9;
+  std::vector<int> impossible(49, 1);
+  impossible[1] = -3;
+  impossible[3] = 90;
   const Case cases[] = {
-      {"more entries than cells", longer, 4},
-      {"fewer entries than cells", {1, 0, 2, 1, 0, 2, 1, 0, 2, 1}, 3},
-      {"a high level widens the spawn range", withNine, 9},
-      {"levels no dot can have", {1, -3, 1, 90, 1}, 3},
+      {"more entries than cells", longer, 3, false},
+      {"fewer entries than cells", {1, 0, 2, 1, 0, 2, 1, 0, 2, 1}, 3, false},
+      {"a high level widens the spawn range", withNine, 9, true},
+      {"levels no dot can have", impossible, 3, true},
   };
   for (const Case& c : cases) {
     // The same draws with nothing saved.
@@ -192,15 +198,28 @@ TEST(BoardFill, FirstFillRestoresTheSavedGame) {
     }
     test::BoardWorld world;
     world.user.lastGames = c.saved;
+    world.user.lastRecord = 640;
+    Log::Clear();
     Random::InitState(99);
     world.game->GameInit();
     const Game& g = *world.game;
     EXPECT_EQ(g.nowMaxLv, c.nowMaxLv) << c.name;
     const std::vector<int> levels = Levels(g);
     ASSERT_EQ(levels.size(), 49u);
+    if (!c.restored) {
+      // Never shifted into the board: a new game, and the log says why.
+      EXPECT_EQ(levels, fresh) << c.name;
+      EXPECT_TRUE(world.user.lastGames.empty()) << c.name;
+      EXPECT_EQ(world.user.lastRecord, 0) << c.name;
+      const std::vector<std::string> log = Log::Recent();
+      EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find("the saved game has " + std::to_string(c.saved.size()) + " cells") != std::string::npos;
+      })) << c.name;
+      continue;
+    }
     bool laterCellsAsFresh = true;
     for (size_t i = 0; i < levels.size(); ++i) {
-      const bool valid = i < c.saved.size() && c.saved[i] >= 0 && c.saved[i] <= Game::kMaxLevel;
+      const bool valid = c.saved[i] >= 0 && c.saved[i] <= Game::kMaxLevel;
       if (valid) {
         EXPECT_EQ(levels[i], c.saved[i]) << c.name << " cell " << i;
       } else if (c.nowMaxLv == 3) {

@@ -8,7 +8,9 @@
 #include "engine/core/tween_runner.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "flow_world.h"
 #include "screens/game_panel.h"
@@ -158,6 +160,34 @@ TEST(GameFlowTest, TheBackKeyOnEachScreenOfTheFlow) {
   ASSERT_TRUE(w.StepUntil([&] { return !w.ui().passPanel->isEnd; }, 120));
   w.h.BackKey();
   ASSERT_TRUE(w.StepUntil([&] { return w.Shown("MenuPanel"); }, 5));
+}
+
+// New dots falling in after a merge show only inside the board: the band of the window just
+// above the board keeps its look (snowflakes of the winter theme only lighten it).
+TEST(GameFlowTest, RefillDotsShowOnlyOnceTheyAreInsideTheBoard) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  const View& board = w.game().view();
+  const Scene& scene = w.h.scene();
+  const Vec2 topLeft = scene.RootToScreen(board.ToRoot().Apply({board.RectMin().x, board.RectMax().y}));
+  const Vec2 topRight = scene.RootToScreen(board.ToRoot().Apply(board.RectMax()));
+  // Under the score.
+  const int band = static_cast<int>(0.2f * w.game().cellHeight * scene.Scale());
+  const FrameImage before = w.h.engine().LastFrame();
+  BoardBot bot(w.h);
+  ASSERT_TRUE(bot.Merge());
+  int darker = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    w.h.StepFrames(1);
+    const FrameImage now = w.h.engine().LastFrame();
+    for (int y = static_cast<int>(topLeft.y) - band; y < static_cast<int>(topLeft.y) - 2; ++y)
+      for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(topRight.x); ++x) {
+        const FrameImage::Rgba a = before.Pixel(x, y);
+        const FrameImage::Rgba b = now.Pixel(x, y);
+        if (b.r + 24 < a.r || b.g + 24 < a.g || b.b + 24 < a.b) ++darker;
+      }
+  }
+  EXPECT_EQ(darker, 0);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "board/game.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/view.h"
 #include "screens/game_panel.h"
 #include "screens/scene_world.h"
 #include "screens/screen_test_kit.h"
@@ -110,6 +113,31 @@ TEST_F(PausePanelTest, RestartHidesThePauseAndStartsAFreshGame) {
   EXPECT_TRUE(w.Shown(kGame));
   EXPECT_EQ(GameUser::instance->lastRecord, 0);
   EXPECT_EQ(w.ui().gamePanel->targetScore, 0);
+}
+
+// The pause's shade lies over the top bar too: its buttons are dimmed with the rest of the game
+// and a press there reaches the pause, not them.
+TEST_F(PausePanelTest, ThePauseDimsTheTopBarWithTheRest) {
+  const View& theme = *w.root().Find("TopPanel/ThemeParent/Theme");
+  ASSERT_TRUE(theme.ActiveInHierarchy());
+  const Scene& scene = w.h().scene();
+  const Vec2 px = scene.RootToScreen(theme.ToRoot().Apply({0, -0.4f * theme.Size().y}));
+  const auto light = [&] {
+    const FrameImage::Rgba p = w.h().engine().LastFrame().Pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+    return p.r + p.g + p.b;
+  };
+  const auto underTopBar = [&] {
+    for (const View* v = scene.HitTest(px); v; v = v->Parent())
+      if (v->Name() == "TopPanel") return true;
+    return false;
+  };
+  const int before = light();
+  EXPECT_TRUE(underTopBar());
+  ASSERT_TRUE(w.h().Press("GamePanel/Top/Pause"));
+  w.h().StepSeconds(1);
+  ASSERT_TRUE(w.Shown(kPause));
+  EXPECT_LT(light(), before - 60);
+  EXPECT_FALSE(underTopBar());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace qm {
 namespace {
 
-constexpr const char* kMailButton = "MenuPanel/Mail";
+constexpr const char* kMailButton = "MenuPanel/Support/Mail";
 
 TEST(SupportMailTest, TheLinkCarriesTheSubjectAndTheDetailsPercentEncoded) {
   EXPECT_EQ(SupportMail::Link("help@quillomar.example", 12345, "0.1.0", "ThinkPad X1 & Co",
@@ -36,6 +36,7 @@ TEST(SupportMailTest, TheMenuOpensTheSupportMailOfThisInstallation) {
   RecordingOpenUrl opener;
   test::SceneWorld w;
   ASSERT_NE(FunctionDefine::Instance, nullptr);
+  EXPECT_TRUE(w.Shown("MenuPanel/Support"));
   const int32_t userId = FunctionDefine::Instance->userId;
   ASSERT_TRUE(w.h().Press(kMailButton));
   const DeviceInfo& device = DeviceInfo::Shared();
@@ -49,12 +50,15 @@ TEST(SupportMailTest, TheMenuOpensTheSupportMailOfThisInstallation) {
   EXPECT_EQ(test::SceneWorld::Clicks(), 1u) << "the press clicks";
 }
 
-TEST(SupportMailTest, WithoutASupportAddressNothingOpensAndTheLogSaysWhy) {
+// A button that could only fail is not offered: without a support address the menu has none.
+TEST(SupportMailTest, WithoutASupportAddressTheMenuHasNoMailButton) {
   RecordingOpenUrl opener;
   test::SceneWorld w;
-  Log::Clear();
-  ASSERT_TRUE(w.h().Press(kMailButton));
+  EXPECT_TRUE(w.Shown("MenuPanel"));
+  EXPECT_FALSE(w.Shown("MenuPanel/Support"));
+  EXPECT_FALSE(w.h().Press(kMailButton));
   EXPECT_TRUE(opener.opened().empty());
+  EXPECT_FALSE(SupportMail::Send());
   EXPECT_TRUE(test::LogHas("support mail: no support address is set (the \"support_email\" setting)"));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "build_info.h"
 #include "engine/core/log.h"
 #include "screens/screen_test_kit.h"
 #include "support/temp_folder.h"
@@ -40,7 +39,7 @@ TEST(ThemeTableTest, ColoursAreHexWithAnOptionalAlpha) {
 
 TEST(ThemeTableTest, TheShippedFileHasCalmGradientsAndOneWintryTheme) {
   Log::Clear();
-  const std::vector<Theme> themes = ThemeTable::Load(std::string(build::kSourceDir) + "/assets/themes.json");
+  const std::vector<Theme> themes = ThemeTable::Load(std::string(QM_SOURCE_DIR) + "/assets/themes.json");
   EXPECT_FALSE(test::LogHas("themes:")) << "the shipped file reads without a complaint";
   ASSERT_GE(themes.size(), 4u);
   int wintry = 0;

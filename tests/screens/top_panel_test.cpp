@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "engine/sdl/frame_image.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
+#include "screens/flow_world.h"
 #include "screens/scene_world.h"
 #include "screens/screen_test_kit.h"
 #include "state/game_user.h"
@@ -146,6 +150,44 @@ TEST(TopPanelTest, AWatchedVideoGivesOneTipOfARandomKindAndAnUnwatchedOneNothing
   w.h().StepFrames(2);
   EXPECT_EQ(Tips(), before + 1);
   EXPECT_TRUE(test::LogHas("NO REWARD"));
+}
+
+// How much the theme button's glyph area changes from pixel to pixel, along rows and columns:
+// an edge drawn smooth changes gradually, a jagged one in steps and specks.
+int64_t Roughness(test::FlowWorld& w) {
+  const View& button = *w.root().Find(kThemeButton);
+  const Scene& scene = w.h.scene();
+  const Vec2 centre = scene.RootToScreen(button.ToRoot().Apply({0, 0}));
+  const int r = static_cast<int>(0.36f * button.Size().x * scene.Scale());
+  const FrameImage frame = w.h.engine().LastFrame();
+  const auto light = [&](int x, int y) {
+    const FrameImage::Rgba p = frame.Pixel(static_cast<int>(centre.x) + x, static_cast<int>(centre.y) + y);
+    return p.r + p.g + p.b;
+  };
+  int64_t rough = 0;
+  for (int y = -r; y <= r; ++y)
+    for (int x = -r; x <= r; ++x) {
+      if (x * x + y * y > r * r) continue;
+      rough += std::abs(light(x + 1, y) - light(x, y)) + std::abs(light(x, y + 1) - light(x, y));
+    }
+  return rough;
+}
+
+// The spinning theme glyph keeps the soft edge it has upright: turned, it is not jagged.
+TEST(TopPanelTest, TheSpinningThemeGlyphIsDrawnAsSmoothAsUpright) {
+  test::FlowWorld::Options o;
+  o.width = 1080;
+  o.height = 1920;
+  test::FlowWorld w(o);
+  const TopPanel& top = *w.ui().topPanel;
+  ASSERT_TRUE(top.themeIcon);
+  ASSERT_EQ(top.themeIcon->localEuler.z, 0);
+  const int64_t upright = Roughness(w);
+  ASSERT_GT(upright, 0);
+  ASSERT_TRUE(w.StepUntil([&] { return top.themeIcon->localEuler.z < -30 && top.themeIcon->localEuler.z > -80; }, 8 * 60));
+  const int64_t turned = Roughness(w);
+  // Jagged, this comes to about 1.16 times the upright figure; smooth, about 1.06.
+  EXPECT_LT(turned, upright * 11 / 10) << "upright " << upright;
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ class FakeGame : public LastGameSource {
   int32_t rows_;
 };
 
-TEST_F(GameUserTest, SavingTheUnfinishedGameKeepsScoreBestTimeAndEveryCellColumnByColumn) {
+TEST_F(GameUserTest, SavingTheUnfinishedGameKeepsScoreTimeAndEveryCellColumnByColumnButNotTheBest) {
   GameUser user;
   user.guideStep = 4;
   user.bestRecord = 250;
@@ -181,7 +181,8 @@ TEST_F(GameUserTest, SavingTheUnfinishedGameKeepsScoreBestTimeAndEveryCellColumn
   game.time = 75.25f;
   user.SaveLastGameData();
   EXPECT_EQ(user.lastRecord, 300);
-  EXPECT_EQ(user.bestRecord, 300);
+  // Only the result raises the best, once the game is over.
+  EXPECT_EQ(user.bestRecord, 250);
   EXPECT_EQ(user.lastTime, 75.25f);
   ASSERT_EQ(user.lastGames.size(), 49u);
   for (int32_t x = 0; x < 7; ++x)
@@ -189,16 +190,16 @@ TEST_F(GameUserTest, SavingTheUnfinishedGameKeepsScoreBestTimeAndEveryCellColumn
 
   const json stored = json::parse(Stored());
   EXPECT_EQ(stored["lastRecord"], 300);
-  EXPECT_EQ(stored["bestRecord"], 300);
+  EXPECT_EQ(stored["bestRecord"], 250);
   EXPECT_EQ(stored["lastTime"], 75.25);
   EXPECT_EQ(stored["lastGames"].size(), 49u);
   EXPECT_EQ(stored["lastGames"][8], 11);  // (1, 1)
 
-  // A lower score leaves the best alone; a smaller board replaces the whole list.
+  // A smaller board replaces the whole list.
   FakeGame small(2, 3);
   small.score = 120;
   user.SaveLastGameData();
-  EXPECT_EQ(user.bestRecord, 300);
+  EXPECT_EQ(user.bestRecord, 250);
   EXPECT_EQ(user.lastRecord, 120);
   EXPECT_EQ(user.lastTime, 0);
   EXPECT_EQ(user.lastGames, (std::vector<int32_t>{0, 1, 2, 10, 11, 12}));

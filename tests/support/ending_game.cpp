@@ -12,7 +12,10 @@ void EndingGame::Store(const std::string& dataDir) {
   GameHarness::Options o;
   o.dataDir = dataDir;
   o.guideStep = GameUser::kGuideDone;
+  // The program's own start-up, which signs what it stores for this data folder.
+  o.scenes = true;
   GameHarness start(o);
+  start.StepFrames(4);
   // Column by column, every cell its own level; the two bottom cells of column 0 are the pair.
   std::vector<int32_t> levels;
   for (int x = 0; x < kColumns; ++x)

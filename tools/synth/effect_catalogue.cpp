@@ -64,12 +64,15 @@ SoundBuffer LevelComplete() {
   return b;
 }
 
+// Ticks all through the result's count-up, which takes 61 frames at 60 frames a second.
 SoundBuffer Score() {
-  SoundBuffer b(0.55f);
-  constexpr int kTicks = 10;
+  constexpr float kCountUp = 61.0f / 60.0f;
+  SoundBuffer b(kCountUp);
+  constexpr int kTicks = 20;
+  constexpr float kLastTick = kCountUp - 0.06f;
   for (int i = 0; i < kTicks; ++i) {
     const float x = static_cast<float>(i) / (kTicks - 1);
-    b.AddTone(0.045f * static_cast<float>(i), 1200.0f * std::pow(2.0f, x), 1.0f - 0.3f * x, 0.015f, kPluck, 0.001f);
+    b.AddTone(kLastTick * x, 1200.0f * std::pow(2.0f, x), 1.0f - 0.3f * x, 0.015f, kPluck, 0.001f);
   }
   return b;
 }

@@ -1,8 +1,13 @@
 #include "engine/core/log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 #include <mutex>
+
+#include "engine/core/log_file.h"
+#include "engine/core/log_style.h"
 
 namespace qm {
 namespace {
@@ -11,6 +16,8 @@ struct LogState {
   std::mutex mutex;  // tests write from helper threads (crash-safety children, servers)
   std::deque<std::string> lines;
   bool echo = true;
+  bool terminal = isatty(STDERR_FILENO) == 1;
+  LogFile file;
 };
 
 LogState& State() {
@@ -27,6 +34,16 @@ const char* Prefix(LogLevel level) {
   return "[info] ";
 }
 
+// The level as a terminal shows it.
+const char* TerminalPrefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "\x1b[33m[warn]\x1b[0m ";
+    case LogLevel::Error: return "\x1b[1;31m[error]\x1b[0m ";
+    case LogLevel::Info: break;
+  }
+  return "\x1b[2m[info]\x1b[0m ";
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -34,7 +51,11 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::string line = Prefix(level);
   line.append(text);
   std::lock_guard lock(s.mutex);
-  if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
+  if (s.echo) {
+    const std::string shown = s.terminal ? TerminalPrefix(level) + LogStyle::ToTerminal(text) : LogStyle::Strip(line);
+    std::fprintf(stderr, "%s\n", shown.c_str());
+  }
+  if (s.file.IsOpen()) s.file.WriteLine(LogStyle::Strip(line));
   s.lines.push_back(std::move(line));
   while (s.lines.size() > kKeep) s.lines.pop_front();
 }
@@ -48,6 +69,22 @@ std::vector<std::string> Log::Recent() {
 void Log::SetEcho(bool toStderr) {
   std::lock_guard lock(State().mutex);
   State().echo = toStderr;
+}
+
+bool Log::OpenFile(const std::string& path, size_t capBytes) {
+  std::string error;
+  bool opened = false;
+  {
+    std::lock_guard lock(State().mutex);
+    opened = State().file.Open(path, capBytes, error);
+  }
+  if (!opened) Warning("log: " + error + "; the log goes to the terminal only");
+  return opened;
+}
+
+void Log::CloseFile() {
+  std::lock_guard lock(State().mutex);
+  State().file.Close();
 }
 
 void Log::Clear() {

@@ -8,8 +8,9 @@ namespace qm {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The program's one diagnostic log: lines go to stderr and a ring of recent lines
-// (kept for state dumps and bug reports).
+// The program's one diagnostic log: lines go to stderr (colour tags as colours on a terminal,
+// stripped otherwise), to the log file when one is open (stripped), and to a ring of recent
+// lines (as written, kept for state dumps and bug reports).
 class Log {
  public:
   static constexpr size_t kKeep = 200;
@@ -22,6 +23,9 @@ class Log {
   // Oldest first, at most kKeep lines.
   static std::vector<std::string> Recent();
   static void SetEcho(bool toStderr);
+  // Starts the run's log file (see LogFile); false, logged, when it cannot be had.
+  static bool OpenFile(const std::string& path, size_t capBytes);
+  static void CloseFile();
   static void Clear();
 };
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/sdl/alsa_quiet.h"
 
 namespace qm {
 namespace {
@@ -48,6 +49,7 @@ AudioOutput::AudioOutput(bool openDevice) {
     Log::Info("sound: no device wanted, effects are silent");
     return;
   }
+  AlsaQuiet::Install();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "), effects are silent");
     return;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_clipboard.h"
 #include "engine/sdl/sdl_host_window.h"
+#include "engine/sdl/window_icon.h"
 #include "engine/services/clipboard.h"
 #include "engine/ui/view.h"
 
@@ -26,11 +27,17 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     error = sdl->error();
     return nullptr;
   }
+  WindowPlacement::Geometry place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, false};
+  if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
       options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title, options.width, options.height, error);
+                        : RenderTarget::OpenWindow(options.title, place.width, place.height, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
+  if (SDL_Window* window = target->window()) {
+    WindowIcon::Apply(window);
+    engine->placement_ = std::make_unique<WindowPlacement>(window, place);
+  }
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
   if (SDL_Window* window = engine->renderer_->target().window()) engine->host_ = std::make_unique<SdlHostWindow>(window);
   // The program's clipboard (copy, and Ctrl+V / Shift+Insert into a field), unless one is there.
@@ -48,6 +55,7 @@ Engine::Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl) : option
 }
 
 Engine::~Engine() {
+  if (placement_) placement_->Save();
   if (main_ == this) main_ = nullptr;
 }
 
@@ -129,6 +137,11 @@ void Engine::Handle(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
+      if (placement_) {
+        const WindowPlacement::KeyAction action = placement_->HandleKey(e.key);
+        if (action == WindowPlacement::KeyAction::Quit) quit_ = true;
+        if (action != WindowPlacement::KeyAction::None) break;
+      }
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
@@ -158,6 +171,7 @@ void Engine::Handle(const SDL_Event& e) {
       scene_.TextInput(e.text.text);
       break;
     case SDL_WINDOWEVENT:
+      if (placement_) placement_->Track(e.window);
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: scene_.SetFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: scene_.SetFocus(false); break;

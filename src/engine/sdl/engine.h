@@ -13,6 +13,7 @@
 #include "engine/sdl/frame_image.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_library.h"
+#include "engine/sdl/window_placement.h"
 #include "engine/ui/scene.h"
 
 namespace qm {
@@ -38,6 +39,9 @@ class Engine {
     bool fast = false;  // offscreen: no pacing
     int width = 540;
     int height = 960;
+    // A window placed where the player left it (or fitted to the display the first time),
+    // instead of width x height centred.
+    bool placeWindow = false;
     std::string title = "Quillomar";
   };
 
@@ -94,6 +98,7 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
   std::unique_ptr<Clipboard> clipboard_;
+  std::unique_ptr<WindowPlacement> placement_;  // a window's, not offscreen
   // The world: destroyed scene first, so behaviours going away still find their scheduler.
   Scheduler scheduler_;
   TweenRunner tweens_;

@@ -23,8 +23,9 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_.get(); }
-  bool offscreen() const { return !window_; }
+  // nullptr offscreen.
   SDL_Window* window() const { return window_.get(); }
+  bool offscreen() const { return !window_; }
   // Output size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }

@@ -323,7 +323,32 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   AddGrid(text.texture.get(), toScreen, g, color, color);
 }
 
+bool Renderer::CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
+  if (!texture || grid.n != 2 || !(top == bottom) || grid.us[0] != 0 || grid.us[1] != 1 || grid.vs[0] != 0 ||
+      grid.vs[1] != 1)
+    return false;
+  // Layout y points up and the window's down: an unmirrored view has a negative determinant here.
+  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c >= 0) return false;
+  const float w = (grid.xs[1] - grid.xs[0]) * ScaleX(toScreen);
+  const float h = (grid.ys[0] - grid.ys[1]) * ScaleY(toScreen);
+  if (!(w > 0) || !(h > 0)) return false;
+  const Vec2 centre = toScreen.Apply({(grid.xs[0] + grid.xs[1]) / 2, (grid.ys[0] + grid.ys[1]) / 2});
+  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  // Clockwise on the window, as the view's x axis runs there.
+  const double degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
+  Flush();
+  batchTexture_ = nullptr;
+  const SDL_Color c = ToSdl(top);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(target_->renderer(), texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
 void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
+  if (!Upright(toScreen) && CopyTurned(texture, toScreen, grid, top, bottom)) return;
   if (texture != batchTexture_) {
     Flush();
     batchTexture_ = texture;

@@ -67,6 +67,10 @@ class Renderer {
   float MeasureText(std::string_view utf8, float fontSize, bool bold);
   // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
   void AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
+  // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
+  // quad is not one (a part of the texture, a gradient, a mirror).
+  bool CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);

@@ -4,13 +4,32 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
+#include "engine/core/log.h"
+
 namespace qm {
 namespace {
 // IMG_Quit is not counted like the others, so we count its users ourselves.
 int imageUsers = 0;
+
+// SDL's own messages join our log instead of going to stderr on their own.
+void ForwardSdlLog(void* /*user*/, int /*category*/, SDL_LogPriority priority, const char* message) {
+  const std::string line = std::string("SDL: ") + message;
+  if (priority >= SDL_LOG_PRIORITY_ERROR)
+    Log::Error(line);
+  else if (priority >= SDL_LOG_PRIORITY_WARN)
+    Log::Warning(line);
+  else
+    Log::Info(line);
+}
 }  // namespace
 
 SdlLibrary::SdlLibrary(bool video) {
+  SDL_LogSetOutputFunction(&ForwardSdlLog, nullptr);
+  // The name the sound server and the window list show.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
   const unsigned wanted = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
   if (SDL_InitSubSystem(wanted) != 0) {
     error_ = std::string("SDL: ") + SDL_GetError();

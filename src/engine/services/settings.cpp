@@ -78,6 +78,10 @@ std::string Settings::DefaultDataDir() {
   return (UserDirectory("XDG_DATA_HOME", ".local/share") / "quillomar").string();
 }
 
+std::string Settings::DefaultLogFile() {
+  return (UserDirectory("XDG_STATE_HOME", ".local/state") / "quillomar" / "quillomar.log").string();
+}
+
 bool Settings::IsSecret(std::string_view key) {
   const std::string lower = Lower(key);
   return std::any_of(std::begin(kSecretWords), std::end(kSecretWords),

@@ -31,6 +31,8 @@ class Settings {
   static std::string DefaultFile();
   // $XDG_DATA_HOME/quillomar, else ~/.local/share/quillomar.
   static std::string DefaultDataDir();
+  // $XDG_STATE_HOME/quillomar/quillomar.log, else ~/.local/state/quillomar/quillomar.log.
+  static std::string DefaultLogFile();
   // True for keys whose values are never logged: those naming a key, secret, salt, password or
   // token (in any case).
   static bool IsSecret(std::string_view key);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "build_info.h"
 #include "engine/core/log.h"
-#include "engine/services/settings.h"
+#include "engine/services/data_files.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "screens/sound/sfx_ctrl.h"
@@ -20,10 +19,8 @@ constexpr const char* kSfxName = "sfx";
 AudioSystem AudioSystem::instance;
 
 std::string AudioSystem::MusicFolder() {
-  // tools/synth writes the clips into the build tree at build time.
-  const std::string built = std::string(build::kBinaryDir) + "/music";
-  const Settings* settings = Settings::Main();
-  return settings ? settings->GetString(kMusicDirSetting, built) : built;
+  // tools/synth writes the clips at build time; they are installed with the other data.
+  return DataFiles::Locate(kMusicDirSetting, kFolder);
 }
 
 bool AudioSystem::Init() {
@@ -33,7 +30,10 @@ bool AudioSystem::Init() {
     clips = service->LoadFolder(music);
   else
     Log::Error("sound: no audio service, no clips loaded");
-  if (clips.empty()) Log::Error("sound: no clips found in " + music);
+  if (clips.empty())
+    Log::Error("sound: no clips found in " + music);
+  else
+    Log::Info("sound: " + std::to_string(clips.size()) + " clips loaded from " + music);
 
   allMusic.clear();
   bool complete = true;

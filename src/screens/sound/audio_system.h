@@ -35,8 +35,10 @@ class AudioSystem {
   static bool playEffect(std::string_view sound);
   static void RemoveEffect(View* object);
 
-  // The deployment setting that moves the clip folder away from the build tree's "music/".
+  // The clip folder among the data files, and the deployment setting that moves it.
+  static constexpr const char* kFolder = "music";
   static constexpr const char* kMusicDirSetting = "music_dir";
+  // Empty when there is no such folder.
   static std::string MusicFolder();
 
  private:

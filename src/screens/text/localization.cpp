@@ -1,7 +1,6 @@
 #include "screens/text/localization.h"
 
-#include "build_info.h"
-#include "engine/services/settings.h"
+#include "engine/services/data_files.h"
 #include "engine/services/text_table.h"
 
 namespace qm {
@@ -32,9 +31,7 @@ bool Localization::LoadTable(const std::string& path) {
 }
 
 std::string Localization::DefaultTablePath() {
-  const std::string shipped = std::string(build::kSourceDir) + "/assets/text/words.json";
-  const Settings* settings = Settings::Main();
-  return settings ? settings->GetString(kTextTableSetting, shipped) : shipped;
+  return DataFiles::Locate(kTextTableSetting, kTableFile);
 }
 
 std::string Localization::GetText(WordIDs id) { return MutableTable().Text(WordName(id)); }

@@ -20,8 +20,10 @@ class Localization {
   // Reads the table (at start-up; the first lookup reads the default one if nobody did). A bad
   // file is logged and the texts stay as they were.
   static bool LoadTable(const std::string& path);
-  // The deployment setting that moves the table away from the source tree's assets/.
+  // The table among the data files, and the deployment setting that moves it.
   static constexpr const char* kTextTableSetting = "text_table";
+  static constexpr const char* kTableFile = "text/words.json";
+  // Empty when there is no table.
   static std::string DefaultTablePath();
 
   // The text of `id` in the current language (English when that translation is missing).

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/data_files.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -215,6 +217,47 @@ TEST(SettingsTest, MainIsTheSettingsMadeLast) {
     EXPECT_EQ(Settings::Main(), nullptr);
   }
   EXPECT_EQ(Settings::Main(), nullptr);
+}
+
+TEST(DataFiles, BesideTheProgramFirstThenTheSystemFoldersThenNothing) {
+  TempFolder dir;
+  const std::string first = dir.File("first");
+  const std::string second = dir.File("second");
+  ScopedEnv dirs("XDG_DATA_DIRS", (first + ":relative/ignored::" + second).c_str());
+  const std::vector<std::string> folders = DataFiles::SearchFolders();
+  ASSERT_EQ(folders.size(), 3u);
+  // The build tree is laid out as an install: share/quillomar beside the program's folder.
+  EXPECT_EQ(folders[0], std::string(QM_BINARY_DIR) + "/share/quillomar");
+  EXPECT_EQ(folders[1], first + "/quillomar");
+  EXPECT_EQ(folders[2], second + "/quillomar");
+
+  std::filesystem::create_directories(second + "/quillomar");
+  std::filesystem::create_directories(first + "/quillomar");
+  dir.Write("second/quillomar/only-here.json", "{}");
+  dir.Write("first/quillomar/themes.json", "{}");
+  EXPECT_EQ(DataFiles::Find("only-here.json"), second + "/quillomar/only-here.json");
+  EXPECT_EQ(DataFiles::Find("themes.json"), std::string(QM_BINARY_DIR) + "/share/quillomar/themes.json");
+  EXPECT_EQ(DataFiles::Find("nowhere.json"), "");
+
+  Settings settings;
+  EXPECT_EQ(DataFiles::Locate("themes_file", "only-here.json"), second + "/quillomar/only-here.json");
+  settings.Set("themes_file", "/somewhere/else.json");
+  EXPECT_EQ(DataFiles::Locate("themes_file", "only-here.json"), "/somewhere/else.json");
+}
+
+TEST(DataFiles, WithoutXdgDataDirsTheStandardFoldersAreSearched) {
+  ScopedEnv dirs("XDG_DATA_DIRS", nullptr);
+  const std::vector<std::string> folders = DataFiles::SearchFolders();
+  EXPECT_EQ(std::vector<std::string>(folders.begin() + 1, folders.end()),
+            (std::vector<std::string>{"/usr/local/share/quillomar", "/usr/share/quillomar"}));
+}
+
+TEST(Settings, TheLogFileIsInTheStateFolder) {
+  ScopedEnv state("XDG_STATE_HOME", "/tmp/state-home");
+  EXPECT_EQ(Settings::DefaultLogFile(), "/tmp/state-home/quillomar/quillomar.log");
+  ScopedEnv none("XDG_STATE_HOME", nullptr);
+  ScopedEnv home("HOME", "/home/player");
+  EXPECT_EQ(Settings::DefaultLogFile(), "/home/player/.local/state/quillomar/quillomar.log");
 }
 
 }  // namespace

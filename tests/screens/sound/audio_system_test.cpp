@@ -178,7 +178,7 @@ TEST_F(AudioSystemTest, ANewWorldGetsItsOwnSfx) {
 }
 
 TEST_F(AudioSystemTest, TheBuiltClipsCoverEveryEffectName) {
-  settings.Set(AudioSystem::kMusicDirSetting, std::string(QM_BINARY_DIR) + "/music");
+  settings.Set(AudioSystem::kMusicDirSetting, std::string(QM_BINARY_DIR) + "/share/quillomar/music");
   ASSERT_TRUE(Init());
   std::vector<std::string> names{std::string(Res::SFX_BTN),       std::string(Res::SFX_LEVEL_COMPLETE),
                                  std::string(Res::SFX_CAMERA),    std::string(Res::SFX_SCORE),
@@ -190,7 +190,8 @@ TEST_F(AudioSystemTest, TheBuiltClipsCoverEveryEffectName) {
     EXPECT_TRUE(AudioSystem::PlayOneShotEffect(name)) << name;
   }
   EXPECT_EQ(Listed(), names.size());
-  world->StepSeconds(1.3);
+  // A player lasts twice its clip; the longest, the score ticks, is about a second.
+  world->StepSeconds(2.1);
   EXPECT_EQ(Listed(), 0u);
 }
 

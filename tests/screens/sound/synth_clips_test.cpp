@@ -25,7 +25,7 @@ std::vector<std::string> EffectNames() {
 
 WavData Clip(const std::string& name) {
   std::string error;
-  std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/music/" + name + ".wav", error);
+  std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/share/quillomar/music/" + name + ".wav", error);
   EXPECT_TRUE(wav) << name << ": " << error;
   return wav.value_or(WavData{});
 }
@@ -75,7 +75,8 @@ TEST(SynthClips, EveryEffectHasAShortCleanClip) {
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.bitsPerSample, 16);
     EXPECT_GT(wav.Seconds(), 0.03f);
-    EXPECT_LT(wav.Seconds(), 0.6f);
+    // The score ticks go on through the result's whole count-up.
+    EXPECT_LT(wav.Seconds(), name == "sfx_score" ? 1.05f : 0.6f);
     const int peak = Peak(wav.samples, 0, wav.samples.size());
     EXPECT_LT(peak, 32767) << "reaches full scale";
     EXPECT_GT(peak, 4000) << "hardly audible";

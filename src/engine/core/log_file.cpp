@@ -1,0 +1,59 @@
+#include "engine/core/log_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace qm {
+
+LogFile::~LogFile() { Close(); }
+
+bool LogFile::Open(const std::string& path, size_t capBytes, std::string& error) {
+  Close();
+  const std::filesystem::path file(path);
+  std::error_code ec;
+  if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      error = "cannot make " + file.parent_path().string() + ": " + ec.message();
+      return false;
+    }
+    chmod(file.parent_path().c_str(), 0700);
+  }
+  if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, path + ".1", ec);
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  path_ = path;
+  cap_ = capBytes;
+  written_ = 0;
+  full_ = false;
+  return true;
+}
+
+void LogFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void LogFile::WriteLine(std::string_view line) {
+  if (!file_ || full_) return;
+  if (written_ + line.size() + 1 > cap_) {
+    std::fputs("[log] the log file is full; later lines went to the terminal only\n", file_);
+    std::fflush(file_);
+    full_ = true;
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fputc('\n', file_);
+  // Kept on disk line by line: a crash must not eat the lines that explain it.
+  std::fflush(file_);
+  written_ += line.size() + 1;
+}
+
+}  // namespace qm

@@ -1,0 +1,30 @@
+#include "engine/sdl/window_icon.h"
+
+#include <SDL_image.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/services/data_files.h"
+#include "engine/sdl/sdl_handles.h"
+
+namespace qm {
+
+bool WindowIcon::Apply(SDL_Window* window) {
+  const std::string path = DataFiles::Find(kFile);
+  if (path.empty()) {
+    Log::Warning(std::string("window: no icon ") + kFile + " among the data files");
+    return false;
+  }
+  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+  SurfacePtr icon(in ? IMG_LoadSizedSVG_RW(in, kSize, kSize) : nullptr);
+  if (in) SDL_RWclose(in);
+  if (!icon) {
+    Log::Warning("window: cannot draw the icon " + path + ": " + IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window, icon.get());
+  return true;
+}
+
+}  // namespace qm
