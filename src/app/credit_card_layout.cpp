@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -81,7 +82,8 @@ void FloatCVC(View& cvc) {
   Image& ring = PanelKit::Paint(code, Image::Shape::RoundedRect, Color::Rgb(255, 196, 60));
   ring.SetCornerRadius(20);
   PanelKit::Text(code, "Digits", {110, 70}, {}, 44, PanelKit::kInk).SetText("123");
-  PanelKit::Text(help, "Caption", {480, 60}, {0, -110}, 32, PanelKit::kWhite).SetText("3 digits on the back");
+  PanelKit::Translated(PanelKit::Text(help, "Caption", {480, 60}, {0, -110}, 32, PanelKit::kWhite),
+                       "3 digits on the back");
 }
 
 }  // namespace
@@ -90,7 +92,9 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   v.Stretch();
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "No_Main", kCard, {0, kCardY});
-  PanelKit::Text(card, "Title", {kCard.x - 260, 100}, {0, kTop - 90}, 60, PanelKit::kInk).SetText("▤  Card payment");
+  // Clear of the close button in the corner, in the longest language too.
+  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, 60, PanelKit::kInk),
+                       "Card payment", "▤  ");
   // What the payment is for: the amount and the pack.
   PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, 40, kAccent);
   PanelKit::RoundButton(card, "_OnClose_", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
@@ -110,7 +114,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   scrollView.scrollArea = &card;
 
   Field(content, "InputField_Number", 0, "1234 5678 9012 3456");
-  Field(content, "InputField_Date", 1, "MM/YY");
+  // The expected form, in the player's language; the other hints are examples.
+  PanelKit::Translated(Field(content, "InputField_Date", 1, "MM/YY").GetComponent<InputField>()->placeholder(), "MM/YY");
   View& cvc = Field(content, "InputField_CVC", 2, "123");
   Field(content, "InputField_First", 3, "John");
   Field(content, "InputField_Last", 4, "Smith");
@@ -122,7 +127,7 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   Image& face = PanelKit::Paint(pay, Image::Shape::RoundedRect, kAccent);
   face.SetCornerRadius(kPay.y / 2);
   face.raycastTarget = true;
-  PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite).SetText("✓  Pay");
+  PanelKit::Translated(PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite), "Pay", "✓  ");
   pay.AddComponent<Button>();
 
   // Over everything: a tap anywhere puts the CVC help away.
@@ -135,7 +140,9 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   DepositInfoUI::openCardForm = [](const Commodity& commodity) {
     if (CreditCardUI::Instance) CreditCardUI::Instance->Show(commodity);
   };
-  return v.AddComponent<CreditCardUI>();
+  CreditCardUI& form = v.AddComponent<CreditCardUI>();
+  v.AddComponent<BackKeyTarget>([&form] { form.OnCloseBtn(); });
+  return form;
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -30,7 +31,7 @@ Button& ChannelButton(View& parent, const char* name, float y, const char* mark,
   View& badge = PanelKit::Place(v, "Mark", {108, 108}, {-kChannel.x / 2 + 80, 0});
   PanelKit::Paint(badge, Image::Shape::Disc, PanelKit::kWhite);
   PanelKit::Text(badge, "Glyph", {108, 108}, {}, 60, fill).SetText(mark);
-  PanelKit::Text(v, "Text", {kChannel.x - 260, kChannel.y}, {40, 0}, 54, PanelKit::kWhite).SetText(text);
+  PanelKit::Translated(PanelKit::Text(v, "Text", {kChannel.x - 260, kChannel.y}, {40, 0}, 54, PanelKit::kWhite), text);
   return v.AddComponent<Button>();
 }
 
@@ -43,7 +44,8 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   View& info = PanelKit::Place(card, "Info", {kCard.x, kCard.y - 220}, {0, 30});
   View& amount = PanelKit::Place(info, "Amount", {kCard.x - 120, 260}, {0, (kCard.y - 220) / 2 - 150});
   PanelKit::Paint(amount, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(40);
-  PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, 40, PanelKit::kInkSoft).SetText("Total (USD)");
+  PanelKit::Translated(PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, 40, PanelKit::kInkSoft),
+                       "Total (USD)");
   PanelKit::Text(amount, "Value", {kCard.x - 200, 140}, {0, -30}, 110, PanelKit::kInk);
   View& channels = PanelKit::Place(info, "Channels", {kCard.x, 360}, {0, -130});
   ChannelButton(channels, "OnPaypal", 95, "P", "PayPal", kPaypal);
@@ -55,10 +57,12 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   Image& face = PanelKit::Paint(mail, Image::Shape::RoundedRect, PanelKit::kWell);
   face.SetCornerRadius(48);
   face.raycastTarget = true;
-  PanelKit::Text(mail, "Text", {480, 90}, {}, 40, PanelKit::kInk).SetText("✉  Contact us");
+  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, 40, PanelKit::kInk), "Contact us", "✉  ");
   mail.AddComponent<Button>();
   DepositInfoUI::sendSupportMail = [] { return SupportMail::Send(); };
-  return v.AddComponent<DepositInfoUI>();
+  DepositInfoUI& deposit = v.AddComponent<DepositInfoUI>();
+  v.AddComponent<BackKeyTarget>([&deposit] { deposit.OnCloseBtn(); });
+  return deposit;
 }
 
 }  // namespace qm

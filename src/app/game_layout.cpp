@@ -8,6 +8,7 @@
 #include "app/tip_glyphs.h"
 #include "board/game.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
@@ -15,6 +16,7 @@
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
 #include "screens/game_panel.h"
+#include "screens/sound/board_sound.h"
 #include "screens/label_fit.h"
 
 namespace qm {
@@ -201,11 +203,13 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   panel.gameGo = &board;
   panel.guideHand = board.Find("GuideHand");
   game.gameScreen = &panel;
+  game.sound = &board.AddComponent<BoardSound>();
   BuildTop(v, panel);
   BuildBottom(v, panel, bkg, base);
   Button* close = nullptr;
   panel.iapPannel = &BuildShopView(v, close);
   close->onClick.Add(&panel, &GamePanel::HideIapPanel);
+  panel.iapPannel->AddComponent<BackKeyTarget>([&panel] { panel.HideIapPanel(); });
   return panel;
 }
 

@@ -166,7 +166,10 @@ void GameScenes::AddPanels(SceneStage& stage, UIManager& manager, Base& base) {
   manager.pausePanel = &BuildPausePanel(stage.Add("PausePanel"), bkg);
   manager.ratePanel = &BuildRatePanel(stage.Add("RatePanel"));
   manager.rewardPopup = &BuildRewardPopup(stage.Add("RewardPopup"));
-  BuildRemoveAdsPopup(stage.Add("RemoveAdsPopup"));
+  View& removeAds = stage.Add("RemoveAdsPopup");
+  BuildRemoveAdsPopup(removeAds);
+  manager.topPanel->covers = {&manager.revivePanel->view(), &manager.ratePanel->view(), &manager.rewardPopup->view(),
+                              &removeAds};
   // The scene starts on the menu.
   for (BasePanel* shown : std::initializer_list<BasePanel*>{&bkg, manager.menuPanel, manager.topPanel})
     shown->view().SetActive(true);

@@ -5,6 +5,7 @@
 #include "app/panel_kit.h"
 #include "app/shop_layout.h"
 #include "board/level_color.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -93,6 +94,7 @@ MenuPanel& BuildMenuPanel(View& v, BkgPanel& bkg) {
   Button* closeShop = nullptr;
   menu.iapPanel = &BuildShopView(v, closeShop);
   closeShop->onClick.Add(&menu, &MenuPanel::HideIapPanel);
+  menu.iapPanel->AddComponent<BackKeyTarget>([&menu] { menu.HideIapPanel(); });
   return menu;
 }
 

@@ -77,6 +77,11 @@ Label& PanelKit::WordText(View& parent, std::string name, WordIDs id, Vec2 size,
   return label;
 }
 
+Label& PanelKit::Translated(Label& label, std::string english, std::string glyph) {
+  label.view().AddComponent<WordLabel>(std::move(english), std::move(glyph)).Refresh();
+  return label;
+}
+
 Button& PanelKit::RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos,
                               const std::string& glyph, Color fill, Color glyphColor, bool shadow) {
   if (shadow) {

@@ -42,6 +42,9 @@ class PanelKit {
   // The same, showing table text `id` in the current language each time it is shown.
   static Label& WordText(View& parent, std::string name, WordIDs id, Vec2 size, Vec2 pos, float fontSize,
                          Color color);
+  // Shows `english` (a text of the table keyed by its English words), after an untranslated
+  // `glyph`, in the current language each time the label is shown.
+  static Label& Translated(Label& label, std::string english, std::string glyph = {});
   // A round button showing `glyph`; with `shadow`, "<name>Shadow" is drawn first.
   static Button& RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos,
                              const std::string& glyph, Color fill, Color glyphColor, bool shadow = true);

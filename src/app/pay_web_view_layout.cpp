@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -63,13 +64,13 @@ void BuildMobile(View& v) {
   mobile.Stretch();
   View& web = Area(mobile, "WebRect", 0);
   PanelKit::Paint(web, Image::Shape::Rect, kPage).raycastTarget = true;
-  PanelKit::Text(web, "Hint", {900, 80}, {}, 44, PanelKit::kInkSoft).SetText("Secure payment page");
+  PanelKit::Translated(PanelKit::Text(web, "Hint", {900, 80}, {}, 44, PanelKit::kInkSoft), "Secure payment page");
   Area(mobile, "DevpWebRect", 40);
   Area(mobile, "WebViewTemp", 0);
 
   View& bar = TopStrip(mobile, "Toolbar", kToolbarHeight);
   PanelKit::Paint(bar, Image::Shape::Rect, kToolbar).raycastTarget = true;
-  PanelKit::Text(bar, "Title", {600, 80}, {-120, 0}, 48, PanelKit::kWhite).SetText("Secure payment");
+  PanelKit::Translated(PanelKit::Text(bar, "Title", {600, 80}, {-120, 0}, 48, PanelKit::kWhite), "Secure payment");
   PanelKit::RoundButton(bar, "Close", 110, {540 - 80, 0}, "✕", PanelKit::kWhite, kToolbar, false);
   PanelKit::RoundButton(bar, "Back", 96, {-540 + 70, 0}, "↶", PanelKit::kWell, kToolbar, false);
   Input(bar, "InputField", {560, 90}, {-150, 0});
@@ -109,7 +110,9 @@ PayWebViewCanvas& BuildPayWebViewCanvas(View& v, bool headless) {
   BuildMobile(v);
   BuildEditor(v);
   PayWebViewCanvas::headlessWebView = headless;
-  return v.AddComponent<PayWebViewCanvas>();
+  PayWebViewCanvas& canvas = v.AddComponent<PayWebViewCanvas>();
+  v.AddComponent<BackKeyTarget>([&canvas] { canvas.OnClose(true); });
+  return canvas;
 }
 
 }  // namespace qm

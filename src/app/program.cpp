@@ -16,6 +16,7 @@
 #include "app/service_polls.h"
 #include "app/state_dump.h"
 #include "build_info.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/core/log_file.h"
 #include "engine/core/random.h"
@@ -48,7 +49,11 @@ std::unique_ptr<OpenUrl> MakeLinkOpener(Engine& engine, bool offscreen) {
   if (offscreen) return std::make_unique<RecordingOpenUrl>();
   auto xdg = std::make_unique<XdgOpenUrl>();
   XdgOpenUrl* polled = xdg.get();
-  engine.onPoll.Add(polled, [polled] { polled->Poll(); });
+  engine.onPoll.Add(polled, [polled] {
+    polled->Poll();
+    // A link's program is collected once it has ended.
+    if (polled->Running() > 0) Behaviour::WakeWithin(0.25f, true);
+  });
   return xdg;
 }
 
@@ -117,6 +122,10 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   engineOptions.fast = options.fast;
   engineOptions.width = options.width;
   engineOptions.height = options.height;
+  const std::string backend = settings.GetString(RenderTarget::kSetting, "auto");
+  if (!RenderTarget::ParseBackend(backend, engineOptions.backend))
+    Log::Warning(std::string("unknown ") + RenderTarget::kSetting + " setting \"" + backend +
+                 "\" (auto, software or gl): the renderer is chosen for the machine");
   engineOptions.placeWindow = !options.sizeGiven;
   std::unique_ptr<Engine> engine = Engine::Create(engineOptions, error);
   if (!engine) {
@@ -154,7 +163,9 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   if (!options.replay.empty() && options.frames == 0) {
     // Registered after the runner: the frame that plays the last action is not one of them.
     engine->onInput.Add(&afterReplay, [&] {
-      if (replay.Done() && afterReplay++ >= kFramesAfterReplay) engine->Quit();
+      if (!replay.Done()) return;
+      if (afterReplay++ >= kFramesAfterReplay) engine->Quit();
+      Behaviour::WakeWithin(0, true);
     });
   }
   engine->Run(options.frames);

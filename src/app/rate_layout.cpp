@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -41,6 +42,7 @@ RatePanel& BuildRatePanel(View& v) {
   View& popup = PanelKit::Place(v, "Popup", kCard, {0, 40});
   View& card = PanelKit::Card(popup, "Card", kCard, {});
   RatePanel& panel = v.AddComponent<RatePanel>();
+  v.AddComponent<BackKeyTarget>([&panel] { panel.OnLater(); });
   panel.popupChild = &popup;
 
   // Clear of the close button in every language: a longer title gets smaller.

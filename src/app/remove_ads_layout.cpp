@@ -1,6 +1,7 @@
 #include "app/remove_ads_layout.h"
 
 #include "app/panel_kit.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -23,6 +24,7 @@ RemoveAdsPopup& BuildRemoveAdsPopup(View& v) {
   View& holder = PanelKit::Place(v, "Popup", kCard, {0, 40});
   View& card = PanelKit::Card(holder, "Card", kCard, {});
   RemoveAdsPopup& popup = v.AddComponent<RemoveAdsPopup>();
+  v.AddComponent<BackKeyTarget>([&popup] { popup.OnClose(); });
   popup.popupChild = &holder;
 
   View& mark = PanelKit::Place(card, "Mark", {kMark, kMark}, {0, 90});

@@ -105,6 +105,13 @@ ReplayAction ReplayAction::SetFocus(bool hasFocus) {
   return a;
 }
 
+ReplayAction ReplayAction::SetWindowShown(bool shown) {
+  ReplayAction a;
+  a.kind = Kind::Window;
+  a.focus = shown;
+  return a;
+}
+
 int64_t ReplayAction::FrameCount() const {
   switch (kind) {
     case Kind::WaitFrames: return frames;
@@ -115,7 +122,8 @@ int64_t ReplayAction::FrameCount() const {
     case Kind::Text:
     case Kind::Back:
     case Kind::EditKey:
-    case Kind::Focus: break;
+    case Kind::Focus:
+    case Kind::Window: break;
   }
   return 1;
 }
@@ -126,7 +134,7 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     return false;
   }
   static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell",
-                                       "press", "text", "key", "focus"};
+                                       "press", "text", "key", "focus", "window"};
   std::string name;
   for (const char* n : kNames) {
     if (!j.contains(n)) continue;
@@ -199,6 +207,14 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     else
       return bad("\"Escape\" (the back key) or an editing key (\"Enter\", \"Backspace\", \"Delete\", \"Tab\", "
                  "\"Left\", \"Right\", \"Home\", \"End\")");
+  } else if (name == "window") {
+    const std::string state = v.is_string() ? v.get<std::string>() : "";
+    if (state == "minimize" || state == "hide")
+      out = SetWindowShown(false);
+    else if (state == "restore" || state == "show")
+      out = SetWindowShown(true);
+    else
+      return bad("\"minimize\", \"hide\", \"restore\" or \"show\"");
   } else {
     if (!v.is_boolean()) return bad("true or false");
     out = SetFocus(v.get<bool>());

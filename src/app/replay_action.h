@@ -15,11 +15,15 @@ namespace qm {
 // One scripted input action of a replay or a test, as the replay file writes it:
 //   {"wait_frames": N}, {"wait_seconds": S}, {"pointer": "down"|"move"|"up", "x": X, "y": Y},
 //   {"drag_cells": [[c, r], ...]}, {"tap_cell": [c, r]}, {"press": "View/Path"},
-//   {"text": "..."}, {"key": "Escape"|"Enter"|...|"A".."Z"}, {"focus": false|true}
+//   {"text": "..."}, {"key": "Escape"|"Enter"|...|"A".."Z"}, {"focus": false|true},
+//   {"window": "minimize"|"hide"|"restore"|"show"}
+// "focus" is the window losing or taking the keyboard focus (another window in front); "window"
+// minimises or hides it (the focus goes with it: the program goes to the background) or brings
+// it back (the program returns to the foreground, then takes the focus).
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
 struct ReplayAction {
-  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Focus };
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Focus, Window };
   enum class Phase { Down, Move, Up };
   using Cell = std::array<int32_t, 2>;
 
@@ -33,7 +37,7 @@ struct ReplayAction {
   std::vector<Cell> cells;  // DragCells; TapCell holds one
   std::string text;  // Press: view path; Text: typed text
   Key key = Key::Enter;  // EditKey
-  bool focus = true;
+  bool focus = true;  // Focus: has the focus; Window: shown
 
   static ReplayAction Wait(int64_t frames);
   // Seconds at 60 frames per second, to the nearest frame.
@@ -47,6 +51,8 @@ struct ReplayAction {
   static ReplayAction EditingKey(Key key);
   // 'a' to 'z' are taken as their capitals.
   static ReplayAction SetFocus(bool hasFocus);
+  // Minimised (false) or restored (true).
+  static ReplayAction SetWindowShown(bool shown);
 
   // From one element of a replay file; false with `error` set when it is not a valid action.
   static bool FromJson(const nlohmann::json& j, ReplayAction& out, std::string& error);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/game.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"
 #include "engine/ui/scene.h"
@@ -139,6 +140,8 @@ void ReplayRunner::OnInput() {
     queue_.pop_front();
     frame_ = 0;
   }
+  // A replay plays frame by frame: the loop does not sleep under it.
+  if (!queue_.empty()) Behaviour::WakeWithin(0, true);
 }
 
 bool ReplayRunner::CellPoint(ReplayAction::Cell cell, Vec2& px) {
@@ -195,6 +198,7 @@ void ReplayRunner::Play(const ReplayAction& a, int64_t frame) {
     case ReplayAction::Kind::Back: scene.BackKey(); break;
     case ReplayAction::Kind::EditKey: scene.KeyInput(a.key); break;
     case ReplayAction::Kind::Focus: scene.SetFocus(a.focus); break;
+    case ReplayAction::Kind::Window: scene.SetWindowShown(a.focus); break;
   }
 }
 

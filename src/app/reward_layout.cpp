@@ -2,6 +2,7 @@
 
 #include "app/panel_kit.h"
 #include "app/tip_glyphs.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -24,6 +25,7 @@ RewardPopup& BuildRewardPopup(View& v) {
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "Card", kCard, {0, 40});
   RewardPopup& popup = v.AddComponent<RewardPopup>();
+  v.AddComponent<BackKeyTarget>([&popup] { popup.OnClose(); });
   popup.title = &PanelKit::Text(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 100}, 76, PanelKit::kInk);
 
   View& glow = PanelKit::Place(card, "Glow", {kTip + 60, kTip + 60}, {0, 60});

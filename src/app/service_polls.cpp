@@ -1,5 +1,6 @@
 #include "app/service_polls.h"
 
+#include "engine/core/scheduler.h"
 #include "engine/sdl/engine.h"
 #include "engine/services/http_client.h"
 #include "engine/services/web_view.h"
@@ -13,6 +14,9 @@ ServicePolls::~ServicePolls() { engine_.onPoll.RemoveOwner(this); }
 void ServicePolls::Poll() {
   HttpClient::Shared().Poll();
   WebView::PollAll();
+  // Answers come in by polling: while any may come, the loop keeps its frames.
+  if (HttpClient::Shared().InFlight() > 0 || WebView::LiveCount() > 0)
+    if (Scheduler* s = Scheduler::Main()) s->WakeWithin(0, true);
 }
 
 }  // namespace qm

@@ -52,6 +52,7 @@ TopPanel& BuildTopPanel(View& v, BkgPanel& bkg) {
   View& badge = PanelKit::Place(reward.view(), "Badge", {60, 60}, {46, 46});
   PanelKit::Paint(badge, Image::Shape::Disc, kBadge);
   PanelKit::Text(badge, "Count", {60, 60}, {}, 30, PanelKit::kWhite).SetText("+1");
+  panel.buttons = {&theme, &reward};
   return panel;
 }
 

@@ -1,5 +1,6 @@
 #include "board/dot.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/game.h"
@@ -57,6 +58,7 @@ void Dot::LowSiblingIndex() { view().SetAsFirstSibling(); }
 void Dot::InvokeUpdate(float tim) {
   if (waitTim > 0) {
     waitTim -= tim;
+    Behaviour::WakeWithin(std::max(0.0f, waitTim));
     return;
   }
   View& v = view();

@@ -169,6 +169,8 @@ void Game::GameUpdate() {
     if (holdTouchTim <= 0) {
       holdTouchTim = 0;
       endCheckDue_ = !isGuide;
+    } else {
+      WakeWithin(holdTouchTim);
     }
   }
   // Not while paused: the farewell and what follows it never come up under the pause.
@@ -187,6 +189,7 @@ void Game::MoveGuideHand(float dt) {
     if (gameScreen) gameScreen->UpdateGuideHand(false, {});
     return;
   }
+  WakeWithin(0);
   const auto n = static_cast<int32_t>(guideDot.size());
   guideMvTime = std::min(guideMvTime, kGuideHandLoop);
   if (n < 2) {

@@ -1,5 +1,6 @@
 #include "payment/credit_card_ui.h"
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,8 @@ void CreditCardUI::OnDisable() {
 
 void CreditCardUI::OnRefreshUI() {
   WipeFields();
+  for (NoticeInputField* field : Fields())
+    if (field) field->ShowTitle();
   if (btn_confirm) btn_confirm->view().SetActive(true);
   if (text_amount) text_amount->SetText(AmountText(commodity));
   // It opens at the top, ready for the card number.
@@ -132,9 +135,12 @@ std::string CreditCardUI::AmountText(const Commodity& c) {
   return fill(fill(PaymentNotice::Localized(kTotalKey), "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", pack);
 }
 
+std::array<NoticeInputField*, 6> CreditCardUI::Fields() const {
+  return {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(), if_firstname.get(), if_lastname.get(), if_email.get()};
+}
+
 void CreditCardUI::WipeFields() {
-  for (NoticeInputField* field : {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(), if_firstname.get(),
-                                  if_lastname.get(), if_email.get()})
+  for (NoticeInputField* field : Fields())
     if (field) field->Wipe();
 }
 

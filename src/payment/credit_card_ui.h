@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,8 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
  private:
   void OnRefreshUI();
   void WipeFields();
+  // The six fields in form order (a null one when _Awake has not run).
+  std::array<NoticeInputField*, 6> Fields() const;
   void OnConfirm_PayC();
   void LaunchCharge_PayC(const DepositChargeData& data);
   void OnLaunchResult(const DepositChargeData& data, const std::string& text);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <regex>
 
+#include "engine/services/text_table.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
@@ -58,11 +59,16 @@ std::string Describe(char32_t c) {
 
 }  // namespace
 
-NoticeInputField::NoticeInputField(View& object, std::string_view title, NIFType mode) : BaseCell(object) {
-  if (!title.empty())
-    if (View* t = object.Find("Title"))
-      if (Label* label = t->GetComponent<Label>()) label->SetText(std::string(title));
+NoticeInputField::NoticeInputField(View& object, std::string_view title, NIFType mode)
+    : BaseCell(object), title_(title) {
+  ShowTitle();
   Init(mode);
+}
+
+void NoticeInputField::ShowTitle() {
+  if (title_.empty()) return;
+  if (View* t = gameObject->Find("Title"))
+    if (Label* label = t->GetComponent<Label>()) label->SetText(TextTable::Translate(title_));
 }
 
 // The input may outlive this field or go first (its view's children go before their parent's
@@ -107,8 +113,8 @@ void NoticeInputField::InitMode() {
 void NoticeInputField::Refuse(char32_t ch) {
   const std::string shown = Describe(ch);
   if (refusedChars_.find(shown) == std::string::npos) refusedChars_ += refusedChars_.empty() ? shown : " " + shown;
-  refused_ = std::string(kRefusedMessage);
-  refused_.replace(refused_.find("{0}"), 3, refusedChars_);
+  refused_ = TextTable::Translate(kRefusedMessage);
+  if (const size_t at = refused_.find("{0}"); at != std::string::npos) refused_.replace(at, 3, refusedChars_);
   if (noticePanel) {
     noticePanel->SetW(refused_);
     // The notice under the box is what the player must see.

@@ -48,7 +48,8 @@ class NoticeInputField : public BaseCell {
   static constexpr int kMinCVCLength = 3;
   static constexpr int kMaxYear = 2099;
 
-  // `object` holds the InputField; a non-empty title goes to its child "Title".
+  // `object` holds the InputField; a non-empty title goes to its child "Title", in the language
+  // of the texts (ShowTitle again after a change of language).
   NoticeInputField(View& object, std::string_view title, NIFType mode);
   ~NoticeInputField() override;
 
@@ -62,6 +63,7 @@ class NoticeInputField : public BaseCell {
 
   void Init(NIFType mode);
   void InitMode();
+  void ShowTitle();
 
   const std::string& Value() const;
   void SetValueText(std::string text);
@@ -112,6 +114,8 @@ class NoticeInputField : public BaseCell {
   const std::string& refused() const { return refused_; }
 
  private:
+  std::string title_;
+
   void OnValueChanged(std::string_view text);
   void FormatCardNumber();
   void FormatDate();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/services/text_table.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 
@@ -23,7 +24,8 @@ void NoticePanel::Set(bool right, std::string_view message) {
   SetActiveSelf(true);
   if (gob_w) gob_w->SetActive(!right);
   if (gob_r) gob_r->SetActive(right);
-  if (text_desc) text_desc->SetText(std::string(message));
+  // The messages are English; the player reads them in the language of the texts.
+  if (text_desc) text_desc->SetText(message.empty() ? std::string() : TextTable::Translate(message));
 }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/clock.h"
 #include "engine/services/clipboard.h"
 #include "engine/services/web_view.h"
 #include "engine/ui/button.h"
@@ -129,7 +130,10 @@ void PayWebViewCanvas::ListScripts() {
 }
 
 void PayWebViewCanvas::Update() {
-  if (intervalTime.IsNextTime() && webView) EndCheck(webView->Url());
+  const bool due = intervalTime.IsNextTime();
+  if (!webView) return;
+  if (due) EndCheck(webView->Url());
+  WakeWithin(intervalTime.nextTime - Clock::Time());
 }
 
 void PayWebViewCanvas::EndCheck(const std::string& url) {

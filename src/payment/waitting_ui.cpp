@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/clock.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -43,6 +44,8 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   Image& dim = cell.AddComponent<Image>();
   dim.SetColor(kDim);
   dim.raycastTarget = true;  // nothing under a wait can be pressed
+  // Nor put away by the back key: the screen under it stays until the answer comes.
+  cell.AddComponent<BackKeyTarget>([] {});
 
   View& content = cell.AddChild("Content");
   content.sizeDelta = {620, 620};
@@ -171,6 +174,7 @@ void WaittingUI::Update() {
     if (cell->shownSeconds >= kOfferStopSeconds) OfferStop(*cell, true);
   }
   spinnerClock_ += Clock::UnscaledDeltaTime();
+  WakeWithin(kSpinnerStepSeconds - std::fmod(spinnerClock_, kSpinnerStepSeconds), true);
   if (spinnerClock_ < kSpinnerStepSeconds) return;
   spinnerClock_ = std::fmod(spinnerClock_, kSpinnerStepSeconds);
   for (const auto& cell : cells) {

@@ -1,6 +1,8 @@
 #include "screens/game_panel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "board/dot.h"
@@ -10,6 +12,7 @@
 #include "engine/services/ad_service.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "monetize/base.h"
 #include "screens/key_board_listener.h"
@@ -129,15 +132,20 @@ void GamePanel::UpdateLevel() {
 
 void GamePanel::Update() {
   const Game* game = Game::main;
-  if (game && game->status == PLAYSTATUS::RUN) {
+  // The play clock runs while the player can play: not while the window has no focus.
+  const Scene* scene = Scene::Main();
+  if (game && game->status == PLAYSTATUS::RUN && (!scene || scene->hasFocus())) {
     const float dt = Clock::DeltaTime();
     costTim += dt;
     SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+    // The shown clock changes at the next whole second of play.
+    WakeWithin(std::floor(costTim) + 1 - costTim);
     videoCheckTime += dt;
     if (videoCheckTime >= kVideoCheckSeconds && !isVideoCache) {
       videoCheckTime = 0;
       if (Base::_instance && Base::_instance->IsRewardReady()) isVideoCache = true;
     }
+    if (!isVideoCache) WakeWithin(kVideoCheckSeconds - videoCheckTime);
     StepTipCooldown(dt);
     ShowUndoPicture();
   }
@@ -150,11 +158,18 @@ void GamePanel::StepTipCooldown(float dt) {
   const int64_t now = utils::CurrentSeconds();
   if (deadline != 0 && deadline >= now) {
     SetText(labTipCount, TimeText(deadline - now));
+    // The countdown follows the wall clock: it changes at its next whole second.
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    WakeWithin(static_cast<float>(1000 - ms) / 1000.0f, true);
     SetShown(tipStatus0, false);
     SetShown(tipStatus1, false);
     return;
   }
-  if (isVideoCache) emptyTouchTime += dt;
+  if (isVideoCache) {
+    emptyTouchTime += dt;
+    if (emptyTouchTime < kAttentionSeconds) WakeWithin(kAttentionSeconds - emptyTouchTime);
+  }
   SetText(labTipCount, "");
   SetShown(tipStatus0, emptyTouchTime < kAttentionSeconds);
   SetShown(tipStatus1, emptyTouchTime >= kAttentionSeconds);
@@ -162,6 +177,7 @@ void GamePanel::StepTipCooldown(float dt) {
 
 void GamePanel::StepScoreCounter() {
   if (nowScore == targetScore) return;
+  WakeWithin(0);
   nowScore = CounterStep(nowScore, targetScore);
   SetText(labNow, NumberFormat::Grouped(nowScore));
   const GameUser* user = GameUser::instance;

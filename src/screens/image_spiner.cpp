@@ -13,6 +13,7 @@ void ImageSpiner::Update() {
   // Kept within one turn, so a long spin keeps its precision.
   rect_->localEuler.z = std::fmod(rect_->localEuler.z + speed * Clock::DeltaTime(), 360.0f);
   View::Invalidate();
+  WakeWithin(0);
 }
 
 }  // namespace qm

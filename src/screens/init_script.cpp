@@ -1,6 +1,7 @@
 #include "screens/init_script.h"
 
 #include "screens/sound/audio_system.h"
+#include "screens/text/lang_controller.h"
 #include "screens/ui_manager.h"
 #include "state/game_user.h"
 #include "state/storage.h"
@@ -16,6 +17,8 @@ void InitScript::InitAll() {
   Storage::Init("");
   AudioSystem::Init();
   GameUser::ReadFromLocal();
+  // Before the first panel shows its texts.
+  LangController::ApplyStartLanguage();
 }
 
 }  // namespace qm

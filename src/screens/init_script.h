@@ -7,8 +7,9 @@ class InitScript {
  public:
   static inline bool alreadyInited = false;
 
-  // In order: the shared random generator reseeded, Storage::Init, AudioSystem::Init and
-  // GameUser::ReadFromLocal. Once per run; later calls return at once.
+  // In order: the shared random generator reseeded, Storage::Init, AudioSystem::Init,
+  // GameUser::ReadFromLocal and the language of the texts. Once per run; later calls return at
+  // once.
   static void InitAll();
   // A new run in this process (the program run again, a fresh test world): the next InitAll
   // starts the services again.

@@ -1,6 +1,7 @@
 #include "screens/key_board_listener.h"
 
 #include "engine/core/clock.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/scene.h"
 
 namespace qm {
@@ -17,7 +18,14 @@ void KeyBoardListener::OnDisable() {
 
 void KeyBoardListener::OnBackKey() {
   // Two key presses within one frame are one back key.
-  if (Clock::FrameCount() == handledFrame_ || onBackKeyEvent.Empty()) return;
+  if (Clock::FrameCount() == handledFrame_) return;
+  // What is on top takes it first: an ad, a pop-up, an open list, a shop, a payment screen.
+  if (BackKeyTarget* top = scene_ ? BackKeyTarget::Topmost(scene_->Root()) : nullptr) {
+    handledFrame_ = Clock::FrameCount();
+    if (top->onBack) top->onBack();
+    return;
+  }
+  if (onBackKeyEvent.Empty()) return;
   handledFrame_ = Clock::FrameCount();
   onBackKeyEvent.Invoke();
 }

@@ -9,8 +9,10 @@ namespace qm {
 
 class Scene;
 
-// The back-key dispatcher of a scene (the Escape key on a desktop). The shown panels add their
-// handler to onBackKeyEvent when shown and remove it when hidden; a back key calls them in the
+// The back-key dispatcher of a scene (the Escape key on a desktop). A layer over the panels (a
+// BackKeyTarget: an ad, a pop-up, an open list, a shop, a payment screen) takes the key first,
+// the topmost one alone. Otherwise the shown panels' handlers run: they add themselves to
+// onBackKeyEvent when shown and remove themselves when hidden, and a back key calls them in the
 // order they were added, at most once per frame.
 class KeyBoardListener : public Component {
  public:

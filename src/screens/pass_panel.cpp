@@ -49,12 +49,15 @@ void PassPanel::OnEnable() {
   if (ui && pre && pre == ui->gamePanel && user) {
     const int64_t best = user->bestRecord;
     if (target > best) {
-      SetText(labTitle, Localization::getLocalString(praises[static_cast<size_t>(Random::Range(0, 3))], kPraiseDefault));
+      // The lookup gives the English text; the player reads its translation.
+      SetText(labTitle, Localization::GetText(
+                            Localization::getLocalString(praises[static_cast<size_t>(Random::Range(0, 3))], kPraiseDefault)));
       user->bestRecord = target;
       if (labBest) labBest->view().SetActive(false);
     } else {
-      SetText(labTitle, Localization::getLocalString(praises[3], kPraiseDefault));
-      SetText(labBest, Localization::getLocalString("txtBest", "Best") + ":" + NumberFormat::Grouped(best));
+      SetText(labTitle, Localization::GetText(Localization::getLocalString(praises[3], kPraiseDefault)));
+      SetText(labBest, Localization::GetText(Localization::getLocalString("txtBest", "Best")) + ":" +
+                           NumberFormat::Grouped(best));
       if (labBest) labBest->view().SetActive(true);
     }
     isEnd = true;

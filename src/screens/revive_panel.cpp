@@ -35,6 +35,7 @@ void RevivePanel::OnDisable() {
 
 void RevivePanel::Update() {
   if (isInVideo) return;
+  WakeWithin(0);
   timCount -= Clock::DeltaTime();
   if (timCount < 0) {
     if (labCount) labCount->SetText("");

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "screens/key_board_listener.h"
 #include "screens/sound/audio_system.h"
 #include "screens/sound_switch.h"
-#include "screens/text/localization.h"
 #include "screens/text/res.h"
 #include "screens/text/word_label.h"
 #include "screens/top_panel.h"
@@ -20,8 +18,7 @@ namespace {
 
 void ShowTableTexts(const View& v) {
   for (const auto& c : v.Components())
-    if (const auto* word = dynamic_cast<const WordLabel*>(c.get()))
-      if (Label* label = v.GetComponent<Label>()) label->SetText(Localization::GetText(word->wordId));
+    if (auto* word = dynamic_cast<WordLabel*>(c.get())) word->Refresh();
   for (const auto& child : v.Children())
     if (child->ActiveSelf()) ShowTableTexts(*child);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/services/ad_service.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/button.h"
 #include "engine/ui/view.h"
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
@@ -42,7 +43,21 @@ void TopPanel::OnEnable() {
   if (!GameUser::instance->forceTheme) waiRotTim = kFirstSpinWait;
 }
 
+bool TopPanel::Covered() const {
+  return std::any_of(covers.begin(), covers.end(), [](const View* v) { return v && v->ActiveInHierarchy(); });
+}
+
+void TopPanel::UpdateInteractable() {
+  const bool live = !Covered();
+  for (Button* b : buttons) {
+    if (!b || b->interactable == live) continue;
+    b->interactable = live;
+    View::Invalidate();
+  }
+}
+
 void TopPanel::Update() {
+  UpdateInteractable();
   const float dt = Clock::DeltaTime();
   if (waiRotTim > 0) {
     waiRotTim -= dt;
@@ -50,9 +65,11 @@ void TopPanel::Update() {
       waiRotTim = -1;
       if (!GameUser::instance->forceTheme) rotTim = kSpinSeconds;
     }
+    WakeWithin(std::max(0.0f, waiRotTim));
     return;
   }
   if (rotTim <= 0) return;
+  WakeWithin(0);
   rotTim -= dt;
   float angle = 0;
   if (rotTim <= 0) {
@@ -69,7 +86,7 @@ void TopPanel::Update() {
 }
 
 void TopPanel::OnTheme() {
-  if (isEnd) return;
+  if (isEnd || Covered()) return;
   AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
   GameUser& user = *GameUser::instance;
   BkgPanel* bkg = UIManager::selfInstance ? UIManager::selfInstance->bkgPanel : nullptr;
@@ -86,7 +103,7 @@ void TopPanel::OnTheme() {
 }
 
 void TopPanel::OnRandomReward() {
-  if (isEnd) return;
+  if (isEnd || Covered()) return;
   AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
   AdService* ads = AdService::Main();
   const bool ready = ads && ads->IsRewardedVideoAvailable();

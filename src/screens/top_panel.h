@@ -2,12 +2,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "screens/base_panel.h"
 
 namespace qm {
 
 class Animator;
+class Button;
 class View;
 
 // The bar over every panel: the theme button, which steps through the background themes and
@@ -28,6 +30,10 @@ class TopPanel : public BasePanel {
 
   Animator* themeParentAnim = nullptr;
   View* themeIcon = nullptr;
+  // The bar's buttons, and what makes them inert while it is up (the revive offer, the pop-ups):
+  // the player answers that first.
+  std::vector<Button*> buttons;
+  std::vector<const View*> covers;
   float waiRotTim = -1;
   float rotTim = -1;
   // Today's local date; the system calendar unless a test puts in its own.
@@ -44,6 +50,10 @@ class TopPanel : public BasePanel {
 
   void OnEnable() override;
   void Update() override;
+
+ private:
+  bool Covered() const;
+  void UpdateInteractable();
 
  private:
   // Lets a rewarded video that ends after this bar is gone find out.

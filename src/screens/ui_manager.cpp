@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/device_info.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/view.h"
 #include "monetize/tessaly_ads_instance.h"
 #include "monetize/tessaly_native_instance.h"
+#include "payment/credit_card_ui.h"
+#include "payment/deposit_info_ui.h"
+#include "payment/pay_web_view_canvas.h"
 #include "screens/init_script.h"
 #include "screens/key_board_listener.h"
 
@@ -105,11 +109,24 @@ void UIManager::Update() {
     resetRandomTim = 0;
     UpdateRandomState(-1);
   }
+  WakeWithin(kReseedSeconds - resetRandomTim);
 }
 
-void UIManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) return;
+void UIManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    Log::Info("to the background: the game and the preferences are kept");
+    return;
+  }
+  if (Paying()) {
+    Log::Info("back to the foreground on a payment screen: no app-open ad");
+    return;
+  }
   if (AdService* ads = AdService::Main()) ads->ShowAppOpen();
+}
+
+bool UIManager::Paying() {
+  const auto shown = [](const Component* screen) { return screen && screen->view().ActiveInHierarchy(); };
+  return shown(DepositInfoUI::Instance) || shown(CreditCardUI::Instance) || shown(PayWebViewCanvas::Instance);
 }
 
 void UIManager::OnDestroy() {

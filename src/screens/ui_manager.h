@@ -63,11 +63,16 @@ class UIManager : public Component {
 
   void Awake() override;
   void Update() override;
-  void OnApplicationFocus(bool hasFocus) override;
+  // Back to the foreground (the window restored after a minimise or a hide): an app-open ad,
+  // unless the player is paying. Only a desktop's focus changes (another window in front, the
+  // payment window, the system browser) show none.
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
  private:
   void FindSceneObjects();
+  // A payment screen (deposit, card form, payment page) is up: no ad may cover it.
+  static bool Paying();
 };
 
 }  // namespace qm

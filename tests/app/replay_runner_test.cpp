@@ -23,17 +23,17 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
     {"pointer": "move", "x": 11, "y": 21}, {"pointer": "up", "x": 12, "y": 22},
     {"drag_cells": [[0, 0], [0, 1], [1, 1]]}, {"tap_cell": [2, 3]}, {"press": "Menu/Play"},
     {"text": "héllo"}, {"key": "Escape"}, {"focus": false}, {"focus": true}, {"wait_frames": 0},
-    {"key": "Enter"}
+    {"key": "Enter"}, {"window": "minimize"}, {"window": "show"}
   ])";
   std::vector<ReplayAction> a;
   std::string error;
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
-  ASSERT_EQ(a.size(), 14u);
+  ASSERT_EQ(a.size(), 16u);
   using K = ReplayAction::Kind;
   const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
                      K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
-                     K::EditKey};
-  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1};
+                     K::EditKey,    K::Window,     K::Window};
+  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
     EXPECT_EQ(a[i].FrameCount(), frames[i]) << i;
@@ -48,6 +48,8 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   EXPECT_FALSE(a[10].focus);
   EXPECT_TRUE(a[11].focus);
   EXPECT_EQ(a[13].key, Key::Enter);
+  EXPECT_FALSE(a[14].focus);
+  EXPECT_TRUE(a[15].focus);
 }
 
 TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
@@ -73,6 +75,7 @@ TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
       {"[{\"tap_cell\": [0]}]", "\"tap_cell\" wants a cell [c, r]"},
       {"[{\"tap_cell\": [0, 99999999999]}]", "\"tap_cell\" wants a cell [c, r]"},
       {"[{\"press\": \"\"}]", "\"press\" wants a view path"},
+      {"[{\"window\": \"maximize\"}]", "\"window\" wants \"minimize\", \"hide\", \"restore\" or \"show\""},
       {"[{\"press\": 3}]", "\"press\" wants a view path"},
       {"[{\"text\": 3}]", "\"text\" wants a string"},
       {"[{\"key\": \"Enter2\"}]", "\"key\" wants \"Escape\""},
@@ -221,8 +224,13 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
   EXPECT_EQ(typed, "AğЖ");
   h.Background();
   EXPECT_FALSE(h.scene().hasFocus());
+  EXPECT_FALSE(h.scene().inForeground());
   h.Foreground();
-  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "focus", "resume"}));
+  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+  // Another window in front and back again: the program stays in the foreground.
+  h.SetFocus(false);
+  h.SetFocus(true);
+  EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus", "blur", "focus"}));
 
   std::string error;
   EXPECT_TRUE(h.PlayReplay(R"([{"press": "Menu/Play"}, {"key": "Escape"}, {"key": "Enter"},

@@ -104,6 +104,25 @@ TEST_F(SettingPanelTest, AChosenLanguageIsStoredAtOnceAndAppliedToEveryPanelsTex
   EXPECT_EQ(Text(w, "PausePanel/Card/Title"), "일시 정지");
 }
 
+TEST_F(SettingPanelTest, ARestartSpeaksTheChosenLanguage) {
+  {
+    test::SceneWorld w(folder.path().string());
+    ASSERT_TRUE(w.h().Press("MenuPanel/Card/Setting"));
+    ASSERT_TRUE(w.h().Press("SettingPanel/Card/Lang"));
+    ASSERT_TRUE(w.h().Press("Dropdown List/Items/Item 5"));
+    ASSERT_TRUE(w.h().Press("SettingPanel/Card/LangApply"));
+  }
+  Localization::SetLanguage(Language::English);  // one process: the next start must find it itself
+  test::SceneWorld again(folder.path().string());
+  EXPECT_EQ(Localization::CurrentLanguage(), Language::Korean);
+  EXPECT_EQ(Text(again, "MenuPanel/Card/SettingCaption"), "설정");
+  EXPECT_EQ(Text(again, "DontDestroyOnLoad/Ads/Banner/Card/Action/Label"), "자세히 보기");
+  ASSERT_TRUE(again.h().Press("MenuPanel/Card/Setting"));
+  again.h().StepFrames(1);  // the panel is up and its language row started
+  EXPECT_EQ(Text(again, "SettingPanel/Card/Title"), "설정");
+  EXPECT_EQ(Text(again, "SettingPanel/Card/Lang/Caption"), "한국어") << "the list shows the language spoken";
+}
+
 TEST_F(SettingPanelTest, EachLanguageFitsItsTextsIntoTheirRoom) {
   test::SceneWorld w;
   ASSERT_TRUE(w.h().Press("MenuPanel/Card/Setting"));

@@ -110,6 +110,8 @@ void GameHarness::BackKey() { Play(ReplayAction::BackKey()); }
 
 void GameHarness::SetFocus(bool hasFocus) { Play(ReplayAction::SetFocus(hasFocus)); }
 
+void GameHarness::SetWindowShown(bool shown) { Play(ReplayAction::SetWindowShown(shown)); }
+
 bool GameHarness::PlayReplay(const std::string& json, std::string& error) {
   std::vector<ReplayAction> actions;
   if (!ReplayRunner::Parse(json, "replay", actions, error)) return false;

@@ -88,8 +88,11 @@ class GameHarness {
   bool Press(const std::string& path);
   void TypeText(const std::string& text);
   void BackKey();
-  void Background() { SetFocus(false); }
-  void Foreground() { SetFocus(true); }
+  // The window minimised (the focus leaves, the program goes to the background) and restored.
+  void Background() { SetWindowShown(false); }
+  void Foreground() { SetWindowShown(true); }
+  void SetWindowShown(bool shown);
+  // The focus alone: another window in front, then this one again.
   void SetFocus(bool hasFocus);
   // Plays a replay file's text; false with `error` set when it does not parse.
   bool PlayReplay(const std::string& json, std::string& error);

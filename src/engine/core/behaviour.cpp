@@ -57,6 +57,10 @@ void Behaviour::Invoke(std::string name, float delaySeconds, std::function<void(
   if (Scheduler* s = Scheduler::Main()) s->Invoke(this, std::move(name), delaySeconds, std::move(fn));
 }
 
+void Behaviour::WakeWithin(float seconds, bool realtime) {
+  if (Scheduler* s = Scheduler::Main()) s->WakeWithin(seconds, realtime);
+}
+
 void Behaviour::CancelInvoke(std::string_view name) {
   if (Scheduler* s = Scheduler::Main()) s->CancelInvoke(this, name);
 }

@@ -37,6 +37,9 @@ class Behaviour {
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;
+  // The frame loop may sleep while nothing changes: an Update that counts time towards a
+  // change asks for a frame within that time (0: the next frame), every frame it counts.
+  static void WakeWithin(float seconds, bool realtime = false);
 
   bool IsActive() const { return active_; }
   bool IsAwake() const { return awake_; }

@@ -12,8 +12,8 @@ double Clock::RealtimeSinceStartup() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStartup).count();
 }
 
-void Clock::Advance(float unscaledSeconds) {
-  const float step = std::clamp(unscaledSeconds, 0.0f, kMaxFrameStep);
+void Clock::Advance(float unscaledSeconds, float sleptSeconds) {
+  const float step = std::clamp(unscaledSeconds, 0.0f, kMaxFrameStep) + std::max(0.0f, sleptSeconds);
   state_.unscaledDeltaTime = step;
   state_.deltaTime = step * state_.timeScale;
   state_.unscaledTime += step;

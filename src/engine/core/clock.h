@@ -30,8 +30,10 @@ class Clock {
   // Seconds since the program started, from the monotonic clock (not frame based).
   static double RealtimeSinceStartup();
 
-  // Starts a new frame that lasted `unscaledSeconds` (clamped to kMaxFrameStep).
-  static void Advance(float unscaledSeconds);
+  // Starts a new frame that lasted `unscaledSeconds` (clamped to kMaxFrameStep), plus
+  // `sleptSeconds` the frame loop slept on purpose while nothing was due: those count in full,
+  // so timers see the time that passed.
+  static void Advance(float unscaledSeconds, float sleptSeconds = 0);
   // Back to time 0 (a fresh world in tests).
   static void Reset();
 

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/clock.h"
@@ -172,6 +173,45 @@ void Scheduler::Forget(const Behaviour* owner) {
 size_t Scheduler::RoutineCount() const {
   return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
                                            [](const auto& t) { return !t->dead; }));
+}
+
+void Scheduler::WakeWithin(float seconds, bool realtime) {
+  const double s = std::max(0.0, double{seconds});
+  if (realtime) {
+    const double at = Clock::UnscaledTime() + s;
+    wakeRealtime_ = wakeRealtimeAsked_ ? std::min(wakeRealtime_, at) : at;
+    wakeRealtimeAsked_ = true;
+  } else {
+    const double at = Clock::Time() + s;
+    wakeTime_ = wakeAsked_ ? std::min(wakeTime_, at) : at;
+    wakeAsked_ = true;
+  }
+}
+
+void Scheduler::ClearWakes() { wakeAsked_ = wakeRealtimeAsked_ = false; }
+
+double Scheduler::SecondsToNextWake() const {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  const double scale = Clock::TimeScale();
+  // Game time stands still at scale 0: what waits on it is never due.
+  auto fromGame = [&](double at) { return scale > 0 ? std::max(0.0, (at - Clock::Time()) / scale) : kNever; };
+  auto fromRealtime = [&](double at) { return std::max(0.0, at - Clock::UnscaledTime()); };
+  double next = kNever;
+  if (!pendingStart_.empty()) return 0;
+  if (wakeAsked_) next = std::min(next, fromGame(wakeTime_));
+  if (wakeRealtimeAsked_) next = std::min(next, fromRealtime(wakeRealtime_));
+  for (const auto& c : calls_)
+    if (!c->dead) next = std::min(next, fromGame(c->due));
+  for (const auto& t : tasks_) {
+    if (t->dead || !t->top) continue;
+    switch (t->wake) {
+      case Wake::Seconds: next = std::min(next, fromGame(t->wakeTime)); break;
+      case Wake::Realtime: next = std::min(next, fromRealtime(t->wakeTime)); break;
+      case Wake::NextFrame:
+      case Wake::EndOfFrame: return 0;
+    }
+  }
+  return next;
 }
 
 void Scheduler::Compact() {

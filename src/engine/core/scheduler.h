@@ -39,6 +39,17 @@ class Scheduler {
 
   size_t RoutineCount() const;
 
+  // Idle frames: the frame loop may sleep while nothing is due. Work that needs frames again
+  // (a countdown, a motion under way) asks for them: within `seconds` of game time (of
+  // unscaled time when `realtime`); 0 asks for the next frame. Asks hold for the frame they
+  // are made in, so they are renewed every frame the need lasts.
+  void WakeWithin(float seconds, bool realtime = false);
+  // A new frame: the asks of the last one are spent.
+  void ClearWakes();
+  // Unscaled seconds from now until the next routine, delayed call or ask is due; 0 when
+  // the next frame is wanted; infinity when nothing is due.
+  double SecondsToNextWake() const;
+
   // Used by the awaitables of routine.h.
   enum class Wake { Seconds, Realtime, EndOfFrame, NextFrame };
   void Suspend(std::coroutine_handle<> h, Wake wake, float seconds);
@@ -72,6 +83,10 @@ class Scheduler {
   std::vector<std::unique_ptr<Call>> calls_;
   Task* running_ = nullptr;
   int depth_ = 0;
+  double wakeTime_ = 0;      // game time
+  double wakeRealtime_ = 0;  // unscaled time
+  bool wakeAsked_ = false;
+  bool wakeRealtimeAsked_ = false;
 };
 
 }  // namespace qm

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -24,8 +26,57 @@ bool IsWav(const std::filesystem::path& p) {
   return ext == ".wav";
 }
 
+uint32_t Le(const unsigned char* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Seconds of sound in a WAV file of plain samples, from its header alone: the format chunk and
+// the size of the data chunk (what the file really holds of it, when cut short). 0 when the file
+// is a WAV of another coding, negative when it is no WAV.
+float PcmWavLength(const std::string& path, std::string& error) {
+  constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+  std::ifstream in(path, std::ios::binary);
+  unsigned char riff[12];
+  if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF WAVE file";
+    return -1;
+  }
+  uint32_t rate = 0, blockAlign = 0, coding = 0;
+  bool format = false;
+  for (unsigned char head[8]; in.read(reinterpret_cast<char*>(head), sizeof head);) {
+    const uint32_t size = Le(head + 4, 4);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt)) break;
+      coding = Le(fmt, 2);
+      rate = Le(fmt + 4, 4);
+      blockAlign = Le(fmt + 12, 2);
+      format = true;
+      in.seekg(static_cast<std::streamoff>(size - sizeof fmt + (size & 1)), std::ios::cur);
+      continue;
+    }
+    if (std::memcmp(head, "data", 4) == 0) {
+      if (!format || rate == 0 || blockAlign == 0) break;
+      if (coding != kPcm && coding != kFloat && coding != kExtensible) return 0;
+      const std::streamoff start = in.tellg();
+      in.seekg(0, std::ios::end);
+      const auto held = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg() - start));
+      const uint64_t bytes = std::min<uint64_t>(size, held);
+      return static_cast<float>(static_cast<double>(bytes / blockAlign) / rate);
+    }
+    in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+  }
+  error = format ? "no sample data" : "no format chunk";
+  return -1;
+}
+
 // Seconds of sound in a WAV file, from its own format and data size; negative when unreadable.
+// Plain samples are measured from the header; other codings are decoded to be measured.
 float WavLength(const std::string& path, std::string& error) {
+  if (const float length = PcmWavLength(path, error); length != 0) return length;
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
@@ -57,10 +108,14 @@ AudioOutput::AudioOutput(bool openDevice) {
   subsystem_ = true;
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
     Log::Warning(std::string("sound: no sound device (") + Mix_GetError() + "), effects are silent");
+    // Kept, the audio subsystem would go on looking for a sound card every second.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
     return;
   }
   open_ = true;
   serials_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+  slots_.assign(serials_.size(), Slot{});
   Log::Info(std::string("sound: playing through ") + SDL_GetCurrentAudioDriver());
 }
 
@@ -101,6 +156,7 @@ std::vector<AudioService::Clip> AudioOutput::LoadFolder(const std::string& folde
       }
     }
     chunks_.push_back(chunk);
+    names_.push_back(file.stem().string());
     clips.push_back({file.stem().string(), static_cast<int>(chunks_.size()) - 1, length});
   }
   return clips;
@@ -111,22 +167,64 @@ bool AudioOutput::GrowChannels() {
   if (have >= kMaxChannels) return false;
   const int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
   serials_.resize(static_cast<size_t>(now), 0);
+  const std::lock_guard<std::mutex> lock(mixMutex_);
+  slots_.resize(static_cast<size_t>(now));
   return now > have;
+}
+
+int AudioOutput::FreeChannel() {
+  for (int c = 0; c < Channels(); ++c)
+    if (Mix_Playing(c) == 0) return c;
+  const int have = Channels();
+  return GrowChannels() ? have : -1;
+}
+
+void AudioOutput::OnMix(int channel, void* stream, int bytes, void* self) {
+  // Signed samples: silence is all zero bytes.
+  const auto* data = static_cast<const unsigned char*>(stream);
+  if (std::all_of(data, data + std::max(bytes, 0), [](unsigned char b) { return b == 0; })) return;
+  auto* out = static_cast<AudioOutput*>(self);
+  const std::lock_guard<std::mutex> lock(out->mixMutex_);
+  if (channel < 0 || static_cast<size_t>(channel) >= out->slots_.size()) return;
+  Slot& slot = out->slots_[static_cast<size_t>(channel)];
+  if (slot.heard || slot.clip < 0) return;
+  slot.heard = true;
+  out->heard_.push_back(slot);
 }
 
 AudioService::Voice AudioOutput::Play(int id) {
   if (!open_ || id < 0 || static_cast<size_t>(id) >= chunks_.size()) return {};
-  Mix_Chunk* chunk = chunks_[static_cast<size_t>(id)];
-  int channel = Mix_PlayChannel(-1, chunk, 0);
-  while (channel < 0 && Mix_Playing(-1) >= Channels() && GrowChannels()) channel = Mix_PlayChannel(-1, chunk, 0);
-  if (channel < 0) {
+  const int channel = FreeChannel();
+  const uint64_t serial = nextSerial_++;
+  if (channel >= 0) {
+    {
+      const std::lock_guard<std::mutex> lock(mixMutex_);
+      slots_[static_cast<size_t>(channel)] = {serial, id, false};
+    }
+    // Registered before the play starts, so its very first buffer is seen; the mixer drops the
+    // watch itself when the channel ends.
+    Mix_UnregisterAllEffects(channel);
+    Mix_RegisterEffect(channel, &AudioOutput::OnMix, nullptr, this);
+  }
+  if (channel < 0 || Mix_PlayChannel(channel, chunks_[static_cast<size_t>(id)], 0) < 0) {
     if (!warnedFull_) Log::Warning(std::string("sound: a clip could not start: ") + Mix_GetError());
     warnedFull_ = true;
     return {};
   }
-  const uint64_t serial = nextSerial_++;
   serials_[static_cast<size_t>(channel)] = serial;
   return {channel, serial};
+}
+
+std::vector<std::string> AudioOutput::Heard() const {
+  std::vector<Slot> heard;
+  {
+    const std::lock_guard<std::mutex> lock(mixMutex_);
+    heard = heard_;
+  }
+  std::sort(heard.begin(), heard.end(), [](const Slot& a, const Slot& b) { return a.serial < b.serial; });
+  std::vector<std::string> names;
+  for (const Slot& s : heard) names.push_back(names_[static_cast<size_t>(s.clip)]);
+  return names;
 }
 
 bool AudioOutput::IsPlaying(Voice voice) const {

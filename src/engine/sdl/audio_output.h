@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace qm {
 
 // Sound on SDL_mixer. The device is opened once at construction; when there is none (or it is
 // not wanted, as offscreen) the output is silent but still reads every clip's length from its
-// WAV data. Each play takes a free mixing channel; when all are busy more are allocated.
+// WAV data. Each play takes a free mixing channel; when all are busy more are allocated. The
+// mixer reports back which plays it has actually mixed into the output (Heard), so what reaches
+// the device can be told from what was merely asked for.
 class AudioOutput final : public AudioService {
  public:
   static constexpr int kFirstChannels = 16;
@@ -29,12 +32,30 @@ class AudioOutput final : public AudioService {
 
   // Mixing channels allocated so far (0 when silent).
   int Channels() const { return static_cast<int>(serials_.size()); }
+  // The clip names of the plays whose sound the mixer has taken into the output, in the order
+  // they were started (empty when silent).
+  std::vector<std::string> Heard() const;
 
  private:
+  // What a channel is playing, as the mixer thread sees it.
+  struct Slot {
+    uint64_t serial = 0;
+    int clip = -1;
+    bool heard = false;
+  };
+
+  // Called by the mixer with each buffer of a channel's sound.
+  static void OnMix(int channel, void* stream, int bytes, void* self);
   bool GrowChannels();
+  int FreeChannel();
 
   std::vector<Mix_Chunk*> chunks_;  // by clip id; nullptr when silent
   std::vector<uint64_t> serials_;   // by channel: the play it holds now
+  std::vector<std::string> names_;  // by clip id
+  // Shared with the mixer's thread.
+  mutable std::mutex mixMutex_;
+  std::vector<Slot> slots_;  // by channel
+  std::vector<Slot> heard_;  // in the order they were first mixed
   uint64_t nextSerial_ = 1;
   bool subsystem_ = false;
   bool open_ = false;

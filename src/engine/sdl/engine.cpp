@@ -1,6 +1,8 @@
 #include "engine/sdl/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "engine/core/clock.h"
@@ -31,7 +33,7 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
       options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title, place.width, place.height, error);
+                        : RenderTarget::OpenWindow(options.title, place.width, place.height, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {
@@ -59,25 +61,32 @@ Engine::~Engine() {
   if (main_ == this) main_ = nullptr;
 }
 
-void Engine::Frame() {
+bool Engine::Frame() {
   const auto now = SteadyClock::now();
   float step = kFrameSeconds;
   if (!options_.offscreen && frames_ > 0) step = std::chrono::duration<float>(now - frameStart_).count();
   frameStart_ = now;
+  const float slept = std::min(slept_, step);
+  slept_ = 0;
 
+  scheduler_.ClearWakes();
   ReadInput();
-  Clock::Advance(step);
+  Clock::Advance(step - slept, slept);
   scheduler_.StartPending();
   scene_.Root().UpdateTree();
   scheduler_.RunRoutinesAndCalls();
   tweens_.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
   onPoll.Invoke();
-  renderer_->DrawIfChanged(scene_);
+  const bool drew = renderer_->DrawIfChanged(scene_);
+  if (drew && !options_.offscreen && renderer_->DrawCount() == 1)
+    Log::Info("window: first frame shown " + std::to_string(std::lround(Clock::RealtimeSinceStartup() * 1000)) +
+              " ms after start");
   scheduler_.RunEndOfFrame();
   RunCaptures();
   View::FlushDestroyed();
   scene_.EndFrame();
   ++frames_;
+  return drew;
 }
 
 void Engine::ReadInput() {
@@ -86,7 +95,13 @@ void Engine::ReadInput() {
   for (const SDL_Event& e : waiting) Handle(e);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  FlushShown();
   onInput.Invoke();
+}
+
+void Engine::FlushShown() {
+  if (shownPending_) scene_.SetForeground(*shownPending_);
+  shownPending_.reset();
 }
 
 void Engine::Handle(const SDL_Event& e) {
@@ -173,8 +188,22 @@ void Engine::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (placement_) placement_->Track(e.window);
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: scene_.SetFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: scene_.SetFocus(false); break;
+        // The window's state as it was when the focus moved: a restore comes before its focus.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          FlushShown();
+          scene_.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          FlushShown();
+          scene_.SetFocus(false);
+          break;
+        // To the background and back: a restore after a minimise, a show after a hide. Only where
+        // the window ends up counts, so the show, hide and show of opening a window is no return
+        // (and a restore from maximised finds the program in the foreground already).
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: shownPending_ = false; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: shownPending_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           int w = 0, h = 0;
@@ -218,11 +247,44 @@ void Engine::WaitForNextFrame() {
   }
 }
 
+bool Engine::Idle(bool drew) const {
+  // A frame that drew is followed by one more: what reacts to a change a frame late shows.
+  if (options_.offscreen || drew || !waiting_.empty() || !captures_.empty()) return false;
+  if (tweens_.Count() > 0 || scene_.Pointer().held) return false;
+  return scheduler_.SecondsToNextWake() > std::chrono::duration<double>(kFrame).count();
+}
+
+void Engine::Sleep() {
+  const double wake = scheduler_.SecondsToNextWake();
+  const auto start = SteadyClock::now();
+  SDL_Event e;
+  if (!std::isfinite(wake)) {
+    if (SDL_WaitEvent(&e)) waiting_.push_back(e);
+  } else {
+    const auto due = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(wake));
+    for (auto t = start; t < due; t = SteadyClock::now()) {
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(due - t).count();
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(ms, INT32_MAX)))) {
+        waiting_.push_back(e);
+        break;
+      }
+    }
+  }
+  const auto end = SteadyClock::now();
+  slept_ = std::chrono::duration<float>(end - start).count();
+  // The next frame is due now; the ones after it keep their pace from here.
+  nextDue_ = end;
+}
+
 void Engine::Run(int64_t maxFrames) {
   nextDue_ = SteadyClock::now();
   while (!quit_ && (maxFrames <= 0 || frames_ < maxFrames)) {
-    Frame();
-    if (!quit_ && (maxFrames <= 0 || frames_ < maxFrames)) WaitForNextFrame();
+    const bool drew = Frame();
+    if (quit_ || (maxFrames > 0 && frames_ >= maxFrames)) break;
+    if (Idle(drew))
+      Sleep();
+    else
+      WaitForNextFrame();
   }
 }
 

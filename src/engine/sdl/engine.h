@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ class HostWindow;
 // service polls -> draw (only when something changed) -> end-of-frame routines -> screen
 // captures -> destroyed views go -> per-frame input flags reset.
 //
-// In a window a frame lasts the measured wall time (the clock clamps stalls); offscreen every
-// frame is exactly 1/60 s of game time, paced to 60 per second of wall time unless `fast`.
+// In a window a frame lasts the measured wall time (the clock clamps stalls), and when a frame
+// changed nothing and nothing is under way (no tween, no pointer held, no routine or ask for the
+// next frame) the loop sleeps in the event queue until the next input or until the next routine,
+// delayed call or ask is due; the time slept counts in full. Offscreen every frame is exactly
+// 1/60 s of game time, paced to 60 per second of wall time unless `fast`.
 class Engine {
  public:
   static constexpr int kFramesPerSecond = 60;
@@ -43,6 +47,7 @@ class Engine {
     // instead of width x height centred.
     bool placeWindow = false;
     std::string title = "Quillomar";
+    RenderTarget::Backend backend = RenderTarget::Backend::Auto;  // a window's
   };
 
   // nullptr with `error` set when SDL, the window or the renderer cannot be had.
@@ -66,8 +71,8 @@ class Engine {
   // Services that deliver completions on the frame loop (HTTP, web view, ads) poll from here.
   CallbackList<> onPoll;
 
-  // Runs one frame now, without pacing.
-  void Frame();
+  // Runs one frame now, without pacing. True when it drew.
+  bool Frame();
   // Sleeps (taking window events as they come) until the next frame is due.
   void WaitForNextFrame();
   // Frames, paced, until Quit() or a quit event, or until `maxFrames` frames ran in all (0: no limit).
@@ -90,7 +95,12 @@ class Engine {
   void Handle(const SDL_Event& e);
   // The clipboard's text into the focused field, as typed.
   void Paste();
+  void FlushShown();
   void RunCaptures();
+  // Nothing changed in the last frame and nothing needs the next one soon.
+  bool Idle(bool drew) const;
+  // Sleeps until an event arrives or the next wake is due.
+  void Sleep();
 
   static inline Engine* main_ = nullptr;
   Options options_;
@@ -107,10 +117,13 @@ class Engine {
   std::vector<std::function<void(const FrameImage&)>> captures_;
   std::chrono::steady_clock::time_point frameStart_{};
   std::chrono::steady_clock::time_point nextDue_{};
+  float slept_ = 0;  // seconds slept on purpose since the last frame began
   int64_t frames_ = 0;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool quit_ = false;
+  // Shown (true) or minimised or hidden (false) by this frame's window events, not yet applied.
+  std::optional<bool> shownPending_;
 };
 
 }  // namespace qm

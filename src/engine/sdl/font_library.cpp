@@ -111,10 +111,18 @@ TTF_Font* FontLibrary::Font(Face face, bool bold, int pixelSize) {
   if (file.path.empty()) return nullptr;
   const auto key = std::make_tuple(face, bold, pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-  FontPtr font(TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index));
+  auto& mapped = mapped_[file.path];
+  std::string error;
+  if (!mapped) mapped = std::make_unique<MappedFile>(file.path, error);
+  FontPtr font;
+  if (mapped->data()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()));
+    if (rw) font.reset(TTF_OpenFontIndexRW(rw, 1, pixelSize, file.index));
+    if (!font) error = TTF_GetError();
+  }
   if (!font && !warned_) {
     warned_ = true;
-    Log::Error("cannot open font " + file.path + ": " + TTF_GetError());
+    Log::Error("cannot open font " + file.path + ": " + error);
   }
   TTF_Font* raw = font.get();
   fonts_[key] = std::move(font);

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "engine/sdl/mapped_file.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace qm {
 
 // The fonts labels are drawn with, found through fontconfig: DejaVu Sans for Latin, Turkish and
-// Cyrillic, Noto Sans CJK for Chinese and Korean, each in a regular and a bold weight. Fonts are
-// opened once per pixel size and kept.
+// Cyrillic, Noto Sans CJK for Chinese and Korean, each in a regular and a bold weight. Each font
+// file is opened once and mapped into memory; every pixel size of a face is made from that
+// mapping and kept.
 class FontLibrary {
  public:
   enum class Face { Latin, Chinese, Korean };
@@ -37,6 +40,8 @@ class FontLibrary {
   }
 
   FontFile files_[kFaces][2];
+  // Before the fonts made from them, so they go after.
+  std::map<std::string, std::unique_ptr<MappedFile>> mapped_;
   std::map<std::tuple<Face, bool, int>, FontPtr> fonts_;
   bool warned_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 #include "engine/sdl/frame_image.h"
@@ -10,12 +11,21 @@
 namespace qm {
 
 // Where frames are drawn: a resizable window, or (offscreen) a memory surface drawn by SDL's
-// software renderer. The last frame drawn is kept either way, so it can be captured at any time
-// and shown again when the window is uncovered: the window draws into a frame texture that is
-// copied to the screen.
+// software renderer. The last frame drawn is kept either way, so it can be captured at any time,
+// shown again when the window is uncovered, and drawn over only where it changed.
+//
+// A window draws in one of two ways. Software: SDL's software renderer straight into the
+// window's surface, and only the changed rectangles go to the screen. GL: SDL's accelerated
+// renderer into a frame texture that is copied to the screen. Where GL is itself a software
+// rasteriser (no GPU), the software way costs far less, so that is the default there.
 class RenderTarget {
  public:
-  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height,
+  enum class Backend { Auto, Software, Gl };
+  // The "renderer" setting: "auto", "software" or "gl"; false for anything else.
+  static constexpr const char* kSetting = "renderer";
+  static bool ParseBackend(std::string_view text, Backend& out);
+
+  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
                                                   std::string& error);
   static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
   ~RenderTarget();
@@ -26,33 +36,39 @@ class RenderTarget {
   // nullptr offscreen.
   SDL_Window* window() const { return window_.get(); }
   bool offscreen() const { return !window_; }
+  // Drawing in software into a surface (offscreen or the window's): a new size makes a new
+  // renderer, so textures made on the old one must be gone first.
+  bool software() const { return !frame_; }
   // Output size in pixels.
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // Follows a new output size; false with `error` set when it cannot. Offscreen this makes a new
-  // surface and renderer, so textures made on the old renderer must be gone first.
+  // Follows a new output size; false with `error` set when it cannot.
   bool Resize(int width, int height, std::string& error);
   // The window's own size in pixels (differs from its size in points on high-density screens).
   void WindowPixelSize(int& width, int& height) const;
   // Window points (mouse coordinates) to output pixels.
   Vec2 PointsToPixels(float x, float y) const;
 
-  void BeginFrame(Color clear);
-  void EndFrame();
+  // Drawing goes to the kept frame from here.
+  void BeginFrame();
+  // Shows the frame; only `rects` changed since the last one.
+  void EndFrame(const SDL_Rect* rects, int count);
   // Shows the kept frame again (the window was uncovered).
   void Present();
   FrameImage Read() const;
 
  private:
   RenderTarget() = default;
+  bool OpenGl(Backend backend, std::string& error);
   bool MakeFrameTexture(std::string& error);
   bool MakeSurface(std::string& error);
+  bool MakeWindowSurfaceRenderer(std::string& error);
 
   WindowPtr window_;
   SurfacePtr surface_;  // offscreen
   RendererPtr renderer_;
-  TexturePtr frame_;    // window
+  TexturePtr frame_;    // window drawn by GL
   int width_ = 0;
   int height_ = 0;
 };

@@ -93,8 +93,8 @@ void Renderer::MakeCaches() {
 
 void Renderer::Resize(int width, int height) {
   if (width == target_->width() && height == target_->height()) return;
-  // Offscreen the renderer itself is replaced, so the textures it made go first.
-  if (target_->offscreen()) {
+  // Drawing into a surface, the renderer itself is replaced, so the textures it made go first.
+  if (target_->software()) {
     texts_.reset();
     pictures_.reset();
     shapes_.reset();
@@ -115,23 +115,162 @@ uint64_t Renderer::Fingerprint(const Scene& scene) const {
 
 bool Renderer::DrawIfChanged(const Scene& scene) {
   if (drawnOnce_ && !View::Dirty() && Fingerprint(scene) == drawnFingerprint_) return false;
-  Draw(scene);
-  return true;
+  return Draw(scene, false);
 }
 
-void Renderer::Draw(const Scene& scene) {
-  if (!target_->renderer()) return;
-  target_->BeginFrame(Color{0, 0, 0, 1});
+void Renderer::DrawAll(const Scene& scene) { Draw(scene, true); }
+
+void Renderer::DrawList::Clear() {
+  vertices.clear();
+  indices.clear();
+  items.clear();
+}
+
+bool Renderer::Draw(const Scene& scene, bool all) {
+  if (!target_->renderer()) return false;
   const Affine rootToScreen = scene.RootToScreenTransform();
+  list_.Clear();
   clips_.clear();
   DrawView(scene.Root(), rootToScreen, 1.0f);
-  Flush();
-  target_->EndFrame();
+  damage_.Reset(target_->width(), target_->height());
+  if (all || !drawnOnce_) {
+    damage_.AddAll();
+  } else {
+    FindDamage();
+    GrowDamageOverWholeItems();
+  }
+  const bool drew = !damage_.empty();
+  if (drew) {
+    target_->BeginFrame();
+    DrawDamage();
+    target_->EndFrame(damage_.rects(), damage_.count());
+    ++drawCount_;
+  }
   texts_->EndFrame();
   View::ClearDirty();
   drawnFingerprint_ = Fingerprint(scene);
   drawnOnce_ = true;
-  ++drawCount_;
+  std::swap(list_, shown_);
+  return drew;
+}
+
+void Renderer::FindDamage() {
+  const std::vector<Item>& now = list_.items;
+  const std::vector<Item>& was = shown_.items;
+  if (now.size() == was.size()) {
+    // The same drawings: each one that differs is drawn again where it was and where it is.
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (now[i].hash == was[i].hash) continue;
+      damage_.Add(was[i].bounds);
+      damage_.Add(now[i].bounds);
+    }
+    return;
+  }
+  // Drawings came or went: what lies between the common start and the common end is new.
+  size_t head = 0;
+  const size_t shorter = std::min(now.size(), was.size());
+  while (head < shorter && now[head].hash == was[head].hash) ++head;
+  size_t tail = 0;
+  while (tail < shorter - head && now[now.size() - 1 - tail].hash == was[was.size() - 1 - tail].hash) ++tail;
+  for (size_t i = head; i < now.size() - tail; ++i) damage_.Add(now[i].bounds);
+  for (size_t i = head; i < was.size() - tail; ++i) damage_.Add(was[i].bounds);
+}
+
+void Renderer::GrowDamageOverWholeItems() {
+  // Growing may reach further items; a few rounds settle any real frame.
+  constexpr int kRounds = 6;
+  for (int round = 0; round < kRounds; ++round) {
+    bool grown = false;
+    for (const Item& item : list_.items) {
+      if (!item.wholeX && !item.wholeY) continue;
+      const SDL_Rect& b = item.bounds;
+      for (int d = 0; d < damage_.count(); ++d) {
+        const SDL_Rect& area = damage_.rects()[d];
+        SDL_Rect grow;
+        if (!SDL_IntersectRect(&b, &area, &grow)) continue;
+        const bool cutX = item.wholeX && (grow.x != b.x || grow.w != b.w);
+        const bool cutY = item.wholeY && (grow.y != b.y || grow.h != b.h);
+        if (!cutX && !cutY) continue;
+        // Only across the axes a cut would shift.
+        if (cutX) {
+          grow.x = b.x;
+          grow.w = b.w;
+        }
+        if (cutY) {
+          grow.y = b.y;
+          grow.h = b.h;
+        }
+        damage_.Add(grow);
+        grown = true;
+        break;
+      }
+    }
+    if (!grown) return;
+  }
+  damage_.AddAll();
+}
+
+void Renderer::DrawDamage() {
+  SDL_Renderer* r = target_->renderer();
+  for (int d = 0; d < damage_.count(); ++d) {
+    const SDL_Rect& area = damage_.rects()[d];
+    SDL_RenderSetClipRect(r, &area);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderFillRect(r, &area);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_Rect batchClip = area;
+    for (const Item& item : list_.items) {
+      if (!SDL_HasIntersection(&item.bounds, &area)) continue;
+      SDL_Rect clip = area;
+      if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+      if (item.turned) {
+        Flush();
+        batchTexture_ = nullptr;
+        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
+        batchClip = clip;
+        SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+        SDL_SetTextureAlphaMod(item.texture, item.color.a);
+        SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(item.texture, 255);
+        continue;
+      }
+      if (item.solid) {
+        // Opaque: blending would give the same pixels at many times the cost.
+        Flush();
+        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
+        batchClip = clip;
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, 255);
+        SDL_RenderFillRect(r, &item.fill);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        continue;
+      }
+      if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
+        Flush();
+        batchTexture_ = item.texture;
+        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
+        batchClip = clip;
+      }
+      const int base = static_cast<int>(batchVertices_.size());
+      batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
+                            list_.vertices.begin() + item.firstVertex + item.vertexCount);
+      for (int i = 0; i < item.indexCount; ++i)
+        batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex + i)]);
+      if (item.stretchX || item.stretchY) {
+        const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
+        const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
+        for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
+          SDL_FPoint& p = batchVertices_[v].position;
+          if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
+          if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
+        }
+      }
+    }
+    Flush();
+  }
+  SDL_RenderSetClipRect(r, nullptr);
 }
 
 void Renderer::DrawView(const View& view, const Affine& rootToScreen, float alpha) {
@@ -170,13 +309,9 @@ void Renderer::DrawClippedChildren(const View& view, const Affine& rootToScreen,
   rect.h = static_cast<int>(std::lround(y1)) - rect.y;
   if (!clips_.empty()) SDL_IntersectRect(&rect, &clips_.back(), &rect);
   if (rect.w <= 0 || rect.h <= 0) return;  // nothing of the children can show
-  Flush();
   clips_.push_back(rect);
-  SDL_RenderSetClipRect(target_->renderer(), &rect);
   for (const auto& child : view.Children()) DrawView(*child, rootToScreen, alpha);
-  Flush();
   clips_.pop_back();
-  SDL_RenderSetClipRect(target_->renderer(), clips_.empty() ? nullptr : &clips_.back());
 }
 
 float Renderer::MeasureText(std::string_view utf8, float fontSize, bool bold) {
@@ -336,54 +471,169 @@ bool Renderer::CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Gr
   const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
   // Clockwise on the window, as the view's x axis runs there.
   const double degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
-  Flush();
-  batchTexture_ = nullptr;
-  const SDL_Color c = ToSdl(top);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyExF(target_->renderer(), texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
+  // Listed as one drawing: the turned rect's box on screen, drawn only whole.
+  Item item;
+  item.texture = texture;
+  item.firstVertex = static_cast<int>(list_.vertices.size());
+  item.firstIndex = static_cast<int>(list_.indices.size());
+  item.turned = true;
+  item.dst = dst;
+  item.degrees = degrees;
+  item.color = ToSdl(top);
+  item.wholeX = item.wholeY = true;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const float x : {grid.xs[0], grid.xs[1]}) {
+    for (const float y : {grid.ys[0], grid.ys[1]}) {
+      const Vec2 p = toScreen.Apply({x, y});
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+  }
+  // The filtered rotation may touch a pixel or two past the corners.
+  const SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 4, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 4};
+  if (!Place(item, box)) return true;
+  uint64_t hash = 14695981039346656037ull;
+  Hash(hash, &item.texture, sizeof item.texture);
+  Hash(hash, &item.bounds, sizeof item.bounds);
+  if (item.clipped) Hash(hash, &item.clip, sizeof item.clip);
+  Hash(hash, &item.dst, sizeof item.dst);
+  Hash(hash, &item.degrees, sizeof item.degrees);
+  Hash(hash, &item.color, sizeof item.color);
+  item.hash = hash;
+  list_.items.push_back(item);
   return true;
+}
+
+bool Renderer::Place(Item& item, const SDL_Rect& box) const {
+  const SDL_Rect frame{0, 0, target_->width(), target_->height()};
+  item.clipped = !clips_.empty();
+  if (item.clipped) item.clip = clips_.back();
+  return SDL_IntersectRect(&box, item.clipped ? &item.clip : &frame, &item.bounds) &&
+         SDL_IntersectRect(&item.bounds, &frame, &item.bounds);
 }
 
 void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
   if (!Upright(toScreen) && CopyTurned(texture, toScreen, grid, top, bottom)) return;
-  if (texture != batchTexture_) {
-    Flush();
-    batchTexture_ = texture;
-  }
+  std::vector<SDL_Vertex>& vertices = list_.vertices;
+  std::vector<int>& indices = list_.indices;
   const int n = grid.n;
-  const int base = static_cast<int>(vertices_.size());
   // Upright shapes land on whole pixels: text texels then map one to one and stay sharp, and
   // the slices of a nine-slice meet without a seam.
   const bool upright = Upright(toScreen);
   const float span = grid.ys[0] - grid.ys[n - 1];
+  SDL_Vertex points[4][4];
   for (int j = 0; j < n; ++j) {
     const float t = span != 0 ? (grid.ys[0] - grid.ys[j]) / span : 0;
     const SDL_Color c = ToSdl(Mix(top, bottom, t));
     for (int i = 0; i < n; ++i) {
       Vec2 p = toScreen.Apply({grid.xs[i], grid.ys[j]});
       if (upright) p = {std::round(p.x), std::round(p.y)};
-      vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {grid.us[i], grid.vs[j]}});
+      points[j][i] = SDL_Vertex{{p.x, p.y}, c, {grid.us[i], grid.vs[j]}};
     }
   }
+  if (!texture) {
+    const SDL_Color& c = points[0][0].color;
+    const SDL_Color& e = points[n - 1][0].color;
+    const bool solid = n == 2 && upright && c.a == 255 && c.r == e.r && c.g == e.g && c.b == e.b && e.a == 255;
+    for (int j = 0; j < n; ++j) vertices.insert(vertices.end(), points[j], points[j] + n);
+    for (int j = 0; j + 1 < n; ++j) {
+      for (int i = 0; i + 1 < n; ++i) {
+        const int v = j * n + i;
+        const int quad[6] = {v, v + 1, v + n + 1, v, v + n + 1, v + n};
+        indices.insert(indices.end(), std::begin(quad), std::end(quad));
+      }
+    }
+    EndItem(texture, false, false);
+    if (solid && !list_.items.empty() && list_.items.back().firstVertex + 4 == static_cast<int>(vertices.size())) {
+      Item& item = list_.items.back();
+      const SDL_FPoint a = points[0][0].position;
+      const SDL_FPoint d = points[1][1].position;
+      item.solid = true;
+      item.color = c;
+      item.fill = {static_cast<int>(std::min(a.x, d.x)), static_cast<int>(std::min(a.y, d.y)),
+                   static_cast<int>(std::fabs(d.x - a.x)), static_cast<int>(std::fabs(d.y - a.y))};
+    }
+    return;
+  }
+  int texW = 0;
+  int texH = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+  // Textured cells are listed one by one: a texture drawn at another size than its own must be
+  // drawn whole, as a cut changes which texels land where, so a change redraws the cell it
+  // touches, not the whole grid.
   for (int j = 0; j + 1 < n; ++j) {
     for (int i = 0; i + 1 < n; ++i) {
       if (grid.hollow && i == 1 && j == 1) continue;
-      const int v = base + j * n + i;
-      const int quad[6] = {v, v + 1, v + n + 1, v, v + n + 1, v + n};
-      indices_.insert(indices_.end(), std::begin(quad), std::end(quad));
+      const SDL_Vertex& a = points[j][i];
+      const SDL_Vertex& d = points[j + 1][i + 1];
+      vertices.insert(vertices.end(), {a, points[j][i + 1], points[j + 1][i], d});
+      const int quad[6] = {0, 1, 3, 0, 3, 2};
+      indices.insert(indices.end(), std::begin(quad), std::end(quad));
+      // Along an axis a cut keeps the texels where they were when the cell is drawn one to one,
+      // or when it stretches a single texel (a nine-slice edge: its middle texels are alike).
+      auto stretch = [upright](float uvSpan, int texels) {
+        return upright && std::fabs(uvSpan) * static_cast<float>(texels) <= 1.0f + 1e-3f;
+      };
+      auto exact = [upright](float pixels, float uvSpan, int texels) {
+        return upright && std::fabs(std::fabs(pixels) - std::fabs(uvSpan) * static_cast<float>(texels)) < 0.5f;
+      };
+      const float du = d.tex_coord.x - a.tex_coord.x;
+      const float dv = d.tex_coord.y - a.tex_coord.y;
+      const bool sx = stretch(du, texW);
+      const bool sy = stretch(dv, texH);
+      EndItem(texture, !sx && !exact(d.position.x - a.position.x, du, texW),
+              !sy && !exact(d.position.y - a.position.y, dv, texH), sx, sy);
     }
   }
 }
 
+void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX, bool stretchY) {
+  Item item;
+  item.texture = texture;
+  item.wholeX = wholeX;
+  item.wholeY = wholeY;
+  item.stretchX = stretchX;
+  item.stretchY = stretchY;
+  item.firstVertex = list_.items.empty() ? 0 : list_.items.back().firstVertex + list_.items.back().vertexCount;
+  item.vertexCount = static_cast<int>(list_.vertices.size()) - item.firstVertex;
+  item.firstIndex = list_.items.empty() ? 0 : list_.items.back().firstIndex + list_.items.back().indexCount;
+  item.indexCount = static_cast<int>(list_.indices.size()) - item.firstIndex;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (int i = item.firstVertex; i < item.firstVertex + item.vertexCount; ++i) {
+    const SDL_FPoint p = list_.vertices[static_cast<size_t>(i)].position;
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  // A pixel more on each side: what an edge pixel samples may reach past the vertices.
+  const SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 2, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 2};
+  if (item.indexCount == 0 || !Place(item, box)) {
+    list_.vertices.resize(static_cast<size_t>(item.firstVertex));
+    list_.indices.resize(static_cast<size_t>(item.firstIndex));
+    return;
+  }
+  uint64_t h = 14695981039346656037ull;
+  Hash(h, &item.texture, sizeof item.texture);
+  Hash(h, &item.bounds, sizeof item.bounds);
+  if (item.clipped) Hash(h, &item.clip, sizeof item.clip);
+  Hash(h, list_.vertices.data() + item.firstVertex, sizeof(SDL_Vertex) * static_cast<size_t>(item.vertexCount));
+  Hash(h, list_.indices.data() + item.firstIndex, sizeof(int) * static_cast<size_t>(item.indexCount));
+  item.hash = h;
+  list_.items.push_back(item);
+}
+
 void Renderer::Flush() {
-  if (!indices_.empty())
-    SDL_RenderGeometry(target_->renderer(), batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-  vertices_.clear();
-  indices_.clear();
+  if (!batchIndices_.empty())
+    SDL_RenderGeometry(target_->renderer(), batchTexture_, batchVertices_.data(),
+                       static_cast<int>(batchVertices_.size()), batchIndices_.data(),
+                       static_cast<int>(batchIndices_.size()));
+  batchVertices_.clear();
+  batchIndices_.clear();
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/sdl/damage_list.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/frame_image.h"
 #include "engine/sdl/picture_cache.h"
@@ -26,6 +27,10 @@ class View;
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
 // bounding box on screen, when turned). Shapes and text become textured triangles, batched per
 // texture. While it lives, its fonts measure text for TextMetrics.
+//
+// Each drawing is first listed (its triangles, texture and clip) and compared with the list of
+// the frame on screen: only the rectangles where the two differ are drawn again, over the kept
+// frame, and only they go to the window.
 class Renderer {
  public:
   // How much a pressed button darkens its image.
@@ -41,6 +46,8 @@ class Renderer {
   // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
   // written directly (tweens and steps move views without telling anyone). True when drawn.
   bool DrawIfChanged(const Scene& scene);
+  // Draws the whole frame again, changed or not.
+  void DrawAll(const Scene& scene);
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
 
@@ -57,8 +64,46 @@ class Renderer {
     bool hollow = false;  // a nine-slice without its middle cell
   };
 
+  // One shape or text as listed: its triangles, the texture they sample, where they may draw.
+  struct Item {
+    SDL_Texture* texture = nullptr;
+    int firstVertex = 0;
+    int vertexCount = 0;
+    int firstIndex = 0;  // indices count from the item's first vertex
+    int indexCount = 0;
+    SDL_Rect bounds{};   // on screen, inside the clip
+    SDL_Rect clip{};
+    bool clipped = false;
+    // Drawn only whole across x (y): cut by a clip on that axis, its texels would shift.
+    bool wholeX = false;
+    bool wholeY = false;
+    // Stretching a single texel across x (y): cut on that axis, its own corners move instead,
+    // as SDL would lose the texel when cutting it.
+    bool stretchX = false;
+    bool stretchY = false;
+    // An opaque upright rectangle of one colour: filled straight, with no blending to do.
+    bool solid = false;
+    SDL_Rect fill{};
+    SDL_Color color{};  // a solid fill's, a turned copy's tint
+    // A whole texture turned, copied by the renderer's own rotation.
+    bool turned = false;
+    SDL_FRect dst{};
+    double degrees = 0;
+    uint64_t hash = 0;
+  };
+  struct DrawList {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Item> items;
+    void Clear();
+  };
+
   void MakeCaches();
-  void Draw(const Scene& scene);
+  // Lists the scene, finds what changed and draws that; true when anything was drawn.
+  bool Draw(const Scene& scene, bool all);
+  void FindDamage();
+  void GrowDamageOverWholeItems();
+  void DrawDamage();
   // `alpha`: the product of the alphas above the view.
   void DrawView(const View& view, const Affine& rootToScreen, float alpha);
   void DrawImage(const Image& image, const View& view, const Affine& toScreen, float alpha);
@@ -74,6 +119,9 @@ class Renderer {
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
+  void EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX = false, bool stretchY = false);
+  // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
+  bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
   uint64_t Fingerprint(const Scene& scene) const;
 
@@ -82,8 +130,12 @@ class Renderer {
   std::unique_ptr<ShapeTextures> shapes_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<TextCache> texts_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  DrawList list_;   // this frame's
+  DrawList shown_;  // the frame on screen
+  DamageList damage_;
+  // One batch of triangles for SDL: items in a row with one texture and one clip.
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
   uint64_t drawnFingerprint_ = 0;

@@ -10,9 +10,9 @@ constexpr int64_t kKeepFrames = 120;
 
 const TextCache::Text& TextCache::Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx,
                                       LineAlign align) {
-  Key key{utf8, bold, pixelSize, wrapPx, align};
-  auto it = texts_.find(key);
-  if (it == texts_.end()) it = texts_.emplace(std::move(key), Render(utf8, bold, pixelSize, wrapPx, align)).first;
+  auto it = texts_.find(KeyView{utf8, bold, pixelSize, wrapPx, align});
+  if (it == texts_.end())
+    it = texts_.emplace(Key{utf8, bold, pixelSize, wrapPx, align}, Render(utf8, bold, pixelSize, wrapPx, align)).first;
   it->second.lastUsed = frame_;
   return it->second;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/sdl/font_library.h"
@@ -31,11 +32,13 @@ class TextCache {
 
  private:
   using Key = std::tuple<std::string, bool, int, int, LineAlign>;
+  // Looks a text up without copying it.
+  using KeyView = std::tuple<std::string_view, bool, int, int, LineAlign>;
   Text Render(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  std::map<Key, Text> texts_;
+  std::map<Key, Text, std::less<>> texts_;
   int64_t frame_ = 0;
 };
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/services/preference_store.h"
+#include "engine/services/text_table.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -24,6 +26,7 @@ constexpr Color kAction{0.27f, 0.47f, 0.84f, 1};
 constexpr Color kQuiet{0.86f, 0.88f, 0.92f, 1};
 constexpr Color kDim{0, 0, 0, 0.62f};
 constexpr Color kWhite{1, 1, 1, 1};
+constexpr float kCardBadgeWidth = 96;
 
 constexpr int kConsentAccepted = 1;
 constexpr int kConsentDeclined = 2;
@@ -136,6 +139,8 @@ void HouseAds::Build() {
   MakeButton(decline, kQuiet, kInk, 44, decline_).onClick.Add(this, [this] { Answer(AdConsent::Declined); });
   View& accept = Place(*consentCard, "Accept", {0.5f, 0}, {0, 0}, {15, 60}, {370, 120});
   MakeButton(accept, kAction, kWhite, 44, accept_).onClick.Add(this, [this] { Answer(AdConsent::Accepted); });
+  // Put away without a yes: no consent.
+  consent_->AddComponent<BackKeyTarget>([this] { Answer(AdConsent::Declined); });
 
   BuildFullScreen(interstitial_, "Interstitial", &onInterstitialClosed);
   BuildFullScreen(appOpen_, "AppOpen", &onAppOpenClosed);
@@ -151,7 +156,7 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
   View* card = nullptr;
   ad.root = &Overlay(view(), name, {880, 1180}, card);
   ad.closed = closed;
-  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {96, 56});
+  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {kCardBadgeWidth, 56});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
   badges_.push_back(&Text(badge, 32, true, kInk));
   View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {760, 600});
@@ -164,23 +169,30 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
   Label* label = nullptr;
   Button& button = MakeButton(close, kAction, kWhite, 48, label);
   closes_.push_back(label);
-  if (&ad == &rewarded_)
-    button.onClick.Add(this, [this] { FinishRewarded(false); });
-  else
-    button.onClick.Add(this, [this, &ad] { Close(ad); });
+  // The back key closes the card as its button does; a video closed early is not watched.
+  std::function<void()> shut = &ad == &rewarded_ ? std::function<void()>([this] { FinishRewarded(false); })
+                                                 : std::function<void()>([this, &ad] { Close(ad); });
+  button.onClick.Add(this, shut);
+  ad.root->AddComponent<BackKeyTarget>(std::move(shut));
 }
 
 void HouseAds::ApplyTexts() {
-  bannerBadge_->SetText(texts.badge);
-  bannerText_->SetText(texts.banner);
-  bannerAction_->SetText(texts.bannerAction);
-  consentTitle_->SetText(texts.consentTitle);
-  consentBody_->SetText(texts.consentBody);
-  accept_->SetText(texts.accept);
-  decline_->SetText(texts.decline);
-  for (Label* l : badges_) l->SetText(texts.badge);
-  for (Label* l : closes_) l->SetText(texts.close);
-  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(texts.fullScreen);
+  const TextTable* table = TextTable::Main();
+  appliedLanguage_ = table ? table->Language() : std::string();
+  bannerBadge_->SetText(TextTable::Translate(texts.badge));
+  bannerText_->SetText(TextTable::Translate(texts.banner));
+  bannerAction_->SetText(TextTable::Translate(texts.bannerAction));
+  consentTitle_->SetText(TextTable::Translate(texts.consentTitle));
+  consentBody_->SetText(TextTable::Translate(texts.consentBody));
+  accept_->SetText(TextTable::Translate(texts.accept));
+  decline_->SetText(TextTable::Translate(texts.decline));
+  for (Label* l : badges_) {
+    l->SetText(TextTable::Translate(texts.badge));
+    View& badge = *l->view().Parent();
+    badge.sizeDelta.x = std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28);
+  }
+  for (Label* l : closes_) l->SetText(TextTable::Translate(texts.close));
+  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(TextTable::Translate(texts.fullScreen));
   ShowCountdown();
   if (IsBannerShown()) LayoutBanner();
 }
@@ -243,8 +255,10 @@ void HouseAds::LayoutBanner() {
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
   View& badge = *card.Find("Badge");
-  badge.sizeDelta = {inner * 0.62f, inner * 0.4f};
   bannerBadge_->SetFontSize(inner * 0.24f);
+  // As wide as its word in the language shown ("Ad", "Реклама").
+  badge.sizeDelta = {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
+                     inner * 0.4f};
   View& action = *card.Find("Action");
   action.sizeDelta = {std::max(200.0f, inner * 2.6f), inner * 0.66f};
   action.GetComponent<Image>()->SetCornerRadius(action.sizeDelta.y / 2);
@@ -263,6 +277,8 @@ void HouseAds::LayoutBanner() {
 }
 
 void HouseAds::Update() {
+  // The banner stays up across a change of language: it follows at once.
+  if (banner_ && TextTable::Main() && TextTable::Main()->Language() != appliedLanguage_) ApplyTexts();
   const Scene* scene = Scene::Main();
   if (IsBannerShown() && scene &&
       (scene->ScreenSize().x != laidScreenWidth_ || scene->ScreenSize().y != laidScreenHeight_))
@@ -379,7 +395,8 @@ Routine HouseAds::Countdown() {
 }
 
 void HouseAds::ShowCountdown() {
-  if (countdown_) countdown_->SetText(secondsLeft_ > 0 ? Format(texts.countdown, secondsLeft_) : std::string());
+  if (countdown_)
+    countdown_->SetText(secondsLeft_ > 0 ? Format(TextTable::Translate(texts.countdown), secondsLeft_) : std::string());
 }
 
 void HouseAds::FinishRewarded(bool watched) {

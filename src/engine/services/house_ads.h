@@ -26,7 +26,9 @@ class View;
 // preference store under kConsentKey (1 accepted, 2 declined), so the player is asked once.
 class HouseAds final : public Component, public AdService {
  public:
-  // Every text the parts show; set them (translated) before the part is shown.
+  // Every text the parts show, in English: what a player sees is their translation in the main
+  // text table (the English words are the keys), applied whenever a part is shown and when the
+  // table's language changes.
   struct Texts {
     std::string badge = "Ad";
     std::string banner = "Sponsored message";
@@ -123,6 +125,7 @@ class HouseAds final : public Component, public AdService {
   float laidScreenWidth_ = -1;
   float laidScreenHeight_ = -1;
   float bannerHeight_ = 0;
+  std::string appliedLanguage_;
 
   View* banner_ = nullptr;
   Label* bannerText_ = nullptr;

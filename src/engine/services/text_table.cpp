@@ -10,6 +10,10 @@ namespace qm {
 
 TextTable::TextTable(std::string fallbackLanguage) : fallback_(std::move(fallbackLanguage)), language_(fallback_) {}
 
+TextTable::~TextTable() {
+  if (main_ == this) main_ = nullptr;
+}
+
 bool TextTable::Load(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
@@ -57,6 +61,10 @@ const std::string* TextTable::Find(std::string_view id, std::string_view languag
   if (entry == texts_.end()) return nullptr;
   const auto text = entry->second.find(language);
   return text == entry->second.end() ? nullptr : &text->second;
+}
+
+std::string TextTable::Translate(std::string_view key) {
+  return main_ ? main_->Text(key) : std::string(key);
 }
 
 std::string TextTable::Text(std::string_view id) const {

@@ -16,6 +16,20 @@ namespace qm {
 class TextTable {
  public:
   explicit TextTable(std::string fallbackLanguage = "en");
+  // A copy is never the main table; the main table going away leaves none.
+  ~TextTable();
+  TextTable(const TextTable&) = default;
+  TextTable& operator=(const TextTable&) = default;
+  TextTable(TextTable&&) = default;
+  TextTable& operator=(TextTable&&) = default;
+
+  // The table the game shows its texts from, for the parts that cannot see the game (the ad
+  // layer, the payment screens); nullptr until one is named.
+  static TextTable* Main() { return main_; }
+  void MakeMain() { main_ = this; }
+  // What a player sees for `key` (a text keyed by its English words, or an identifier): the main
+  // table's text in its language, else `key` itself.
+  static std::string Translate(std::string_view key);
 
   // Replaces the texts with those of the file. A file that cannot be read or is not such a table
   // is logged and leaves the texts as they were (false); a bad entry is logged and skipped.
@@ -38,6 +52,8 @@ class TextTable {
   std::string fallback_;
   std::string language_;
   mutable std::set<std::pair<std::string, std::string>> reported_;
+
+  static inline TextTable* main_ = nullptr;
 };
 
 }  // namespace qm

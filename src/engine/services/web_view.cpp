@@ -63,6 +63,8 @@ void WebView::PollAll() {
     if (std::find(live_.begin(), live_.end(), view) != live_.end()) view->Poll();
 }
 
+size_t WebView::LiveCount() { return live_.size(); }
+
 bool WebView::IsWebUrl(std::string_view url) { return OpenUrl::IsWebUrl(url); }
 
 std::string WebView::Describe(std::string_view url) {

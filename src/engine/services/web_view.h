@@ -59,6 +59,8 @@ class WebView {
   static Rect FrameOf(const View& area);
   // Polls every live web view; the frame loop's service phase calls it.
   static void PollAll();
+  // How many web views are open.
+  static size_t LiveCount();
   // "http" or "https" with a host: what may load.
   static bool IsWebUrl(std::string_view url);
   // What the log may say of a URL: scheme, host and path, without user, query or fragment.

@@ -129,6 +129,10 @@ void Animator::Update() {
   time_ += (unscaledTime ? Clock::UnscaledDeltaTime() : Clock::DeltaTime()) * std::fabs(speed);
   Sample();
   Evaluate(false);
+  if (current_ < 0) return;
+  // Frames while the clip plays, or while a transition waits for its end.
+  const Clip& clip = states_[static_cast<size_t>(current_)].clip;
+  if (clip.loop || !endShown_ || time_ < clip.length) WakeWithin(0);
 }
 
 int Animator::IndexOf(std::string_view state) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -95,6 +96,7 @@ void Dropdown::Show() {
   top = std::min(top, canvas.y / 2);
 
   View& list = root->AddChild("Dropdown List");
+  list.AddComponent<BackKeyTarget>([this] { Hide(); });
   list.Stretch();
   Image& blocker = list.AddComponent<Image>();
   blocker.SetColor(Color{0, 0, 0, 0});

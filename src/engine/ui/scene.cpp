@@ -134,7 +134,23 @@ void Scene::SetFocus(bool hasFocus) {
   if (hasFocus_ == hasFocus) return;
   hasFocus_ = hasFocus;
   root_->BroadcastFocus(hasFocus);
-  root_->BroadcastPause(!hasFocus);
+}
+
+void Scene::SetForeground(bool foreground) {
+  if (foreground_ == foreground) return;
+  foreground_ = foreground;
+  root_->BroadcastPause(!foreground);
+}
+
+void Scene::SetWindowShown(bool shown) {
+  // As a desktop orders it: the focus leaves before the window goes, and comes after it is back.
+  if (shown) {
+    SetForeground(true);
+    SetFocus(true);
+  } else {
+    SetFocus(false);
+    SetForeground(false);
+  }
 }
 
 bool Scene::Press(std::string_view path) {

@@ -69,7 +69,14 @@ class Scene {
   void KeyInput(Key key);
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
+  // The window took or lost the keyboard focus (another window in front of it): focus hooks.
   void SetFocus(bool hasFocus);
+  // The program went to the background (its window minimised or hidden) or came back: pause
+  // hooks.
+  void SetForeground(bool foreground);
+  // Minimised or hidden (false), restored or shown (true): the foreground and the focus, in the
+  // order a desktop gives them.
+  void SetWindowShown(bool shown);
   // Clicks the button at `path` from the root as a pointer would, or gives the input field
   // there the keyboard focus; false when there is no shown, interactable button or field there.
   bool Press(std::string_view path);
@@ -102,6 +109,7 @@ class Scene {
   // Every wheel turn, with the raycast target under the pointer and the notches.
   CallbackList<View*, Vec2> onPointerWheel;
   bool hasFocus() const { return hasFocus_; }
+  bool inForeground() const { return foreground_; }
 
   // A button going away is no longer the one being pressed.
   void ForgetButton(const Button* b) {
@@ -124,6 +132,7 @@ class Scene {
   uint64_t inputSerial_ = 0;
   bool backPressed_ = false;
   bool hasFocus_ = true;
+  bool foreground_ = true;
 };
 
 }  // namespace qm

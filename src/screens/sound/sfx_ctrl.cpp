@@ -21,7 +21,9 @@ void sfxCtrl::Update() {
   if (curTime >= totalTime) {
     AudioSystem::RemoveEffect(&view());
     DestroyOwner();
+    return;
   }
+  WakeWithin(totalTime - curTime);
 }
 
 // Whatever ends the player (its time, a missing clip, the scene going), its sound ends with it

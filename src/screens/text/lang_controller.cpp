@@ -1,7 +1,5 @@
 #include "screens/text/lang_controller.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -10,8 +8,24 @@
 #include "engine/ui/dropdown.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
+#include "screens/text/system_language.h"
 
 namespace qm {
+
+void LangController::ApplyStartLanguage() {
+  const PreferenceStore* store = PreferenceStore::Main();
+  if (store && store->HasKey(kSelectedDropdownValue)) {
+    const int64_t stored = store->GetInt(kSelectedDropdownValue, 0);
+    if (stored >= 0 && stored < kLanguageCount) {
+      Localization::SetLanguage(static_cast<Language>(stored));
+      Log::Info("language: " + std::string(LanguageCode(Localization::CurrentLanguage())) + ", as chosen");
+      return;
+    }
+    Log::Warning("language: the stored choice " + std::to_string(stored) + " is no language; the system's is used");
+  }
+  Localization::SetLanguage(SystemLanguage::FromEnvironment());
+  Log::Info("language: " + std::string(LanguageCode(Localization::CurrentLanguage())) + ", from the system");
+}
 
 void LangController::Start() {
   if (!dropdownLang) {
@@ -21,10 +35,8 @@ void LangController::Start() {
   dropdownLang->onValueChanged.Add(this, [this, alive = alive_](int value) {
     if (*alive) DropdownValueChanged(value);
   });
-  const PreferenceStore* store = PreferenceStore::Main();
-  const int64_t stored = store ? store->GetInt(kSelectedDropdownValue, 0) : 0;
-  dropdownLang->SetValue(static_cast<int>(std::clamp<int64_t>(stored, INT_MIN, INT_MAX)));
-  Localization::SetLanguage(Language::English);
+  // The list shows the language the texts are in (start-up applied the stored choice).
+  dropdownLang->SetValue(static_cast<int>(Localization::CurrentLanguage()));
 }
 
 void LangController::OnDestroy() { *alive_ = false; }

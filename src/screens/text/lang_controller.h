@@ -9,8 +9,8 @@ namespace qm {
 class Dropdown;
 
 // The language chooser next to the language drop-down: the choice is stored at once, and it
-// becomes the current language only when the control bound to GetDropDowValue is used. Every
-// run starts in English, with the stored choice already shown in the list.
+// becomes the current language when the control bound to GetDropDowValue is used, or at the
+// next start. A first start, with nothing stored, speaks the system locale's language.
 class LangController : public Component {
  public:
   // Plain integer preference: the index last chosen in the list.
@@ -18,6 +18,9 @@ class LangController : public Component {
 
   // Entries: the seven languages in chooser order (see LanguageNames()).
   Dropdown* dropdownLang = nullptr;
+
+  // At start-up: the stored choice, else the system's language.
+  static void ApplyStartLanguage();
 
   void Start() override;
   void OnDestroy() override;

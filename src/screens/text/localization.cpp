@@ -16,6 +16,8 @@ std::string Localization::getLocalString(std::string_view /*key*/, std::string_v
 
 TextTable& Localization::MutableTable() {
   static TextTable table(std::string(LanguageCode(Language::English)));
+  // The ad layer and the payment screens translate through it too.
+  table.MakeMain();
   if (!tableRead) {
     tableRead = true;
     table.Load(DefaultTablePath());
@@ -35,6 +37,8 @@ std::string Localization::DefaultTablePath() {
 }
 
 std::string Localization::GetText(WordIDs id) { return MutableTable().Text(WordName(id)); }
+
+std::string Localization::GetText(std::string_view key) { return MutableTable().Text(key); }
 
 void Localization::SetLanguage(Language language) {
   current_ = language;

@@ -10,8 +10,9 @@ namespace qm {
 
 class TextTable;
 
-// The game's text facility: the text table of assets/text/words.json and the current language,
-// English at every start.
+// The game's text facility: the text table of assets/text/words.json and the current language
+// (English until the start-up applies the player's choice or the system's language). The table
+// is also the main TextTable, through which the ad layer and the payment screens translate.
 class Localization {
  public:
   // Key-based lookup used while preparing panel labels: the key never changes the result.
@@ -28,6 +29,8 @@ class Localization {
 
   // The text of `id` in the current language (English when that translation is missing).
   static std::string GetText(WordIDs id);
+  // Any other text of the table: keyed by its English words (or an identifier of its own).
+  static std::string GetText(std::string_view key);
   static void SetLanguage(Language language);
   static Language CurrentLanguage() { return current_; }
 

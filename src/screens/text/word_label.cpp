@@ -6,8 +6,8 @@
 
 namespace qm {
 
-void WordLabel::OnEnable() {
-  if (Label* label = view().GetComponent<Label>()) label->SetText(Localization::GetText(wordId));
+void WordLabel::Refresh() {
+  if (Label* label = view().GetComponent<Label>()) label->SetText(prefix + Localization::GetText(key));
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,49 @@ TEST(ClockTest, StallsAreClampedAndTimeScaleApplies) {
   EXPECT_EQ(Clock::FrameCount(), 2);
   Clock::Reset();
   EXPECT_FLOAT_EQ(Clock::TimeScale(), 1.0f);
+}
+
+TEST(ClockTest, TimeSleptOnPurposeCountsInFull) {
+  Clock::Reset();
+  Clock::Advance(0.5f, 4.0f);  // a stalled half second, then four seconds asleep
+  EXPECT_FLOAT_EQ(Clock::UnscaledDeltaTime(), Clock::kMaxFrameStep + 4.0f);
+  EXPECT_FLOAT_EQ(Clock::Time(), Clock::kMaxFrameStep + 4.0f);
+  Clock::Reset();
+}
+
+// What the frame loop may sleep through: the next frame is wanted (0), something is due in so
+// many unscaled seconds, or nothing is due (infinity).
+TEST_F(BehaviourTest, NextWakeIsTheEarliestRoutineCallOrAsk) {
+  Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
+  world.Frame();
+  const double never = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(world.scheduler.SecondsToNextWake(), never);
+
+  p.Invoke("later", 3.0f, [] {});
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 3.0, 1e-4);
+  p.StartRoutine(p.Waits(2.0f));
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 2.0, 1e-4);
+  // Game time runs twice as fast: the same waits come in half the real time; stopped, never.
+  Clock::SetTimeScale(2);
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 1.0, 1e-4);
+  Clock::SetTimeScale(0);
+  EXPECT_EQ(world.scheduler.SecondsToNextWake(), never);
+  // Realtime asks do not stop with game time.
+  Behaviour::WakeWithin(0.5f, true);
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 0.5, 1e-4);
+  Clock::SetTimeScale(1);
+  Behaviour::WakeWithin(0.25f);
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 0.25, 1e-4);
+  // Asks hold for their frame only.
+  world.scheduler.ClearWakes();
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 2.0, 1e-4);
+  // A routine waiting for the next frame, or a start still to run, wants the next frame.
+  p.StartRoutine(p.Forever());
+  EXPECT_EQ(world.scheduler.SecondsToNextWake(), 0);
+  p.StopAllRoutines();  // its waits too: the delayed call is next
+  EXPECT_NEAR(world.scheduler.SecondsToNextWake(), 3.0, 1e-4);
+  world.scene.Root().AddChild("w").AddComponent<Probe>("q");
+  EXPECT_EQ(world.scheduler.SecondsToNextWake(), 0);
 }
 
 }  // namespace

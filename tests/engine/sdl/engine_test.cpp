@@ -39,6 +39,7 @@ class EngineTest : public test::OffscreenWorld {};
 TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   std::vector<std::string> log;
   View& v = AddView(root(), "probe", {0, 0}, {10, 10});
+  Image& image = AddImage(v, Image::Shape::Rect, Color::Rgb(255, 0, 0));
   PhaseProbe& p = v.AddComponent<PhaseProbe>();
   p.log = &log;
   p.engine = engine.get();
@@ -51,7 +52,7 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   engine->Frame();
 
   log.clear();
-  View::Invalidate();  // something to draw in this frame
+  image.SetColor(Color::Rgb(0, 0, 255));  // something to draw in this frame
   engine->RequestCapture([&](const FrameImage& f) { log.push_back("capture " + std::to_string(f.width())); });
   const int64_t before = engine->renderer().DrawCount();
   engine->Frame();

@@ -126,5 +126,42 @@ TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
   EXPECT_TRUE(engine->QuitRequested());
 }
 
+struct WindowProbe : Component {
+  std::vector<std::string> heard;
+  void OnApplicationFocus(bool f) override { heard.push_back(f ? "focus" : "blur"); }
+  void OnApplicationPause(bool p) override { heard.push_back(p ? "pause" : "resume"); }
+};
+
+// A desktop's window: only where it ends up in a frame counts (opening one shows, hides and
+// shows it at once), and a restore comes before the focus it brings.
+TEST_F(InputTest, MinimiseHideAndRestoreMoveTheProgramToTheBackgroundAndBack) {
+  Scene& s = engine->scene();
+  WindowProbe& probe = s.Root().AddChild("Probe").AddComponent<WindowProbe>();
+  engine->Frame();
+  for (Uint8 w : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                  SDL_WINDOWEVENT_FOCUS_GAINED})
+    Push(Window(w));
+  engine->Frame();
+  EXPECT_TRUE(probe.heard.empty()) << "opening the window is no trip to the background";
+
+  Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+  engine->Frame();
+  EXPECT_FALSE(s.inForeground());
+  Push(Window(SDL_WINDOWEVENT_RESTORED));
+  Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+  engine->Frame();
+  Push(Window(SDL_WINDOWEVENT_HIDDEN));
+  engine->Frame();
+  Push(Window(SDL_WINDOWEVENT_SHOWN));
+  engine->Frame();
+  // A restore from maximised, and another window in front: no background.
+  Push(Window(SDL_WINDOWEVENT_RESTORED));
+  Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  engine->Frame();
+  EXPECT_EQ(probe.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus", "pause", "resume", "blur"}));
+  EXPECT_TRUE(s.inForeground());
+}
+
 }  // namespace
 }  // namespace qm

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/font_library.h"
@@ -226,6 +228,63 @@ TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   const FrameImage f = engine->LastFrame();
   EXPECT_TRUE(Near(PixelAt(f, Px({200, 0})), 0, 0, 255));
   EXPECT_EQ(PixelAt(f, Px({0, 0})), test::kBlack);
+}
+
+// Only what changed is drawn again, over the kept frame: after every kind of change the frame
+// must be the one a whole redraw gives, pixel for pixel.
+TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
+  View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
+  AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
+  View& card = AddView(root(), "card", {0, 200}, {800, 900});
+  AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 150)).SetCornerRadius(60);
+  View& board = AddView(card, "board", {0, -50}, {700, 600});
+  board.SetClipChildren(true);
+  std::vector<View*> dots;
+  for (int i = 0; i < 6; ++i) {
+    View& d = AddView(board, "dot" + std::to_string(i), {-250.0f + 100.0f * static_cast<float>(i), 0}, {90, 90});
+    AddImage(d, i % 2 ? Image::Shape::Disc : Image::Shape::Ring, Color::Rgb(200, 40 * i, 90));
+    dots.push_back(&d);
+  }
+  View& icon = AddView(root(), "icon", {-400, 860}, {120, 120});
+  AddImage(icon, Image::Shape::RoundedRect, kGreen).SetCornerRadius(30);
+  View& clockView = AddView(root(), "clock", {300, 860}, {300, 100});
+  Label& clock = clockView.AddComponent<Label>();
+  clock.SetText("00:01");
+  clock.SetFontSize(60);
+  View& popup = AddView(root(), "popup", {0, -600}, {600, 300});
+  AddImage(popup, Image::Shape::RoundedRect, Color::Rgb(250, 248, 244)).SetCornerRadius(40);
+  View& titleView = AddView(popup, "title", {0, 50}, {500, 100});
+  Label& title = titleView.AddComponent<Label>();
+  title.SetText("Settings");
+  title.SetFontSize(50);
+  title.SetColor(Color::Rgb(30, 40, 90));
+  View& knob = AddView(popup, "knob", {290, -60}, {60, 60});  // on the card's right edge
+  AddImage(knob, Image::Shape::Disc, kGreen);
+  popup.SetActive(false);
+  Draw();
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the clock's text", [&] { clock.SetText("00:02"); }},
+      {"a turned icon", [&] { icon.localEuler.z = 33; }},
+      {"a turned disc", [&] { dots[1]->localEuler.z = 20; }},
+      {"a turned disc turning on", [&] { dots[1]->localEuler.z = 47; }},
+      {"a dot falling across the board's edge", [&] { dots[2]->anchoredPosition = {-50, 290}; }},
+      {"a dot leaving the board", [&] { dots[3]->anchoredPosition = {50, 500}; }},
+      {"a dot changing colour", [&] { dots[4]->GetComponent<Image>()->SetColor(kBlue); }},
+      {"a pop-up shown", [&] { popup.SetActive(true); }},
+      {"a title on an opaque card in another script", [&] { title.SetText("설정"); }},
+      {"a knob sliding along the card's edge", [&] { knob.anchoredPosition = {290, -20}; }},
+      {"a pop-up hidden", [&] { popup.SetActive(false); }},
+      {"the card moving", [&] { card.anchoredPosition = {7, 180}; }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    engine->Frame();
+    const FrameImage partial = engine->LastFrame();
+    engine->renderer().DrawAll(engine->scene());
+    const FrameImage whole = engine->LastFrame();
+    EXPECT_TRUE(partial.pixels() == whole.pixels()) << "after " << what;
+  }
 }
 
 TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {

@@ -153,7 +153,12 @@ TEST_F(ViewTest, BackKeyAndFocusReachTheirListeners) {
   world.scene.SetFocus(false);
   world.scene.SetFocus(false);
   world.scene.SetFocus(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "focus", "resume"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"blur", "focus"})) << "another window in front is no background";
+  log.clear();
+  world.scene.SetWindowShown(false);
+  world.scene.SetForeground(false);
+  world.scene.SetWindowShown(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
 }  // namespace

@@ -22,10 +22,26 @@ using test::LogHas;
 
 using test::WavData;
 
-// The clips of a test folder: a few formats, a file that only pretends to be a WAV, and one
-// that is not a clip at all.
+// A mono 16-bit WAV at 8000 Hz whose data chunk says one second but holds half of it, behind
+// a chunk of odd size (padded, as RIFF wants).
+std::string CutWav() {
+  auto le = [](uint32_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+  };
+  std::string wav = "RIFF" + le(0, 4) + "WAVE";
+  wav += "LIST" + le(3, 4) + std::string("abc") + std::string(1, '\0');
+  wav += "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
+  wav += "data" + le(16000, 4) + std::string(8000, '\0');
+  return wav;
+}
+
+// The clips of a test folder: a few formats, a file cut short, a file that only pretends to be
+// a WAV, and one that is not a clip at all.
 struct ClipFolder {
   ClipFolder() {
+    folder.Write("cut.wav", CutWav());
     WavData::WriteTone(folder.File("tone4.wav"), 0.4f);
     WavData::WriteTone(folder.File("short.wav"), 0.1f, 22050, 2);
     WavData::WriteTone(folder.File("long.WAV"), 1.5f);
@@ -43,18 +59,20 @@ TEST(AudioOutput, SilentOutputStillKnowsEveryClipAndItsLength) {
   EXPECT_EQ(AudioService::Main(), &out);
 
   const std::vector<AudioService::Clip> loaded = out.LoadFolder(clips.folder.path().string());
-  ASSERT_EQ(loaded.size(), 3u);  // file-name order; the broken file is skipped
-  EXPECT_EQ(loaded[0].name, "long");
-  EXPECT_NEAR(loaded[0].length, 1.5f, 1e-3f);
-  EXPECT_EQ(loaded[1].name, "short");
-  EXPECT_NEAR(loaded[1].length, 0.1f, 1e-3f);
-  EXPECT_EQ(loaded[2].name, "tone4");
-  EXPECT_NEAR(loaded[2].length, 0.4f, 1e-3f);
-  EXPECT_NE(loaded[0].id, loaded[1].id);
+  ASSERT_EQ(loaded.size(), 4u);  // file-name order; the broken file is skipped
+  EXPECT_EQ(loaded[0].name, "cut");
+  EXPECT_NEAR(loaded[0].length, 0.5f, 1e-3f);  // what the file holds, not what it promised
+  EXPECT_EQ(loaded[1].name, "long");
+  EXPECT_NEAR(loaded[1].length, 1.5f, 1e-3f);
+  EXPECT_EQ(loaded[2].name, "short");
+  EXPECT_NEAR(loaded[2].length, 0.1f, 1e-3f);
+  EXPECT_EQ(loaded[3].name, "tone4");
+  EXPECT_NEAR(loaded[3].length, 0.4f, 1e-3f);
+  EXPECT_NE(loaded[1].id, loaded[2].id);
   EXPECT_TRUE(LogHas("bad clip")) << "the broken clip is not reported";
   EXPECT_TRUE(LogHas("broken.wav"));
 
-  const AudioService::Voice voice = out.Play(loaded[2].id);
+  const AudioService::Voice voice = out.Play(loaded[3].id);
   EXPECT_FALSE(voice.Valid());
   EXPECT_FALSE(out.IsPlaying(voice));
   out.Stop(voice);

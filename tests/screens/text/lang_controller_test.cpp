@@ -59,7 +59,7 @@ class LangControllerTest : public ::testing::Test {
   void SetUp() override {
     Log::Clear();
     Localization::LoadTable(Localization::DefaultTablePath());
-    Localization::SetLanguage(Language::French);  // whatever ran before, start-up sets English
+    Localization::SetLanguage(Language::English);
   }
   void TearDown() override { Localization::SetLanguage(Language::English); }
   TempFolder folder;
@@ -81,21 +81,12 @@ TEST_F(LangControllerTest, AChoiceIsStoredAtOnceAndAppliedByTheControl) {
   EXPECT_EQ(Localization::GetText(WordIDs::Pause_title), "일시 정지");
 }
 
-TEST_F(LangControllerTest, ARestartShowsTheStoredChoiceWhileTextsAreEnglish) {
-  {
-    LanguageRow first(folder);
-    first.Choose(5);
-    ASSERT_TRUE(first.harness.Press("Apply"));
-  }
-  Localization::SetLanguage(Language::Russian);  // the process going on is no restart; pretend
-  Log::Clear();
-  LanguageRow again(folder);
-  EXPECT_EQ(again.dropdown->value(), 5);
-  EXPECT_EQ(again.dropdown->captionText->text(), "한국어");
-  EXPECT_EQ(Localization::CurrentLanguage(), Language::English);
-  EXPECT_EQ(Localization::GetText(WordIDs::Pause_title), "Paused");
-  // Showing the stored value is a change of the list's value: it is stored (again) and logged.
-  EXPECT_TRUE(LogHas("Selected Dropdown Value: 5"));
+TEST_F(LangControllerTest, TheListShowsTheLanguageSpoken) {
+  Localization::SetLanguage(Language::Turkish);
+  LanguageRow row(folder);
+  EXPECT_EQ(row.dropdown->value(), 3);
+  EXPECT_EQ(row.dropdown->captionText->text(), "Türkçe");
+  EXPECT_EQ(Localization::CurrentLanguage(), Language::Turkish) << "starting the row changes no language";
 }
 
 TEST_F(LangControllerTest, EveryIndexAppliesItsLanguage) {

@@ -57,19 +57,32 @@ TEST(WordsTable, EveryTextInEveryLanguage) {
   }
 }
 
-TEST(WordsTable, TheFileHoldsExactlyTheIdentifiersAndLanguages) {
+// Beside the identifiers, the table holds the other texts a player sees, each keyed by its
+// English words (which the program shows as they are in English).
+TEST(WordsTable, TheFileHoldsTheIdentifiersAndEnglishKeyedTextsInEveryLanguage) {
   std::ifstream file(Localization::DefaultTablePath());
   const nlohmann::json doc = nlohmann::json::parse(file, nullptr, false);
   ASSERT_TRUE(doc.is_object());
   std::set<std::string> ids;
+  const std::set<std::string> identifiers(kWordNames.begin(), kWordNames.end());
   const std::set<std::string> languages(kLanguageCodes.begin(), kLanguageCodes.end());
   for (const auto& [id, entry] : doc.items()) {
     ids.insert(id);
     std::set<std::string> got;
-    for (const auto& [language, text] : entry.items()) got.insert(language);
+    for (const auto& [language, text] : entry.items()) {
+      got.insert(language);
+      EXPECT_FALSE(text.get<std::string>().empty()) << id << " in " << language;
+    }
     EXPECT_EQ(got, languages) << id;
+    if (!identifiers.count(id)) {
+      EXPECT_EQ(entry.value("en", ""), id) << "a text keyed by other words than its own";
+    }
   }
-  EXPECT_EQ(ids, std::set<std::string>(kWordNames.begin(), kWordNames.end()));
+  for (const std::string& id : identifiers) EXPECT_TRUE(ids.count(id)) << id;
+  for (const char* shown : {"Ads and your data", "Reward in {0} s", "Total (USD)", "Credit card", "Contact us",
+                            "Card Number", "Please enter the correct credit card number", "Secure payment",
+                            "AWESOME!", "Best"})
+    EXPECT_TRUE(ids.count(shown)) << shown;
 }
 
 TEST(WordsTable, SpotChecks) {
@@ -87,6 +100,8 @@ TEST(WordsTable, SpotChecks) {
       {WordIDs::Pause_title, Language::Korean, "일시 정지"},
       {WordIDs::SettingPanel_lang, Language::Russian, "Язык"},
       {WordIDs::Reward_des_hint, Language::English, "You got Hint ×{0}!"},
+      // "it" is the game, not the star.
+      {WordIDs::RatePanel_des1, Language::Russian, "Нажмите на звезду, чтобы оценить игру."},
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id, c.language), c.text) << WordName(c.id);
 }

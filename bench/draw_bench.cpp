@@ -1,0 +1,247 @@
+// Drawing the program's own screens offscreen with SDL's software renderer: a drawn frame of the
+// menu and of an untouched game screen at the smallest and the full canvas size, and a frame of
+// the loop on an idle menu. Every heap allocation is counted, ours and SDL's.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/engine_screen_capture.h"
+#include "app/game_scenes.h"
+#include "app/replay_action.h"
+#include "app/replay_runner.h"
+#include "app/scene_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/sdl/audio_output.h"
+#include "engine/sdl/engine.h"
+#include "engine/services/house_ads.h"
+#include "engine/services/preference_store.h"
+#include "engine/services/recording_open_url.h"
+#include "engine/services/settings.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
+#include "screens/init_script.h"
+#include "screens/ui_manager.h"
+#include "state/game_user.h"
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+void* CountedMalloc(size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void* CountedCalloc(size_t n, size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::calloc(n, size);
+}
+void* CountedRealloc(void* p, size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::realloc(p, size);
+}
+void CountedFree(void* p) { std::free(p); }
+
+}  // namespace
+
+// Every heap allocation of the program passes here and is counted. GCC takes the malloc/free
+// pair inside replaced global operators for a mismatch; it is the standard way to replace them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+namespace qm {
+namespace {
+
+constexpr uint32_t kSeed = 20251222;
+// Long enough for a panel's show animation and a pop-up's grow-and-settle.
+constexpr int64_t kSettle = 120;
+
+// The program's scenes offscreen, as the screenshot tour makes them, on the menu or on a game
+// screen nobody has touched yet.
+class DrawWorld {
+ public:
+  DrawWorld(int width, int height, bool game) {
+    Log::SetEcho(false);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dataDir_ = pattern;
+    settings_.Set(Settings::kDataDirKey, dataDir_);
+    store_ = std::make_unique<PreferenceStore>(dataDir_);
+    Engine::Options options;
+    options.offscreen = true;
+    options.fast = true;
+    options.width = width;
+    options.height = height;
+    engine_ = Engine::Create(options, error_);
+    if (!engine_) return;
+    audio_ = std::make_unique<AudioOutput>(false);
+    Random::InitState(kSeed);
+    InitScript::Reset();
+    UIManager::SetSeedSequence(kSeed);
+    capture_ = std::make_unique<EngineScreenCapture>(*engine_);
+    registry_ = std::make_unique<SceneRegistry>(*engine_);
+    scenes_ = std::make_unique<GameScenes>(*registry_, GameSession::Options{GameUser::kGuideDone, 3});
+    scenes_->Start();
+    replay_ = std::make_unique<ReplayRunner>(*engine_);
+    Frames(4);  // the loading panel, then the game's scene
+    const std::string consent = std::string(SceneRegistry::kKeptName) + "/Ads/Consent";
+    const View* ad = engine_->scene().Root().Find(consent);
+    if (ad && ad->ActiveInHierarchy()) Press(std::string(SceneRegistry::kKeptName) + "/Ads/" + HouseAds::kDeclinePath);
+    if (game) Press("MenuPanel/Start");
+    Frames(kSettle);
+  }
+  ~DrawWorld() {
+    replay_.reset();
+    scenes_.reset();
+    registry_.reset();
+    capture_.reset();
+    audio_.reset();
+    engine_.reset();
+    std::error_code ec;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+    Log::SetEcho(true);
+  }
+  DrawWorld(const DrawWorld&) = delete;
+  DrawWorld& operator=(const DrawWorld&) = delete;
+
+  bool ok() const { return engine_ != nullptr && replay_ && replay_->failures() == 0; }
+  const std::string& error() const { return error_; }
+  Engine& engine() { return *engine_; }
+
+  void Frames(int64_t n) {
+    replay_->Add(ReplayAction::Wait(n));
+    replay_->RunToEnd();
+  }
+
+ private:
+  void Press(const std::string& path) {
+    replay_->Add(ReplayAction::PressButton(path));
+    replay_->RunToEnd();
+    Frames(40);
+  }
+
+  std::string dataDir_;
+  std::string error_;
+  Settings settings_;
+  std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<EngineScreenCapture> capture_;
+  std::unique_ptr<SceneRegistry> registry_;
+  std::unique_ptr<GameScenes> scenes_;
+  std::unique_ptr<ReplayRunner> replay_;
+};
+
+// One whole frame drawn again and again, every cache warm: everything counts as changed.
+void DrawSteady(benchmark::State& state, bool game) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), game);
+  if (!world.ok()) {
+    state.SkipWithError(("the scene could not be made: " + world.error()).c_str());
+    return;
+  }
+  Renderer& renderer = world.engine().renderer();
+  const Scene& scene = world.engine().scene();
+  // Warm: every cache filled.
+  for (int i = 0; i < 10; ++i) renderer.DrawAll(scene);
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    renderer.DrawAll(scene);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+
+void BM_DrawMenu(benchmark::State& state) { DrawSteady(state, false); }
+BENCHMARK(BM_DrawMenu)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_DrawGameScreen(benchmark::State& state) { DrawSteady(state, true); }
+BENCHMARK(BM_DrawGameScreen)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A frame in which only the game screen's clock changes, as it does every second of play: what
+// it costs to list the screen, find the change and draw only the clock again.
+void BM_DrawClockTick(benchmark::State& state) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  View* value = world.ok() ? world.engine().scene().Root().Find("GamePanel/Top/Time/Value") : nullptr;
+  Label* clock = value ? value->GetComponent<Label>() : nullptr;
+  if (!clock) {
+    state.SkipWithError("no game screen clock");
+    return;
+  }
+  Renderer& renderer = world.engine().renderer();
+  const Scene& scene = world.engine().scene();
+  const std::string ticks[2] = {"12:34", "12:35"};
+  for (const std::string& t : ticks) {
+    clock->SetText(t);
+    renderer.DrawIfChanged(scene);
+  }
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    clock->SetText(ticks[frames % 2]);
+    renderer.DrawIfChanged(scene);
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_DrawClockTick)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
+// A frame of the loop on the menu when nobody touches it: what the loop costs while nothing
+// changes, and how often it still draws.
+void BM_IdleFrame(benchmark::State& state) {
+  DrawWorld world(540, 960, false);
+  if (!world.ok()) {
+    state.SkipWithError(("the scene could not be made: " + world.error()).c_str());
+    return;
+  }
+  Engine& engine = world.engine();
+  const int64_t drawnBefore = engine.renderer().DrawCount();
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    engine.Frame();
+    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["drawn_share"] =
+      static_cast<double>(engine.renderer().DrawCount() - drawnBefore) / static_cast<double>(frames);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qm
+
+int main(int argc, char** argv) {
+  // Before SDL allocates anything, so its own allocations are counted too.
+  SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
