@@ -30,10 +30,15 @@ class SceneWorld {
     options.buildGame = false;
     options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
     // A build with a shop server (one nothing answers on: these worlds talk to none), its files in
-    // the data folder.
-    settings_ = std::make_unique<Settings>();
-    settings_->Set(Settings::kDataDirKey, options.dataDir);
-    settings_->Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9");
+    // the data folder; a test's own settings are kept.
+    Settings* settings = Settings::Main();
+    if (!settings) {
+      settings_ = std::make_unique<Settings>();
+      settings = settings_.get();
+      settings->Set(Settings::kDataDirKey, options.dataDir);
+    }
+    if (!settings->Has(FunctionDefine::kServerRootKey))
+      settings->Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9");
     harness_ = std::make_unique<GameHarness>(options);
     registry_ = std::make_unique<SceneRegistry>(harness_->engine());
     scenes_ = std::make_unique<GameScenes>(*registry_, GameSession::Options{});
