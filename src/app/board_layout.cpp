@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/board_cursor.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/line.h"
@@ -52,6 +53,19 @@ void BuildGuideHand(View& hand) {
   View& tip = hand.AddChild("Tip");
   tip.sizeDelta = {72, 72};
   AddImage(tip, Image::Shape::Disc, kWhite.WithAlpha(0.6f));
+}
+
+// The key cursor: a bold white ring just outside the disc, edged in a dark halo so it reads
+// on every level colour and every theme.
+void BuildCursorRing(View& ring) {
+  ring.sizeDelta = {kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f};
+  View& halo = ring.AddChild("Halo");
+  halo.Stretch();
+  AddImage(halo, Image::Shape::Ring, Color::Rgb(16, 24, 48, 150)).SetRingThickness(0.2f);
+  View& band = ring.AddChild("Band");
+  band.Stretch();
+  band.sizeDelta = {-10, -10};
+  AddImage(band, Image::Shape::Ring, kWhite).SetRingThickness(0.12f);
 }
 
 }  // namespace
@@ -105,6 +119,12 @@ Game& BuildBoard(View& board) {
   // for the edge dots' pulses.
   dots.SetClipChildren(true);
   dots.sizeDelta = {2 * kPulseRoom, 0};
+  View& cursor = board.AddChild("Cursor");
+  cursor.Stretch();
+  View& ring = cursor.AddChild("Ring");
+  BuildCursorRing(ring);
+  ring.SetActive(false);
+  board.AddComponent<BoardCursor>().ring = &ring;
   View& hand = board.AddChild("GuideHand");
   BuildGuideHand(hand);
   hand.SetActive(false);

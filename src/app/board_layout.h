@@ -14,8 +14,8 @@ inline constexpr float kBoardCellHeight = 150;
 inline constexpr Vec2 kBoardOffset{20, 20};
 
 // The board on `board`: a frosted rounded card ("Shadow", "Card", both following the size the
-// board gives itself) under "Lines" (the chain bars, beneath the dots), "Dots" and the
-// tutorial's hidden "GuideHand", with the Game component and its templates. Nothing of it takes
+// board gives itself) under "Lines" (the chain bars, beneath the dots), "Dots", the key
+// cursor's hidden "Cursor/Ring" and the tutorial's hidden "GuideHand", with the Game component and its templates. Nothing of it takes
 // presses: the board reads the pointer itself. Returns the board.
 Game& BuildBoard(View& board);
 

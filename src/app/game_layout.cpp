@@ -1,6 +1,7 @@
 #include "app/game_layout.h"
 
 #include <string>
+#include <vector>
 
 #include "app/board_layout.h"
 #include "app/panel_kit.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/animator.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
@@ -81,7 +83,7 @@ struct TipParts {
 // and the card "Button" with its glyph on a soft disc (the picture `icon` gets), its stock in an
 // accent badge and the hidden watch-a-video mark.
 TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgPanel* bkg, void (GamePanel::*press)(),
-                   GamePanel& panel) {
+                   GamePanel& panel, std::vector<Key> keys, std::vector<PadButton> pads) {
   TipParts parts;
   View& root = PanelKit::Place(bar, name, {kTip, kTip}, {x, 0});
   parts.root = &root;
@@ -92,6 +94,7 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
   face.SetCornerRadius(46);
   face.raycastTarget = true;
   tip.AddComponent<Button>().onClick.Add(&panel, press);
+  tip.AddComponent<KeyShortcut>(std::move(keys), std::move(pads));
   View& iconView = PanelKit::Place(tip, "Icon", {kTipIcon, kTipIcon}, {});
   parts.icon = &PanelKit::Paint(iconView, Image::Shape::Disc, PanelKit::kWell);
   AddLabel(iconView, 68, PanelKit::kInk).SetText(glyph);
@@ -149,15 +152,20 @@ void BuildTop(View& v, GamePanel& panel) {
   Button& pause = PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk,
                                         false);
   pause.onClick.Add(&panel, &GamePanel::OnPause);
+  pause.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});
 }
 
 void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
   View& bar = PanelKit::Place(v, "Bottom", {Scene::kDesignWidth, kBottomHeight}, {});
   panel.bottomRect = &bar;
 
-  const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel);
-  const TipParts remove = TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel);
-  const TipParts undo = TipButton(bar, "Undo", kTipGap, TipGlyphs::kUndo, bkg, &GamePanel::OnUndo, panel);
+  // Keys 1, 2 and 3; on a gamepad X, Y and either shoulder.
+  const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel, {Key::Digit1},
+                                   {PadButton::X});
+  const TipParts remove = TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel, {Key::Digit2},
+                                    {PadButton::Y});
+  const TipParts undo = TipButton(bar, "Undo", kTipGap, TipGlyphs::kUndo, bkg, &GamePanel::OnUndo, panel, {Key::Digit3},
+                                  {PadButton::LeftShoulder, PadButton::RightShoulder});
   AddTipIndicator(*light.root, panel);
   panel.lightGo = light.root;
   panel.removeGo = remove.root;
@@ -168,6 +176,8 @@ void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
 
   Button& cancel = PanelKit::RoundButton(bar, "Cancel", kCancelButton, {}, "✕", kCancel, PanelKit::kWhite, false);
   cancel.onClick.Add(&panel, &GamePanel::OnCancel);
+  // The remove tip's key again takes it back.
+  cancel.view().AddComponent<KeyShortcut>(std::vector<Key>{Key::Digit2}, std::vector<PadButton>{PadButton::Y});
   panel.cancelGo = &cancel.view();
   cancel.view().SetActive(false);
 

@@ -6,6 +6,7 @@
 #include "app/bkg_layout.h"
 #include "app/credit_card_layout.h"
 #include "app/deposit_layout.h"
+#include "app/focus_ring_layout.h"
 #include "app/game_layout.h"
 #include "app/menu_layout.h"
 #include "app/pass_layout.h"
@@ -68,7 +69,12 @@ constexpr float kSpinnerSize = 160;
 
 GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
     : registry_(registry), options_(options) {
-  if (Engine* engine = Engine::Main()) polls_ = std::make_unique<ServicePolls>(*engine);
+  if (Engine* engine = Engine::Main()) {
+    polls_ = std::make_unique<ServicePolls>(*engine);
+    focusRing_ = &registry_.Kept().AddChild("FocusRing");
+    BuildFocusRing(*focusRing_);
+    engine->scene().Navigator().SetRing(focusRing_);
+  }
   if (!GameUser::instance) user_ = std::make_unique<GameUser>();
   if (!RewardScriptableObject::instance) tips_ = std::make_unique<RewardScriptableObject>();
   registry_.Add(kLoading, {[this](SceneStage& stage) { BuildLoading(stage); }, {}});
@@ -82,7 +88,11 @@ GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
                         [this] { ShowGame(); }});
 }
 
-GameScenes::~GameScenes() = default;
+GameScenes::~GameScenes() {
+  if (!focusRing_) return;
+  if (Engine* engine = Engine::Main()) engine->scene().Navigator().SetRing(nullptr);
+  focusRing_->Destroy();
+}
 
 void GameScenes::Start(std::string_view first) {
   LoadingPanel::nextScene = std::string(first);

@@ -22,6 +22,8 @@ class UIManager;
 // kept for the run (the ad service and ad objects, the charge hub, the waiting overlay, the
 // request dispatchers). The player record and the tip stock are made here when none exist and
 // live as long as this object.
+class View;
+
 class GameScenes {
  public:
   static constexpr const char* kLoading = "Loading";
@@ -54,6 +56,8 @@ class GameScenes {
   bool runObjectsMade_ = false;
   GameSession* session_ = nullptr;
   std::unique_ptr<ServicePolls> polls_;
+  // The key focus ring, kept over every scene for the whole run.
+  View* focusRing_ = nullptr;
 };
 
 }  // namespace qm

@@ -114,6 +114,11 @@ std::string LaunchOptions::HelpText() {
 A hex chain-merge puzzle game. Drag across dots to link them; Escape is the back key
 (pause, resume, close).
 
+Without a mouse: the arrows, W/S, Q/E and A/D move a cursor over the board, Space or Enter
+starts a chain and releases it, Escape lets go of it; 1, 2 and 3 are the light, remove and
+undo tips. Tab and Shift+Tab move the focus between the buttons, Enter presses. A gamepad
+works the same way: stick or d-pad, A, B (back), X, Y and the shoulders (tips), Start (pause).
+
   --offscreen          run without a display; every frame is exactly 1/60 s of game time,
                        paced at 60 frames per second of wall time
   --fast               with --offscreen: no pacing, frames run as fast as they can
@@ -124,8 +129,8 @@ A hex chain-merge puzzle game. Drag across dots to link them; Escape is the back
   --screenshot FILE    write the last frame as PNG
   --replay FILE        play a JSON array of input actions, then go on until --frames
                        (or for 60 more frames)
-  --dump-state FILE    at exit write the board, score, tips, buttons, player record and
-                       recent log as one JSON object
+  --dump-state FILE    at exit write the board, score, tips, board cursor, key focus,
+                       buttons, player record and recent log as one JSON object
   --seed N             make every random draw reproducible
   --guide-step N       start as if the player record held tutorial step N (0-4; 4: done)
   --tips N             set the stock of each tip (light, remove, undo) to N at start

@@ -1,7 +1,10 @@
 #include "app/pause_layout.h"
 
+#include <vector>
+
 #include "app/panel_kit.h"
 #include "engine/ui/button.h"
+#include "engine/ui/key_shortcut.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "screens/bkg_panel.h"
@@ -36,6 +39,8 @@ PausePanel& BuildPausePanel(View& v, BkgPanel& bkg) {
   Button& resume = PanelKit::RoundButton(card, "Resume", kResumeSize, {0, kResumeY}, "▶", PanelKit::kWhite,
                                          PanelKit::kWhite);
   resume.onClick.Add(&pause, &PausePanel::OnResume);
+  // Start pauses and, here, resumes.
+  resume.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});
   resume.view().Find("Icon")->anchoredPosition = {10, 0};
   bkg.accentImgs.push_back(resume.view().GetComponent<Image>());
 

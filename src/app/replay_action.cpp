@@ -26,13 +26,40 @@ bool CellFromJson(const json& j, ReplayAction::Cell& cell) {
   return true;
 }
 
-struct EditKeyName {
+struct KeyNameEntry {
   const char* name;
   Key key;
 };
-constexpr EditKeyName kEditKeys[] = {{"Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
-                                     {"Tab", Key::Tab},     {"Left", Key::Left},           {"Right", Key::Right},
-                                     {"Home", Key::Home},   {"End", Key::End}};
+constexpr KeyNameEntry kKeys[] = {
+    {"Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Tab", Key::Tab},
+    {"Shift+Tab", Key::BackTab}, {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},
+    {"Down", Key::Down}, {"Home", Key::Home}, {"End", Key::End}, {"Space", Key::Space},
+    {"Q", Key::Q}, {"W", Key::W}, {"E", Key::E}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D},
+    {"1", Key::Digit1}, {"2", Key::Digit2}, {"3", Key::Digit3}};
+
+struct PadNameEntry {
+  const char* name;
+  PadButton button;
+};
+constexpr PadNameEntry kPads[] = {
+    {"a", PadButton::A}, {"b", PadButton::B}, {"x", PadButton::X}, {"y", PadButton::Y},
+    {"back", PadButton::Back}, {"start", PadButton::Start}, {"leftshoulder", PadButton::LeftShoulder},
+    {"rightshoulder", PadButton::RightShoulder}, {"up", PadButton::Up}, {"down", PadButton::Down},
+    {"left", PadButton::Left}, {"right", PadButton::Right}};
+
+// Two d-pad arms pressed together.
+struct DiagonalName {
+  const char* name;
+  Vec2 direction;
+};
+constexpr DiagonalName kDiagonals[] = {
+    {"up+left", {-1, 1}}, {"up+right", {1, 1}}, {"down+left", {-1, -1}}, {"down+right", {1, -1}}};
+
+std::string NameList(const auto& table) {
+  std::string list;
+  for (const auto& entry : table) list += (list.empty() ? "\"" : ", \"") + std::string(entry.name) + "\"";
+  return list;
+}
 
 bool IsCoordinate(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
@@ -91,11 +118,38 @@ ReplayAction ReplayAction::BackKey() {
   return a;
 }
 
-ReplayAction ReplayAction::EditingKey(Key k) {
+ReplayAction ReplayAction::KeyPress(Key k) {
   ReplayAction a;
-  a.kind = Kind::EditKey;
+  a.kind = Kind::KeyDown;
   a.key = k;
   return a;
+}
+
+ReplayAction ReplayAction::PadPress(PadButton button) {
+  ReplayAction a;
+  a.kind = Kind::Pad;
+  a.pad = button;
+  return a;
+}
+
+ReplayAction ReplayAction::StickTip(Vec2 direction) {
+  ReplayAction a;
+  a.kind = Kind::Stick;
+  const float length = std::hypot(direction.x, direction.y);
+  a.point = length > 0 ? direction * (1 / length) : Vec2{};
+  return a;
+}
+
+const char* ReplayAction::KeyName(Key key) {
+  for (const KeyNameEntry& e : kKeys)
+    if (e.key == key) return e.name;
+  return "";
+}
+
+const char* ReplayAction::PadName(PadButton button) {
+  for (const PadNameEntry& e : kPads)
+    if (e.button == button) return e.name;
+  return "";
 }
 
 ReplayAction ReplayAction::SetFocus(bool hasFocus) {
@@ -121,7 +175,9 @@ int64_t ReplayAction::FrameCount() const {
     case Kind::Press:
     case Kind::Text:
     case Kind::Back:
-    case Kind::EditKey:
+    case Kind::KeyDown:
+    case Kind::Pad:
+    case Kind::Stick:
     case Kind::Focus:
     case Kind::Window: break;
   }
@@ -134,7 +190,7 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     return false;
   }
   static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell",
-                                       "press", "text", "key", "focus", "window"};
+                                       "press", "text", "key", "pad", "stick", "focus", "window"};
   std::string name;
   for (const char* n : kNames) {
     if (!j.contains(n)) continue;
@@ -198,15 +254,30 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     out = Type(v.get<std::string>());
   } else if (name == "key") {
     const std::string k = v.is_string() ? v.get<std::string>() : "";
-    const auto editing = std::find_if(std::begin(kEditKeys), std::end(kEditKeys),
-                                      [&](const EditKeyName& e) { return k == e.name; });
+    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyNameEntry& e) { return k == e.name; });
     if (k == "Escape")
       out = BackKey();
-    else if (editing != std::end(kEditKeys))
-      out = EditingKey(editing->key);
+    else if (key != std::end(kKeys))
+      out = KeyPress(key->key);
     else
-      return bad("\"Escape\" (the back key) or an editing key (\"Enter\", \"Backspace\", \"Delete\", \"Tab\", "
-                 "\"Left\", \"Right\", \"Home\", \"End\")");
+      return bad("\"Escape\" (the back key) or one of " + NameList(kKeys));
+  } else if (name == "pad") {
+    const std::string p = v.is_string() ? v.get<std::string>() : "";
+    const auto pad = std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
+    const auto diagonal =
+        std::find_if(std::begin(kDiagonals), std::end(kDiagonals), [&](const DiagonalName& e) { return p == e.name; });
+    if (pad != std::end(kPads))
+      out = PadPress(pad->button);
+    else if (diagonal != std::end(kDiagonals))
+      out = StickTip(diagonal->direction);
+    else
+      return bad("one of " + NameList(kPads) + " or a d-pad diagonal (" + NameList(kDiagonals) + ")");
+  } else if (name == "stick") {
+    if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1]) ||
+        (v[0].get<double>() == 0 && v[1].get<double>() == 0) || std::abs(v[0].get<double>()) > 1e6 ||
+        std::abs(v[1].get<double>()) > 1e6)
+      return bad("a direction [x, y] (x right, y up), not both 0");
+    out = StickTip({v[0].get<float>(), v[1].get<float>()});
   } else if (name == "window") {
     const std::string state = v.is_string() ? v.get<std::string>() : "";
     if (state == "minimize" || state == "hide")

@@ -15,7 +15,10 @@ namespace qm {
 // One scripted input action of a replay or a test, as the replay file writes it:
 //   {"wait_frames": N}, {"wait_seconds": S}, {"pointer": "down"|"move"|"up", "x": X, "y": Y},
 //   {"drag_cells": [[c, r], ...]}, {"tap_cell": [c, r]}, {"press": "View/Path"},
-//   {"text": "..."}, {"key": "Escape"|"Enter"|...|"A".."Z"}, {"focus": false|true},
+//   {"text": "..."}, {"key": "Escape"|"Enter"|"Space"|"Tab"|"Shift+Tab"|"Up"|"Q"|"1"|...},
+//   {"pad": "a"|"b"|"x"|"y"|"back"|"start"|"leftshoulder"|"rightshoulder"|"up"|"down"|"left"|"right"
+//           |"up+left"|"up+right"|"down+left"|"down+right"} (the last four: d-pad diagonals),
+//   {"stick": [x, y]} (the left stick tipped that way, x right, y up), {"focus": false|true},
 //   {"window": "minimize"|"hide"|"restore"|"show"}
 // "focus" is the window losing or taking the keyboard focus (another window in front); "window"
 // minimises or hides it (the focus goes with it: the program goes to the background) or brings
@@ -23,7 +26,7 @@ namespace qm {
 // Each takes a known number of frames (FrameCount); its input lands in the input phase of
 // the frames it covers.
 struct ReplayAction {
-  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, EditKey, Focus, Window };
+  enum class Kind { WaitFrames, Pointer, DragCells, TapCell, Press, Text, Back, KeyDown, Pad, Stick, Focus, Window };
   enum class Phase { Down, Move, Up };
   using Cell = std::array<int32_t, 2>;
 
@@ -33,10 +36,11 @@ struct ReplayAction {
   Kind kind = Kind::WaitFrames;
   int64_t frames = 0;  // WaitFrames
   Phase phase = Phase::Down;
-  Vec2 point;  // Pointer: window pixels
+  Vec2 point;  // Pointer: window pixels; Stick (the stick or a d-pad diagonal): the direction
   std::vector<Cell> cells;  // DragCells; TapCell holds one
   std::string text;  // Press: view path; Text: typed text
-  Key key = Key::Enter;  // EditKey
+  Key key = Key::Enter;  // KeyDown
+  PadButton pad = PadButton::A;  // Pad
   bool focus = true;  // Focus: has the focus; Window: shown
 
   static ReplayAction Wait(int64_t frames);
@@ -48,11 +52,16 @@ struct ReplayAction {
   static ReplayAction PressButton(std::string path);
   static ReplayAction Type(std::string text);
   static ReplayAction BackKey();
-  static ReplayAction EditingKey(Key key);
-  // 'a' to 'z' are taken as their capitals.
+  static ReplayAction KeyPress(Key key);
+  static ReplayAction PadPress(PadButton button);
+  // Any length but zero; it is made a unit vector.
+  static ReplayAction StickTip(Vec2 direction);
   static ReplayAction SetFocus(bool hasFocus);
   // Minimised (false) or restored (true).
   static ReplayAction SetWindowShown(bool shown);
+  // The names a replay file gives keys and pad buttons.
+  static const char* KeyName(Key key);
+  static const char* PadName(PadButton button);
 
   // From one element of a replay file; false with `error` set when it is not a valid action.
   static bool FromJson(const nlohmann::json& j, ReplayAction& out, std::string& error);

@@ -196,7 +196,9 @@ void ReplayRunner::Play(const ReplayAction& a, int64_t frame) {
       break;
     case ReplayAction::Kind::Text: scene.TextInput(a.text); break;
     case ReplayAction::Kind::Back: scene.BackKey(); break;
-    case ReplayAction::Kind::EditKey: scene.KeyInput(a.key); break;
+    case ReplayAction::Kind::KeyDown: scene.KeyInput(a.key); break;
+    case ReplayAction::Kind::Pad: scene.PadInput(a.pad); break;
+    case ReplayAction::Kind::Stick: scene.PadDirection(a.point); break;
     case ReplayAction::Kind::Focus: scene.SetFocus(a.focus); break;
     case ReplayAction::Kind::Window: scene.SetWindowShown(a.focus); break;
   }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/game_session.h"
+#include "board/board_cursor.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/log.h"
@@ -79,6 +80,13 @@ ojson StateDump::Build(Engine& engine, const GameSession* session) {
   dump["tips"] = {{"light", tips ? tips->tipLightCount() : 0},
                   {"remove", tips ? tips->tipRemoveCount() : 0},
                   {"undo", tips ? tips->tipUndoCount() : 0}};
+  // Where the key cursor stands while it shows, and the control under the focus ring.
+  const BoardCursor* cursor = game ? game->boardCursor : nullptr;
+  dump["cursor"] = cursor && cursor->Shown() ? ojson::array({static_cast<int32_t>(cursor->cell.x),
+                                                             static_cast<int32_t>(cursor->cell.y)})
+                                             : ojson(nullptr);
+  const View* focused = engine.scene().Navigator().Focused();
+  dump["focus"] = focused ? ojson(focused->Path()) : ojson(nullptr);
   ojson panels = ojson::array();
   CollectPanels(engine.scene().Root(), panels);
   dump["panels"] = std::move(panels);

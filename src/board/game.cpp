@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/ad_settings_link.h"
+#include "board/board_cursor.h"
 #include "board/game_screen_link.h"
 #include "board/sound_link.h"
 #include "board/touch_base.h"
@@ -73,6 +74,8 @@ void Game::Awake() {
   touchBase->onTouched = [this](int32_t index, TouchBaseType touchType, Vec3 touchPos) {
     OnTouched(index, touchType, touchPos);
   };
+  boardCursor = view().GetComponent<BoardCursor>();
+  if (!boardCursor) boardCursor = &view().AddComponent<BoardCursor>();
 }
 
 void Game::Update() { GameUpdate(); }
@@ -178,6 +181,8 @@ void Game::GameUpdate() {
     endCheckDue_ = false;
     CheckEnd();
   }
+  // The cursor first: a pointer taking over lets go of the key's chain before its own begins.
+  if (boardCursor) boardCursor->InvokeUpdate(dt);
   if (touchBase) touchBase->InvokeUpdate(dt);
   onInvokeScaleUpdate.Invoke(dt);
   onInvokeUnscaleUpdate.Invoke(Clock::UnscaledDeltaTime());
@@ -493,10 +498,23 @@ bool Game::Adjacent(Vec2 a, Vec2 b) const {
 void Game::PlayChainStep() { PlayEffect("p" + std::to_string(linkLines.size() % kChainSteps + 1)); }
 
 void Game::OnTouched(int32_t /*index*/, TouchBaseType touchType, Vec3 touchPos) {
-  if (holdTouchTim > 0 || status != PLAYSTATUS::RUN) return;
+  if (!TakesTouches()) return;
   Vec2 p;
   const Scene* scene = Scene::Main();
   if (!scene || !scene->ScreenToLocal(view(), {touchPos.x, touchPos.y}, p)) p = {};
+  RouteTouch(touchType, p);
+}
+
+void Game::OnCursorTouched(TouchBaseType touchType, Vec2 pos) {
+  if (TakesTouches()) RouteTouch(touchType, pos);
+}
+
+void Game::CancelTouch() {
+  needGuideHand = true;
+  ClearLine(false, -1);
+}
+
+void Game::RouteTouch(TouchBaseType touchType, Vec2 p) {
   switch (touchType) {
     case TouchBaseType::TouchMove: HoldTouch(p); break;
     case TouchBaseType::TouchBegan: StartTouch(p); break;

@@ -20,6 +20,7 @@
 namespace qm {
 
 class AdSettingsLink;
+class BoardCursor;
 class GameScreenLink;
 class SoundLink;
 class TouchBase;
@@ -60,6 +61,8 @@ class Game : public Component {
   int32_t cellSizeY = 0;
   PLAYSTATUS status = PLAYSTATUS::NONE;
   TouchBase* touchBase = nullptr;
+  // The key and gamepad cursor on the same object.
+  BoardCursor* boardCursor = nullptr;
   float holdTouchTim = 0;
   float touchTime = 0;
   float cellWidth = 0;
@@ -114,6 +117,12 @@ class Game : public Component {
 
   // Touches from the recogniser, in window pixels; the chain logic takes board points.
   void OnTouched(int32_t index, TouchBaseType touchType, Vec3 touchPos);
+  // The same touches from the key cursor, already in board space.
+  void OnCursorTouched(TouchBaseType touchType, Vec2 pos);
+  // No input lock and in play: touches reach the chain logic.
+  bool TakesTouches() const { return holdTouchTim <= 0 && status == PLAYSTATUS::RUN; }
+  // Lets go of the chain without merging, as a release on a single dot would.
+  void CancelTouch();
   void StartTouch(Vec2 pos);
   void HoldTouch(Vec2 pos);
   void EndTouch(Vec2 pos);
@@ -154,6 +163,7 @@ class Game : public Component {
   Dot* ChainDot(size_t i) const;
   bool Adjacent(Vec2 a, Vec2 b) const;
   void PlayChainStep();
+  void RouteTouch(TouchBaseType touchType, Vec2 pos);
   void MergeChain();
   void RemoveTapped(Vec2 pos);
   void EndGuideStep();

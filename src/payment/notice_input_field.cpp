@@ -118,7 +118,7 @@ void NoticeInputField::Refuse(char32_t ch) {
   if (noticePanel) {
     noticePanel->SetW(refused_);
     // The notice under the box is what the player must see.
-    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject)) scroll->ScrollIntoView(*noticePanel->gameObject);
+    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject)) scroll->ScrollToShow(*noticePanel->gameObject);
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   const json d = ReadJson(dump);
   std::vector<std::string> keys;
   for (const auto& item : d.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"frame", "board", "score", "tips", "panels", "buttons", "user", "log"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"frame", "board", "score", "tips", "cursor", "focus", "panels", "buttons", "user", "log"}));
   EXPECT_EQ(d["frame"], kFramesToTheGame + 30);
 
   const json& board = d["board"];

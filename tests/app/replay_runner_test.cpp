@@ -23,17 +23,19 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
     {"pointer": "move", "x": 11, "y": 21}, {"pointer": "up", "x": 12, "y": 22},
     {"drag_cells": [[0, 0], [0, 1], [1, 1]]}, {"tap_cell": [2, 3]}, {"press": "Menu/Play"},
     {"text": "héllo"}, {"key": "Escape"}, {"focus": false}, {"focus": true}, {"wait_frames": 0},
-    {"key": "Enter"}, {"window": "minimize"}, {"window": "show"}
+    {"key": "Enter"}, {"window": "minimize"}, {"window": "show"}, {"key": "Shift+Tab"}, {"key": "Q"}, {"key": "2"},
+    {"pad": "a"}, {"pad": "rightshoulder"}, {"stick": [3, -4]}, {"pad": "down+left"}
   ])";
   std::vector<ReplayAction> a;
   std::string error;
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
-  ASSERT_EQ(a.size(), 16u);
+  ASSERT_EQ(a.size(), 23u);
   using K = ReplayAction::Kind;
   const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
                      K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
-                     K::EditKey,    K::Window,     K::Window};
-  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1};
+                     K::KeyDown,    K::Window,     K::Window,  K::KeyDown, K::KeyDown, K::KeyDown,
+                     K::Pad,        K::Pad,        K::Stick,   K::Stick};
+  const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
     EXPECT_EQ(a[i].FrameCount(), frames[i]) << i;
@@ -50,6 +52,22 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   EXPECT_EQ(a[13].key, Key::Enter);
   EXPECT_FALSE(a[14].focus);
   EXPECT_TRUE(a[15].focus);
+  EXPECT_EQ(a[16].key, Key::BackTab);
+  EXPECT_EQ(a[17].key, Key::Q);
+  EXPECT_EQ(a[18].key, Key::Digit2);
+  EXPECT_EQ(a[19].pad, PadButton::A);
+  EXPECT_EQ(a[20].pad, PadButton::RightShoulder);
+  // The stick's direction is a unit vector.
+  EXPECT_EQ(a[21].point, (Vec2{0.6f, -0.8f}));
+  // A d-pad diagonal is its direction.
+  EXPECT_NEAR(a[22].point.x, -0.7071f, 1e-4);
+  EXPECT_NEAR(a[22].point.y, -0.7071f, 1e-4);
+  // Each name reads back as itself.
+  for (const ReplayAction& k : a)
+    if (k.kind == K::KeyDown) {
+      EXPECT_NE(std::string(ReplayAction::KeyName(k.key)), "");
+    }
+  EXPECT_EQ(std::string(ReplayAction::PadName(PadButton::LeftShoulder)), "leftshoulder");
 }
 
 TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
@@ -79,12 +97,15 @@ TEST(ReplayParseTest, BadFilesNameTheLineAndTheReason) {
       {"[{\"press\": 3}]", "\"press\" wants a view path"},
       {"[{\"text\": 3}]", "\"text\" wants a string"},
       {"[{\"key\": \"Enter2\"}]", "\"key\" wants \"Escape\""},
-      {"[{\"key\": \"7\"}]", "or an editing key"},
+      {"[{\"key\": \"7\"}]", "or one of \"Enter\""},
+      {"[{\"pad\": \"A\"}]", "\"pad\" wants one of \"a\", \"b\""},
+      {"[{\"stick\": [0, 0]}]", "\"stick\" wants a direction"},
+      {"[{\"stick\": [1]}]", "\"stick\" wants a direction"},
       {"[{\"focus\": \"yes\"}]", "\"focus\" wants true or false"},
       {"[{\"press\": \"A\", \"key\": \"Escape\"}]", "one action per object"},
       {"[{\"press\": \"A\", \"x\": 1}]", "\"press\" does not take \"x\""},
       // Brackets, commas and quotes inside strings do not shift the count.
-      {"[{\"text\": \"a,[{\\\"b\\\",\"},\n {\"text\": \"]\"},\n\n {\"key\": \"Space\"}]",
+      {"[{\"text\": \"a,[{\\\"b\\\",\"},\n {\"text\": \"]\"},\n\n {\"key\": \"F1\"}]",
        "r.json:4: action 3: \"key\" wants"},
   };
   for (const Case& c : cases) {
@@ -233,18 +254,21 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
   EXPECT_EQ(focus.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus", "blur", "focus"}));
 
   std::string error;
-  EXPECT_TRUE(h.PlayReplay(R"([{"press": "Menu/Play"}, {"key": "Escape"}, {"key": "Enter"},
-                               {"wait_frames": 2}])",
+  // With no field being edited, the first Enter puts the focus ring on the button and the
+  // second presses it.
+  EXPECT_TRUE(h.PlayReplay(R"([{"press": "Menu/Play"}, {"key": "Escape"}, {"key": "Enter"}, {"key": "Enter"},
+                               {"pad": "b"}, {"wait_frames": 2}])",
                            error))
       << error;
-  EXPECT_EQ(clicks, 3);
-  EXPECT_EQ(backs, 2);
-  EXPECT_EQ(keys, std::vector<Key>{Key::Enter});
+  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(backs, 3);
+  EXPECT_EQ(h.scene().Navigator().Focused(), &play);
+  EXPECT_TRUE(keys.empty());
   // A replay that needs the board logs it and goes on.
   const int64_t failed = h.replay().failures();
   EXPECT_TRUE(h.PlayReplay(R"([{"tap_cell": [0, 0]}, {"drag_cells": [[0, 0], [1, 0]]}, {"press": "Menu/Play"}])", error));
   EXPECT_EQ(h.replay().failures(), failed + 2);
-  EXPECT_EQ(clicks, 4);
+  EXPECT_EQ(clicks, 5);
   EXPECT_FALSE(h.scene().Pointer().held);
   EXPECT_FALSE(h.PlayReplay("[{\"key\": 1}]", error));
 }

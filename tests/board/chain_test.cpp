@@ -71,7 +71,10 @@ const ChainCase kChains[] = {
     {"a lone dot released changes nothing", {{0, {1, 3}}, {0, {2, 3}}}, {{1, 3}}, {1}, {}, 0, 0},
 };
 
-TEST(BoardChain, TheChainRuleThroughTheTouchPath) {
+// A drag and the key cursor run the same chain logic of the board.
+class BoardChainWay : public ::testing::TestWithParam<PlayWorld::Way> {};
+
+TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
   for (const ChainCase& c : kChains) {
     SCOPED_TRACE(c.name);
     PlayWorld world;
@@ -84,7 +87,7 @@ TEST(BoardChain, TheChainRuleThroughTheTouchPath) {
     for (size_t i = 0; i + 1 < c.merged.size(); ++i)
       record.emplace_back(chained[i]->numberLevel, chained[i]->mPos);
 
-    EXPECT_EQ(world.Drag(c.drag), c.lengths);
+    EXPECT_EQ(world.Chain(GetParam(), c.drag), c.lengths);
     EXPECT_TRUE(g.linkLines.empty());
     EXPECT_EQ(world.screen.score, c.points);
     if (c.merged.empty()) {
@@ -121,15 +124,21 @@ TEST(BoardChain, TheChainRuleThroughTheTouchPath) {
   }
 }
 
-TEST(BoardChain, ChainStepsPlayTheirEffectsAndTheMergeItsOwn) {
+TEST_P(BoardChainWay, ChainStepsPlayTheirEffectsAndTheMergeItsOwn) {
   PlayWorld world;
   world.Lay({{0, {0, 3}}, {0, {1, 3}}, {0, {2, 3}}, {0, {3, 3}}, {0, {4, 3}}, {0, {5, 3}}});
   world.sound.played.clear();
-  world.Drag({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
+  world.Chain(GetParam(), {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
   // Six 2s: 12 makes an 8 (level 2), below the start's highest level 3: no "newlevel".
   EXPECT_EQ(world.sound.played,
             (std::vector<std::string>{"p1", "p3", "p4", "p5", "p4", "p5", "p6", "p7", "pageflip"}));
+  EXPECT_EQ(world.screen.score, 12);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BoardChainWay, ::testing::Values(PlayWorld::Way::Drag, PlayWorld::Way::Keys),
+                         [](const ::testing::TestParamInfo<PlayWorld::Way>& way) {
+                           return way.param == PlayWorld::Way::Drag ? std::string("Drag") : std::string("Keys");
+                         });
 
 TEST(BoardChain, ADragCatchesADotOnlyNearItsCentre) {
   // 0.2 cellWidth squared around the centre: a little under 0.4472 cellWidth away.

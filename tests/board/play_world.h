@@ -16,6 +16,7 @@
 #include "state/reward_scriptable_object.h"
 #include "support/board_bot.h"
 #include "support/game_harness.h"
+#include "support/key_pilot.h"
 
 namespace qm::test {
 
@@ -101,6 +102,24 @@ class PlayWorld {
     harness.PointerUp(harness.CellCenter(cells.back()[0], cells.back()[1]));
     return lengths;
   }
+
+  // The same chain by keys: the cursor to the first cell, Space, the cursor through the rest
+  // (by the fewest steps between cells that are not neighbours), Space again; gives the chain's
+  // length after the press and after reaching each cell.
+  std::vector<size_t> KeyChain(const BoardBot::Cells& cells) {
+    KeyPilot pilot(harness, KeyPilot::Device::Keys);
+    std::vector<size_t> lengths;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      pilot.MoveCursorTo(cells[i]);
+      if (i == 0) pilot.Act({{"key", "Space"}});
+      lengths.push_back(game().linkLines.size());
+    }
+    pilot.Act({{"key", "Space"}});
+    return lengths;
+  }
+
+  enum class Way { Drag, Keys };
+  std::vector<size_t> Chain(Way way, const BoardBot::Cells& cells) { return way == Way::Drag ? Drag(cells) : KeyChain(cells); }
 
   size_t ShownDots() {
     size_t n = 0;

@@ -77,6 +77,7 @@ bool Engine::Frame() {
   scheduler_.RunRoutinesAndCalls();
   tweens_.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
   onPoll.Invoke();
+  scene_.Navigator().Update();
   const bool drew = renderer_->DrawIfChanged(scene_);
   if (drew && !options_.offscreen && renderer_->DrawCount() == 1)
     Log::Info("window: first frame shown " + std::to_string(std::lround(Clock::RealtimeSinceStartup() * 1000)) +
@@ -95,6 +96,7 @@ void Engine::ReadInput() {
   for (const SDL_Event& e : waiting) Handle(e);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
+  pads_.Flush(scene_);
   FlushShown();
   onInput.Invoke();
 }
@@ -157,30 +159,7 @@ void Engine::Handle(const SDL_Event& e) {
         if (action == WindowPlacement::KeyAction::Quit) quit_ = true;
         if (action != WindowPlacement::KeyAction::None) break;
       }
-      switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-          if (!e.key.repeat) scene_.BackKey();
-          break;
-        // Editing keys repeat while held, as in any text field.
-        case SDLK_BACKSPACE: scene_.KeyInput(Key::Backspace); break;
-        case SDLK_DELETE: scene_.KeyInput(Key::Delete); break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: scene_.KeyInput(Key::Enter); break;
-        case SDLK_TAB: scene_.KeyInput((e.key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
-        // Paste: the clipboard's text goes in as if typed, through each field's filter.
-        case SDLK_v:
-          if ((e.key.keysym.mod & KMOD_CTRL) != 0) Paste();
-          break;
-        case SDLK_INSERT:
-          if ((e.key.keysym.mod & KMOD_SHIFT) != 0) Paste();
-          break;
-        case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
-        case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
-        case SDLK_HOME: scene_.KeyInput(Key::Home); break;
-        case SDLK_END: scene_.KeyInput(Key::End); break;
-        default: break;
-      }
+      HandleKey(e.key);
       break;
     case SDL_TEXTINPUT:
       scene_.TextInput(e.text.text);
@@ -215,6 +194,7 @@ void Engine::Handle(const SDL_Event& e) {
       }
       break;
     default:
+      pads_.Handle(e, scene_);
       break;
   }
 }
@@ -224,6 +204,53 @@ void Engine::Paste() {
   if (!clipboard) return;
   const std::string text = clipboard->GetText();
   if (!text.empty()) scene_.TextInput(text);
+}
+
+void Engine::HandleKey(const SDL_KeyboardEvent& key) {
+  const bool repeat = key.repeat != 0;
+  if (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
+    Paste();
+    return;
+  }
+  // Editing keys and moves repeat while held, as in any text field; presses do not.
+  const auto once = [&](Key k) {
+    if (!repeat) scene_.KeyInput(k);
+  };
+  switch (key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      if (!repeat) scene_.BackKey();
+      break;
+    case SDLK_BACKSPACE: scene_.KeyInput(Key::Backspace); break;
+    case SDLK_DELETE: scene_.KeyInput(Key::Delete); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: once(Key::Enter); break;
+    case SDLK_TAB: scene_.KeyInput((key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
+    // Paste: the clipboard's text goes in as if typed, through each field's filter.
+    case SDLK_INSERT:
+      if ((key.keysym.mod & KMOD_SHIFT) != 0) Paste();
+      break;
+    case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
+    case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
+    case SDLK_UP: scene_.KeyInput(Key::Up); break;
+    case SDLK_DOWN: scene_.KeyInput(Key::Down); break;
+    case SDLK_HOME: scene_.KeyInput(Key::Home); break;
+    case SDLK_END: scene_.KeyInput(Key::End); break;
+    case SDLK_SPACE: once(Key::Space); break;
+    case SDLK_q: scene_.KeyInput(Key::Q); break;
+    case SDLK_w: scene_.KeyInput(Key::W); break;
+    case SDLK_e: scene_.KeyInput(Key::E); break;
+    case SDLK_a: scene_.KeyInput(Key::A); break;
+    case SDLK_s: scene_.KeyInput(Key::S); break;
+    case SDLK_d: scene_.KeyInput(Key::D); break;
+    case SDLK_1:
+    case SDLK_KP_1: once(Key::Digit1); break;
+    case SDLK_2:
+    case SDLK_KP_2: once(Key::Digit2); break;
+    case SDLK_3:
+    case SDLK_KP_3: once(Key::Digit3); break;
+    default: break;
+  }
 }
 
 void Engine::Resize(int width, int height) {

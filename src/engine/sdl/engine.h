@@ -12,6 +12,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/tween_runner.h"
 #include "engine/sdl/frame_image.h"
+#include "engine/sdl/gamepads.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_library.h"
 #include "engine/sdl/window_placement.h"
@@ -25,8 +26,8 @@ class HostWindow;
 // The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
 // runs each frame in this order: input (window events, then scripted input) -> clock ->
 // pending starts -> per-frame steps in scene order -> routines and delayed calls -> tweens ->
-// service polls -> draw (only when something changed) -> end-of-frame routines -> screen
-// captures -> destroyed views go -> per-frame input flags reset.
+// service polls -> the focus ring follows its control -> draw (only when something changed) ->
+// end-of-frame routines -> screen captures -> destroyed views go -> per-frame input flags reset.
 //
 // In a window a frame lasts the measured wall time (the clock clamps stalls), and when a frame
 // changed nothing and nothing is under way (no tween, no pointer held, no routine or ask for the
@@ -93,6 +94,7 @@ class Engine {
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
   void ReadInput();
   void Handle(const SDL_Event& e);
+  void HandleKey(const SDL_KeyboardEvent& key);
   // The clipboard's text into the focused field, as typed.
   void Paste();
   void FlushShown();
@@ -113,6 +115,7 @@ class Engine {
   Scheduler scheduler_;
   TweenRunner tweens_;
   Scene scene_;
+  Gamepads pads_;
   std::vector<SDL_Event> waiting_;  // events taken while waiting for the frame
   std::vector<std::function<void(const FrameImage&)>> captures_;
   std::chrono::steady_clock::time_point frameStart_{};

@@ -30,7 +30,8 @@ SdlLibrary::SdlLibrary(bool video) {
   // The name the sound server and the window list show.
   SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-  const unsigned wanted = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+  // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
+  const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(wanted) != 0) {
     error_ = std::string("SDL: ") + SDL_GetError();
     return;

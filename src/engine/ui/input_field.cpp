@@ -8,7 +8,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
-#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/view.h"
 
@@ -39,13 +38,6 @@ bool Inside(const View* v, const View& ancestor) {
   for (; v; v = v->Parent())
     if (v == &ancestor) return true;
   return false;
-}
-
-void CollectFields(const View& v, std::vector<InputField*>& out) {
-  if (!v.ActiveInHierarchy()) return;
-  for (const auto& c : v.Components())
-    if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->IsActive() && f->interactable()) out.push_back(f);
-  for (const auto& child : v.Children()) CollectFields(*child, out);
 }
 
 }  // namespace
@@ -193,8 +185,6 @@ void InputField::Activate(int caret) {
       focusedBy_ = scene_->InputSerial();
       scene_->SetKeyboardFocus(this);
     }
-    // A field scrolled out of sight comes into view when it takes the keyboard.
-    if (ScrollView* scroll = ScrollView::Around(view())) scroll->ScrollIntoView(view());
   }
   caret_ = std::clamp(caret, 0, Length());
   RestartBlink();
@@ -274,8 +264,8 @@ void InputField::OnKey(Key key) {
       if (focused_) LoseFocus(true);
       return;
     }
-    case Key::Tab: FocusNextField(1); return;
-    case Key::BackTab: FocusNextField(-1); return;
+    // Tab and the navigation keys move the focus between controls (the scene's navigator).
+    default: return;
   }
   if (!focused_) return;
   RestartBlink();
@@ -425,15 +415,5 @@ void InputField::Layout() {
   View::Invalidate();
 }
 
-void InputField::FocusNextField(int step) {
-  if (!scene_) return;
-  std::vector<InputField*> fields;
-  CollectFields(scene_->Root(), fields);
-  const auto it = std::find(fields.begin(), fields.end(), this);
-  if (it == fields.end() || fields.size() < 2) return;
-  const auto count = static_cast<std::ptrdiff_t>(fields.size());
-  const std::ptrdiff_t at = ((it - fields.begin()) + step % count + count) % count;
-  fields[static_cast<size_t>(at)]->ActivateInputField();
-}
 
 }  // namespace qm

@@ -113,8 +113,6 @@ class InputField : public Component {
   void ShowCaret();
   int CaretFromPoint(float areaX) const;
   float PrefixWidth(int characters) const;
-  // The next (step 1) or previous (-1) field of the scene, in drawing order, round the end.
-  void FocusNextField(int step);
 
   std::string text_;
   int caret_ = 0;

@@ -66,8 +66,15 @@ Button* Scene::ButtonAt(View* hit) {
   return nullptr;
 }
 
+void Scene::SetKeyNavigation(bool on) {
+  if (keyNavigation_ == on) return;
+  keyNavigation_ = on;
+  View::Invalidate();
+}
+
 void Scene::PointerDown(Vec2 px, bool touch) {
   ++inputSerial_;
+  SetKeyNavigation(false);
   pointer_.held = true;
   pointer_.pressedThisFrame = true;
   pointer_.isTouch = touch;
@@ -87,10 +94,14 @@ void Scene::CancelPointerPress() {
   if (pressed) pressed->SetPressed(false);
 }
 
-void Scene::PointerWheel(Vec2 px, Vec2 notches) { onPointerWheel.Invoke(HitTest(px), notches); }
+void Scene::PointerWheel(Vec2 px, Vec2 notches) {
+  SetKeyNavigation(false);
+  onPointerWheel.Invoke(HitTest(px), notches);
+}
 
 void Scene::PointerMove(Vec2 px, bool touch) {
   if (px == pointer_.position) return;
+  SetKeyNavigation(false);
   pointer_.position = px;
   pointer_.isTouch = touch;
   pointer_.movedThisFrame = true;
@@ -109,6 +120,8 @@ void Scene::PointerUp(Vec2 px, bool touch) {
 }
 
 void Scene::BackKey() {
+  SetKeyNavigation(true);
+  if (navigator_.ClaimBack()) return;
   backPressed_ = true;
   onBackKey.Invoke();
 }
@@ -120,7 +133,29 @@ void Scene::TextInput(std::string_view utf8) {
 
 void Scene::KeyInput(Key key) {
   ++inputSerial_;
-  onKeyInput.Invoke(key);
+  SetKeyNavigation(true);
+  // A field being edited takes every key but the ones that leave it.
+  if (keyboardFocus_ && key != Key::Tab && key != Key::BackTab) {
+    onKeyInput.Invoke(key);
+    return;
+  }
+  navigator_.OnKey(key);
+}
+
+void Scene::PadInput(PadButton button) {
+  ++inputSerial_;
+  SetKeyNavigation(true);
+  if (button == PadButton::B || button == PadButton::Back) {
+    BackKey();
+    return;
+  }
+  navigator_.OnPad(button);
+}
+
+void Scene::PadDirection(Vec2 direction) {
+  ++inputSerial_;
+  SetKeyNavigation(true);
+  navigator_.OnPadDirection(direction);
 }
 
 

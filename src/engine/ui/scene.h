@@ -8,6 +8,9 @@
 #include "engine/core/callback_list.h"
 #include "engine/core/math.h"
 #include "engine/ui/affine.h"
+#include "engine/ui/key.h"
+#include "engine/ui/key_navigator.h"
+#include "engine/ui/pad_button.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -24,13 +27,10 @@ struct PointerState {
   Vec2 position;                 // window pixels, origin top-left
 };
 
-// Editing keys, delivered to the input field that has the keyboard focus.
-// BackTab is Shift+Tab.
-enum class Key { Backspace, Delete, Enter, Tab, BackTab, Left, Right, Home, End };
 
 // The canvas: a root view of 1080 x 1920 layout units, fitted inside the window by the smaller of
 // the two ratios and centred (every window shape shows all of it), and the event system that
-// routes the pointer, the back key and typed text into it.
+// routes the pointer, the back key, typed text, keys and gamepads into it.
 class Scene {
  public:
   static constexpr float kDesignWidth = 1080;
@@ -64,9 +64,13 @@ class Scene {
   void PointerDown(Vec2 px, bool touch = false);
   void PointerMove(Vec2 px, bool touch = false);
   void PointerUp(Vec2 px, bool touch = false);
+  // The back key (Escape, the pad's B or Back); a key target may take it first (a held chain).
   void BackKey();
   void TextInput(std::string_view utf8);
   void KeyInput(Key key);
+  void PadInput(PadButton button);
+  // The left stick tipped out of its rest, or a d-pad diagonal: a unit vector, x right, y up.
+  void PadDirection(Vec2 direction);
   // A wheel turn over window point `px`: `notches` > 0 is away from the user (up) or to the right.
   void PointerWheel(Vec2 px, Vec2 notches);
   // The window took or lost the keyboard focus (another window in front of it): focus hooks.
@@ -82,6 +86,11 @@ class Scene {
   bool Press(std::string_view path);
 
   const PointerState& Pointer() const { return pointer_; }
+  // The last input came from keys or a gamepad rather than the pointer: the board cursor and
+  // the focus ring show only then.
+  bool KeyNavigation() const { return keyNavigation_; }
+  KeyNavigator& Navigator() { return navigator_; }
+  const KeyNavigator& Navigator() const { return navigator_; }
   // Whether the pointer is over an interface element (a raycast target above the game).
   bool IsPointerOverUI() const;
   // The topmost raycast target under a window point, or nullptr.
@@ -121,6 +130,7 @@ class Scene {
 
  private:
   static Button* ButtonAt(View* hit);
+  void SetKeyNavigation(bool on);
 
   static inline Scene* main_ = nullptr;
   std::unique_ptr<View> root_;
@@ -133,6 +143,9 @@ class Scene {
   bool backPressed_ = false;
   bool hasFocus_ = true;
   bool foreground_ = true;
+  bool keyNavigation_ = false;
+  // After the root: it holds views of the tree, never owns them.
+  KeyNavigator navigator_{*this};
 };
 
 }  // namespace qm

@@ -83,40 +83,6 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
   return b;
 }
 
-ScrollView* ScrollView::Around(const View& v) {
-  for (const View* p = v.Parent(); p; p = p->Parent()) {
-    if (ScrollView* scroll = p->GetComponent<ScrollView>(); scroll && scroll->content && Inside(&v, *scroll->content))
-      return scroll;
-  }
-  return nullptr;
-}
-
-void ScrollView::ScrollIntoView(const View& item) {
-  if (!content) return;
-  Affine rootToView;
-  if (!Viewport().ToRoot().Invert(rootToView)) return;
-  const Affine m = rootToView * item.ToRoot();
-  const Vec2 lo = m.Apply(item.RectMin());
-  const Vec2 hi = m.Apply(item.RectMax());
-  const Bounds view = ViewBounds();
-  Vec2 delta;
-  const bool axes[2] = {horizontal, vertical};
-  for (int a = 0; a < 2; ++a) {
-    if (!axes[a]) continue;
-    const float itemLo = std::min(Axis(lo, a), Axis(hi, a));
-    const float itemHi = std::max(Axis(lo, a), Axis(hi, a));
-    // The top (or left) of a tall item wins.
-    if (itemHi > Axis(view.max, a)) Axis(delta, a) = Axis(view.max, a) - itemHi;
-    else if (itemLo < Axis(view.min, a)) Axis(delta, a) = Axis(view.min, a) - itemLo;
-  }
-  if (delta.x == 0 && delta.y == 0) return;
-  Vec2 position = content->anchoredPosition + delta;
-  if (movement != Movement::Unrestricted) position += OffsetFor(position - content->anchoredPosition);
-  velocity_ = {};
-  SetContentPosition(position);
-  ReportIfMoved();
-}
-
 Vec2 ScrollView::OffsetFor(Vec2 delta) const {
   Vec2 offset;
   if (movement == Movement::Unrestricted || !content) return offset;
@@ -180,6 +146,36 @@ void ScrollView::SetHorizontalNormalizedPosition(float x) {
 void ScrollView::SetVerticalNormalizedPosition(float y) {
   SetAxis(1, y);
   ReportIfMoved();
+}
+
+void ScrollView::ScrollToShow(const View& item) {
+  Affine rootToView;
+  if (!content || !Viewport().ToRoot().Invert(rootToView)) return;
+  const Affine m = rootToView * item.ToRoot();
+  const Vec2 a = m.Apply(item.RectMin());
+  const Vec2 b = m.Apply(item.RectMax());
+  const Bounds view = ViewBounds();
+  Vec2 delta;
+  const bool axes[2] = {horizontal, vertical};
+  for (int i = 0; i < 2; ++i) {
+    if (!axes[i]) continue;
+    const float lo = std::min(Axis(a, i), Axis(b, i));
+    const float hi = std::max(Axis(a, i), Axis(b, i));
+    if (lo < Axis(view.min, i))
+      Axis(delta, i) = Axis(view.min, i) - lo;
+    else if (hi > Axis(view.max, i))
+      Axis(delta, i) = Axis(view.max, i) - hi;
+  }
+  if (delta == Vec2{}) return;
+  StopMovement();
+  SetContentPosition(content->anchoredPosition + delta + OffsetFor(delta));
+  ReportIfMoved();
+}
+
+ScrollView* ScrollView::Around(const View& v) {
+  for (const View* at = v.Parent(); at; at = at->Parent())
+    if (ScrollView* s = at->GetComponent<ScrollView>()) return s;
+  return nullptr;
 }
 
 void ScrollView::SetContentPosition(Vec2 position) {

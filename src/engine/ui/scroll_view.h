@@ -56,9 +56,10 @@ class ScrollView : public Component {
   bool dragging() const { return dragging_; }
 
   View& Viewport() const;
-  // Scrolls the least distance that shows all of `item` (a view inside the content).
-  void ScrollIntoView(const View& item);
-  // The scroll view `v` lies in, if any.
+  // Moves the content the least way that brings `item` (a view under it) into the viewport,
+  // within the movement's limits.
+  void ScrollToShow(const View& item);
+  // The scroll view `v` lies in, or nullptr.
   static ScrollView* Around(const View& v);
 
   void Awake() override;

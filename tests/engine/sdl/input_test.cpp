@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/key_target.h"
 #include "offscreen_world.h"
 
 namespace qm {
@@ -92,6 +95,8 @@ TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
   s.onBackKey.Add(this, [&] { heard.push_back("back"); });
   s.onKeyInput.Add(this, [&](Key k) { heard.push_back("key" + std::to_string(static_cast<int>(k))); });
   s.onTextInput.Add(this, [&](std::string_view t) { heard.push_back("text " + std::string(t)); });
+  // Keys reach the key listeners while something edits text.
+  s.SetKeyboardFocus(this);
   s.onPointerWheel.Add(this, [&](View*, Vec2 n) { heard.push_back("wheel " + std::to_string(static_cast<int>(n.y))); });
 
   Push(KeyDown(SDLK_ESCAPE));
@@ -99,6 +104,10 @@ TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
   Push(KeyDown(SDLK_BACKSPACE));
   Push(KeyDown(SDLK_BACKSPACE, true));
   Push(KeyDown(SDLK_RETURN));
+  Push(KeyDown(SDLK_q, true));  // moves repeat
+  Push(KeyDown(SDLK_SPACE));
+  Push(KeyDown(SDLK_SPACE, true));  // presses do not
+  Push(KeyDown(SDLK_KP_2));
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;
   std::strcpy(text.text.text, "ğ");
@@ -111,8 +120,9 @@ TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
   Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
   engine->Frame();
   const std::string backspace = "key" + std::to_string(static_cast<int>(Key::Backspace));
-  const std::string enter = "key" + std::to_string(static_cast<int>(Key::Enter));
-  EXPECT_EQ(heard, (std::vector<std::string>{"back", backspace, backspace, enter, "text ğ", "wheel -2"}));
+  const auto key = [](Key k) { return "key" + std::to_string(static_cast<int>(k)); };
+  EXPECT_EQ(heard, (std::vector<std::string>{"back", backspace, backspace, key(Key::Enter), key(Key::Q),
+                                             key(Key::Space), key(Key::Digit2), "text ğ", "wheel -2"}));
   EXPECT_FALSE(s.hasFocus());
   Push(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
   engine->Frame();
@@ -124,6 +134,107 @@ TEST_F(InputTest, KeysTextWheelFocusAndQuit) {
   Push(quit);
   engine->Run(0);  // ends at once with the quit event
   EXPECT_TRUE(engine->QuitRequested());
+}
+
+// A pad plugged in while the game runs is opened and named in the log; its buttons and stick
+// steer the scene's focus, B is the back key, and unplugging it closes it. Two pads at once
+// both steer.
+TEST_F(InputTest, GamepadsComeAndGoAndSteerTheFocus) {
+  View& first = AddView(root(), "first", {0, 200}, {300, 120});
+  AddImage(first, Image::Shape::Rect, Color{}).raycastTarget = true;
+  first.AddComponent<Button>();
+  View& second = AddView(root(), "second", {0, -200}, {300, 120});
+  AddImage(second, Image::Shape::Rect, Color{}).raycastTarget = true;
+  int clicks = 0;
+  second.AddComponent<Button>().onClick.Add(&clicks, [&] { ++clicks; });
+  int backs = 0;
+  engine->scene().onBackKey.Add(this, [&] { ++backs; });
+
+  const auto attach = [](const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    return index;
+  };
+  // Virtual pads need the joystick opened to take their state.
+  const int one = attach("Test Pad One");
+  const int two = attach("Test Pad Two");
+  for (int i = 0; i < 3; ++i) engine->Frame();
+  const auto logged = [](const std::string& line) {
+    const std::vector<std::string> recent = Log::Recent();
+    return std::find(recent.begin(), recent.end(), line) != recent.end();
+  };
+  EXPECT_TRUE(logged("[info] gamepad connected: Test Pad One"));
+  EXPECT_TRUE(logged("[info] gamepad connected: Test Pad Two"));
+
+  SDL_Joystick* padOne = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(one));
+  SDL_Joystick* padTwo = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(two));
+  ASSERT_NE(padOne, nullptr);
+  ASSERT_NE(padTwo, nullptr);
+  const auto press = [&](SDL_Joystick* pad, SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+    engine->Frame();
+    SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+    engine->Frame();
+  };
+  // The d-pad with nothing else to steer moves the ring in reading order.
+  press(padOne, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(engine->scene().Navigator().Focused(), &first);
+  press(padTwo, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(engine->scene().Navigator().Focused(), &second);
+  press(padOne, SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(clicks, 1);
+  press(padTwo, SDL_CONTROLLER_BUTTON_B);
+  press(padOne, SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_EQ(backs, 2);
+  // The stick tipped up, once until it rests again.
+  SDL_JoystickSetVirtualAxis(padTwo, SDL_CONTROLLER_AXIS_LEFTY, -32000);
+  engine->Frame();
+  engine->Frame();
+  EXPECT_EQ(engine->scene().Navigator().Focused(), &first);
+  SDL_JoystickSetVirtualAxis(padTwo, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  engine->Frame();
+
+  // With something to steer, the d-pad gives directions: one arm alone, two arms pressed in
+  // the same frame a diagonal, and an arm rocked in beside a held one the diagonal too.
+  struct Steered : KeyTarget {
+    std::vector<Vec2> moves;
+    bool TakesKeys() const override { return true; }
+    void OnMove(Vec2 direction) override { moves.push_back(direction); }
+    void OnPress() override {}
+    bool OnBack() override { return false; }
+  } steered;
+  engine->scene().Navigator().AddTarget(&steered);
+  press(padOne, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_RELEASED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+  engine->Frame();
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(padOne, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
+  engine->Frame();
+  const float d = 0.70710678f;
+  EXPECT_EQ(steered.moves, (std::vector<Vec2>{{-1, 0}, {d, -d}, {d, d}}));
+  engine->scene().Navigator().RemoveTarget(&steered);
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(one), 0) << SDL_GetError();
+  for (int i = 0; i < 3; ++i) engine->Frame();
+  EXPECT_TRUE(logged("[info] gamepad disconnected: Test Pad One"));
+  // The other one still steers (the ring went away while the target took the moves: it comes
+  // back on the first control).
+  press(padTwo, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(engine->scene().Navigator().Focused(), &first);
+  ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0) << SDL_GetError();
+  for (int i = 0; i < 3; ++i) engine->Frame();
+  EXPECT_TRUE(logged("[info] gamepad disconnected: Test Pad Two"));
 }
 
 struct WindowProbe : Component {
