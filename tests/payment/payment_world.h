@@ -103,16 +103,16 @@ class PaymentWorld {
     for (const std::string& line : Log::Recent()) n += line.find(text) != std::string::npos ? 1 : 0;
     return n;
   }
-  // Lines holding `digits` as a number of its own, not inside a longer one (an order id or a
-  // time stamp may contain any three digits).
+  // Lines holding `digits` as a number of its own, not inside a longer word (an order id, a
+  // time stamp or a hex signature may contain any three digits).
   int LogLinesWithNumber(const std::string& digits) const {
     int n = 0;
     for (const std::string& line : Log::Recent()) {
       for (size_t at = line.find(digits); at != std::string::npos; at = line.find(digits, at + 1)) {
-        const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1]));
+        const bool wordBefore = at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]));
         const size_t end = at + digits.size();
-        const bool digitAfter = end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]));
-        if (!digitBefore && !digitAfter) {
+        const bool wordAfter = end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]));
+        if (!wordBefore && !wordAfter) {
           ++n;
           break;
         }
