@@ -95,6 +95,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   // Clear of the close button in the corner, in the longest language too.
   PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, 60, PanelKit::kInk),
                        "Card payment", "▤  ");
+  // What the payment is for: the amount and the pack.
+  PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, 40, kAccent);
   PanelKit::RoundButton(card, "_OnClose_", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
                         false);
 
@@ -108,6 +110,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   scrollView.viewport = &viewport;
   scrollView.content = &content;
   scrollView.movement = ScrollView::Movement::Clamped;
+  // The wheel and a drag scroll the fields from anywhere over the card.
+  scrollView.scrollArea = &card;
 
   Field(content, "InputField_Number", 0, "1234 5678 9012 3456");
   // The expected form, in the player's language; the other hints are examples.

@@ -12,6 +12,7 @@
 #include "app/pass_layout.h"
 #include "app/pause_layout.h"
 #include "app/pay_web_view_layout.h"
+#include "app/payment_notice_layout.h"
 #include "app/rate_layout.h"
 #include "app/remove_ads_layout.h"
 #include "app/revive_layout.h"
@@ -38,6 +39,7 @@
 #include "monetize/tessaly_native_instance.h"
 #include "net/game/api_http_manager.h"
 #include "net/paycenter/pay_center_http_manager.h"
+#include "payment/order_journal.h"
 #include "payment/waitting_ui.h"
 #include "screens/bkg_panel.h"
 #include "screens/game_panel.h"
@@ -124,8 +126,11 @@ void GameScenes::AddRunObjects(SceneStage& stage) {
   View& waiting = stage.Add("WaittingUI", kRun);
   waiting.Stretch();
   waiting.AddComponent<WaittingUI>();
+  // Over every payment screen and the waiting overlay.
+  BuildPaymentNotice(stage.Add("PaymentNotice", kRun));
   stage.Add("ApiHttpManager", kRun).AddComponent<ApiHttpManager>();
   stage.Add("PayCenterHttpManager", kRun).AddComponent<PayCenterHttpManager>();
+  stage.Add("OrderJournal", kRun).AddComponent<OrderJournal>();
 }
 
 void GameScenes::BuildLoading(SceneStage& stage) {

@@ -28,6 +28,7 @@
 #include "engine/services/unavailable_app_store.h"
 #include "engine/services/xdg_open_url.h"
 #include "net/util/random_center.h"
+#include "payment/payment_notice.h"
 #include "screens/game_panel.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
@@ -152,6 +153,10 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   // The loading panel, then the game scene's menu.
   scenes.Start();
 
+  // A sandbox that dies is reaped at once, and the player learns that the shop is gone.
+  engine->onPoll.Add(&sandbox, [&sandbox] {
+    if (sandbox.ReapIfEnded()) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
+  });
   ReplayRunner replay(*engine);
   replay.Add(actions);
   int64_t afterReplay = 0;
@@ -165,6 +170,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   }
   engine->Run(options.frames);
   engine->onPoll.RemoveOwner(links.get());
+  engine->onPoll.RemoveOwner(&sandbox);
   // Closing keeps a game still on for the next start; an ended one is over.
   if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
   Storage::SaveConfig();

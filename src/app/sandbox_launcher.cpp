@@ -158,12 +158,26 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
   return true;
 }
 
-void SandboxLauncher::Configure(Settings& settings) const {
-  settings.Set(FunctionDefine::kServerRootKey, root_);
-  settings.Set(FunctionDefine::kPayCenterAppKeyKey, keys_.appKey);
-  settings.Set(FunctionDefine::kPayCenterAppSecretKey, keys_.appSecret);
-  settings.Set(FunctionDefine::kAuthKeyKey, keys_.authKey);
-  settings.Set(FunctionDefine::kMessageEncryptKeyKey, keys_.encryptKey);
+void SandboxLauncher::Configure(Settings& settings, const std::string& root, const Keys& keys) {
+  settings.Set(FunctionDefine::kServerRootKey, root);
+  settings.Set(FunctionDefine::kPayCenterAppKeyKey, keys.appKey);
+  settings.Set(FunctionDefine::kPayCenterAppSecretKey, keys.appSecret);
+  settings.Set(FunctionDefine::kAuthKeyKey, keys.authKey);
+  settings.Set(FunctionDefine::kMessageEncryptKeyKey, keys.encryptKey);
+  if (!settings.Has(FunctionDefine::kIsPayCenterKey)) settings.Set(FunctionDefine::kIsPayCenterKey, true);
+}
+
+bool SandboxLauncher::ReapIfEnded() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done != pid_) return false;
+  Log::Error("sandbox: it ended by itself (status " + std::to_string(ExitStatus(status)) + "); the shop is unreachable");
+  pid_ = -1;
+  CloseFd(stdinFd_);
+  port_ = 0;
+  root_.clear();
+  return true;
 }
 
 int SandboxLauncher::Stop() {

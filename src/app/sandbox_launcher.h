@@ -42,9 +42,15 @@ class SandboxLauncher {
   // Starts `binary` and waits for its first line; false with `error` set when it cannot start.
   bool Start(const std::string& binary, std::string& error);
   // Points the charge hub's settings at the running sandbox.
-  void Configure(Settings& settings) const;
+  void Configure(Settings& settings) const { Configure(settings, root_, keys_); }
+  // Points them at the sandbox at `root` with `keys`. The sandbox serves both PayPal roads; the
+  // payment center's is taken unless the player's settings chose one.
+  static void Configure(Settings& settings, const std::string& root, const Keys& keys);
   // SIGTERM and wait (SIGKILL after kStopSeconds); the exit status, or -1 when none ran.
   int Stop();
+
+  // Reaps a sandbox that ended by itself (its status logged); true once, when it did.
+  bool ReapIfEnded();
 
   bool Running() const { return pid_ > 0; }
   const std::string& Root() const { return root_; }

@@ -45,8 +45,9 @@ const Kind& KindOf(const std::string& productType) {
   return kKinds[0];
 }
 
-// One tip of the shop: its glyph on a soft disc and its description beside it.
-Label& TipRow(View& card, const char* name, int row, const Kind& kind) {
+// One tip of the shop: its glyph on a soft disc, its description beside it and the player's
+// stock of it ("Stock") on the right.
+Label& TipRow(View& card, const char* name, int row, const Kind& kind, Label*& stock) {
   const float y = kTop - kRowsTop - static_cast<float>(row) * kRowHeight;
   const float width = kCard.x - 100;
   View& well = PanelKit::Place(card, name, {width, kRowHeight - 18}, {0, y});
@@ -56,7 +57,8 @@ Label& TipRow(View& card, const char* name, int row, const Kind& kind) {
   PanelKit::Paint(icon, Image::Shape::Disc, kind.accent);
   PanelKit::Text(icon, "Glyph", {kIcon, kIcon}, {}, 44, PanelKit::kWhite).SetText(kind.glyph);
   const float textLeft = left + 24 + kIcon + 28;
-  const float textWidth = width / 2 - 24 - textLeft;
+  constexpr float kStockWidth = 230;
+  const float textWidth = width / 2 - 24 - textLeft - kStockWidth - 16;
   // Two lines where a language needs them.
   View& textView = PanelKit::Place(well, "Text", {textWidth, kRowHeight - 30}, {textLeft + textWidth / 2, 0});
   Label& text = textView.AddComponent<Label>();
@@ -65,6 +67,9 @@ Label& TipRow(View& card, const char* name, int row, const Kind& kind) {
   text.SetColor(PanelKit::kInk);
   text.hAlign = Label::Align::Start;
   text.wrap = true;
+  stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 40}, {width / 2 - 24 - kStockWidth / 2, 0}, 36,
+                          kind.accent);
+  stock->hAlign = Label::Align::End;
   return text;
 }
 
@@ -86,8 +91,9 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   PanelKit::Text(v, "Count", {kPack.x - 40, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
   View& price = PanelKit::Place(v, "Price", {kPack.x - 44, 68}, {0, -kPack.y / 2 + 50});
   PanelKit::Paint(price, Image::Shape::RoundedRect, kind.accent).SetCornerRadius(34);
-  PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, 40, PanelKit::kWhite)
-      .SetText("$" + HelperFuncs::AutoDoubleCash(pack.amount));
+  Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, 40, PanelKit::kWhite);
+  value.SetText("$" + HelperFuncs::AutoDoubleCash(pack.amount));
+  shop.packs.push_back({&v, &value, value.text()});
   const int32_t index = pack.index;
   v.AddComponent<Button>().onClick.Add(&shop, [&shop, index] { shop.OnBuy(index); });
 }
@@ -104,9 +110,9 @@ View& BuildShopView(View& parent, Button*& close) {
   labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, 76, PanelKit::kInk);
   close = &PanelKit::RoundButton(card, "Close", 100, {kCard.x / 2 - 80, kTop - 80}, "✕", PanelKit::kWell,
                                  PanelKit::kInk, false);
-  labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0]);
-  labels.desHint = &TipRow(card, "Hint", 1, kKinds[1]);
-  labels.desUndo = &TipRow(card, "Undo", 2, kKinds[2]);
+  labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0], labels.stock[0]);
+  labels.desHint = &TipRow(card, "Hint", 1, kKinds[1], labels.stock[1]);
+  labels.desUndo = &TipRow(card, "Undo", 2, kKinds[2], labels.stock[2]);
   // Rows of packs from the catalogue: one column per tip kind, one row per size.
   View& content = PanelKit::Place(card, "Content", {kCard.x - 60, kGridHeight}, {0, kTop - kGridTop - kGridHeight / 2});
   int column = 0;

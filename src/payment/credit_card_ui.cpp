@@ -7,6 +7,8 @@
 #include "engine/core/tween_runner.h"
 #include "engine/services/open_url.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
@@ -17,6 +19,8 @@
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
 #include "payment/deposit_info_ui.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
 
 namespace qm {
@@ -25,6 +29,7 @@ namespace {
 constexpr std::string_view kFailedNotice = "<color=#00FFDFFF>Failed</color>";
 
 void Notify() { HelperFuncs::ShowNotification(kFailedNotice); }
+
 
 void ChargeFailed() {
   if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(CreditCardUI::commodity, 0, {}, false);
@@ -41,10 +46,14 @@ Button* ButtonAt(View* under, std::string_view path) {
 
 CreditCardUI::~CreditCardUI() {
   *alive_ = false;
+  OrderJournal::onSettled.RemoveOwner(this);
   if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC);
 }
 
 void CreditCardUI::_Awake() {
+  OrderJournal::onSettled.Add(this, [this](const std::string& order, OrderJournal::Outcome outcome) {
+    OnOrderSettled(order, outcome);
+  });
   View* scroll = view().Find("No_Main/ScrollView");
   scrollRect = scroll ? scroll->GetComponent<ScrollView>() : nullptr;
   View* content = scrollRect && scrollRect->content ? scrollRect->content : scroll;
@@ -73,6 +82,7 @@ void CreditCardUI::_Awake() {
     (*spec.field)->InputClearNotice = false;
     if ((*spec.field)->LimitLength() == 0) (*spec.field)->SetLimitLength(spec.limit);
   }
+  if (View* amount = view().Find("No_Main/Amount")) text_amount = amount->GetComponent<Label>();
   btn_confirm = ButtonAt(&view(), "No_Main/OnConfirm");
   if (btn_confirm) btn_confirm->onClick.Add(this, &CreditCardUI::OnConfirm);
   if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn")) help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
@@ -108,6 +118,21 @@ void CreditCardUI::OnRefreshUI() {
   for (NoticeInputField* field : Fields())
     if (field) field->ShowTitle();
   if (btn_confirm) btn_confirm->view().SetActive(true);
+  if (text_amount) text_amount->SetText(AmountText(commodity));
+  // It opens at the top, ready for the card number.
+  if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
+  if (if_cardnumber && if_cardnumber->inputField) if_cardnumber->inputField->ActivateInputField();
+}
+
+std::string CreditCardUI::AmountText(const Commodity& c) {
+  const auto fill = [](std::string text, std::string_view mark, const std::string& value) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+  };
+  const auto count = c.extra_items.find("2");
+  const std::string tips = count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
+  const std::string pack = fill(PaymentNotice::Localized(kPackKeyPrefix + c.productId), "{0}", tips);
+  return fill(fill(PaymentNotice::Localized(kTotalKey), "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", pack);
 }
 
 std::array<NoticeInputField*, 6> CreditCardUI::Fields() const {
@@ -192,12 +217,18 @@ void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
   request->AddParam("white_list", "");
   request->SetWaitName(kWaitName);
   request->waitParent = &view();
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
+  // The launch itself may charge the card: journaled before it goes, so that a payment it
+  // makes is never lost, whatever happens to the answer.
+  OrderJournal::OpenLaunch(data.app_order_id, "credit_card", commodity);
   PayCenterRequest::Post(std::move(request));
 }
 
 void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::string& text) {
   launchCreditCardPayResponse = PayCenterResponse::ToObject<LaunchCreditCardResponse>(text);
   const LaunchCreditCardResponse& response = *launchCreditCardPayResponse;
+  OrderJournal::Launched(data.app_order_id, response.data.order_no);
   if (response.IsFailed()) {
     DebugLog::Log(std::string(DebugLog::DepositError) + "OnConfirm_PayC: status=" + std::to_string(response.Status()) +
                   " " + response.ErrorString() + std::string(DebugLog::End));
@@ -210,13 +241,16 @@ void CreditCardUI::OnLaunchResult(const DepositChargeData& data, const std::stri
 void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
   const LaunchCreditCardResponse::Data& d = launchCreditCardPayResponse->data;
   if (d.step == "wait_form") {
+    OrderJournal::Forget(d.order_no);
     Notify();
+    PaymentNotice::Tell(PaymentNotice::Kind::WaitForm);
     ChargeFailed();
   } else if (d.step == "webview") {
     std::optional<std::vector<JavaScript>> scripts = d.HelperToJavaScript();
     if (!scripts) {
       // The page scripts of this order cannot be trusted: no page.
       Notify();
+      PaymentNotice::Tell(PaymentNotice::Kind::Failed);
       ChargeFailed();
       return;
     }
@@ -226,9 +260,8 @@ void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
     params.url = d.url;
     params.charge_id = data.charge_id;
     params.sub_string = d.monitor.sub_string;
-    // The page decodes its scripts from Base64.
-    for (JavaScript& js : *scripts)
-      params.javascripts.push_back({std::move(js.sub_string), HelperFuncs::StringToBase64String(js.script)});
+    // Still Base64, as the payment center sends them: the page decodes them.
+    params.javascripts = std::move(*scripts);
     params.deposite_type = "credit_card";
     params.currency = data.currency;
     if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->Show(commodity, std::move(params));
@@ -238,40 +271,74 @@ void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
     IsBrowserMode = true;
     if (OpenUrl* opener = OpenUrl::Main()) opener->OpenExternal(d.url, false);
     else DebugLog::LogError("CreditCardUI: no way to open the browser");
+  } else {
+    DebugLog::LogError("OnSelectChargeStep_PayC: unknown step \"" + d.step + "\"");
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
   }
 }
 
 void CreditCardUI::OnApplicationFocus(bool hasFocus) {
+  // The journal asks about the browser's order on every return until it is final; the form
+  // hears its answer (OnOrderSettled).
   if (!hasFocus || !IsBrowserMode || !launchCreditCardPayResponse) return;
-  IsBrowserMode = false;
-  ConfirmCommit_PayC(launchCreditCardPayResponse->data.order_no);
+  if (!OrderJournal::Instance) ConfirmCommit_PayC(launchCreditCardPayResponse->data.order_no);
+}
+
+void CreditCardUI::OnOrderSettled(const std::string& order, OrderJournal::Outcome outcome) {
+  if (!IsBrowserMode || !launchCreditCardPayResponse || launchCreditCardPayResponse->data.order_no != order) return;
+  switch (outcome) {
+    case OrderJournal::Outcome::Granted:
+    case OrderJournal::Outcome::AlreadyGranted:
+      IsBrowserMode = false;
+      backShowUI.clear();
+      ClosePanel();
+      return;
+    case OrderJournal::Outcome::Pending:
+    case OrderJournal::Outcome::Unreachable:
+      // Still open: asked again at the next return.
+      PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
+      return;
+    default:
+      IsBrowserMode = false;
+      Notify();
+      PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
+      ChargeFailed();
+  }
 }
 
 void CreditCardUI::ConfirmCommit_PayC(const std::string& order_no) {
   if (order_no.empty()) {
     DebugLog::Log("ConfirmCommit_PayC order_no = null");
     Notify();
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
-  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive = alive_](const std::string& text) {
-    if (!*alive) return;
-    const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
-    if (response.IsFailed()) {
-      Notify();
-      ChargeFailed();
-      return;
-    }
-    ConfirmResult_PayC(response);
-  });
+  auto request =
+      std::make_unique<QueryOrderRequest>(order_no, [this, alive = alive_, order_no](const std::string& text) {
+        if (!*alive) return;
+        const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
+        if (response.IsFailed()) {
+          Notify();
+          PaymentNotice::Tell(PaymentNotice::Kind::Failed);
+          ChargeFailed();
+          return;
+        }
+        ConfirmResult_PayC(order_no, response);
+      });
   request->SetWaitName(kWaitName);
   request->waitParent = &view();
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
+  request->waitForTurn = true;
+  // The order stays in the journal: it is asked about again at the next start or return.
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
   PayCenterRequest::Get(std::move(request));
 }
 
-void CreditCardUI::ConfirmResult_PayC(const QueryOrderResponse& response) {
-  if (response.data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
+void CreditCardUI::ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response) {
+  // The journal grants a paid order, once, and refuses an answer about another one.
+  const OrderJournal::Outcome outcome = OrderJournal::Settle(order_no, response.data.order_no, response.data.status);
+  if (outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted) {
     backShowUI.clear();
-    if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeSucc(commodity);
     ClosePanel();
     return;
   }
@@ -280,6 +347,9 @@ void CreditCardUI::ConfirmResult_PayC(const QueryOrderResponse& response) {
   DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
                 " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
   Notify();
+  const bool declined = outcome == OrderJournal::Outcome::Unpaid &&
+                        response.data.status == static_cast<int32_t>(QueryOrderState::PayFailed);
+  PaymentNotice::Tell(declined ? PaymentNotice::Kind::Declined : PaymentNotice::ForOutcome(outcome));
   ChargeFailed();
 }
 

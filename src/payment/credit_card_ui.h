@@ -14,10 +14,12 @@
 #include "net/game/deposit_charge_data.h"
 #include "net/paycenter/launch_credit_card_response.h"
 #include "payment/notice_input_field.h"
+#include "payment/order_journal.h"
 
 namespace qm {
 
 class Button;
+class Label;
 class QueryOrderResponse;
 class ScrollView;
 
@@ -53,6 +55,7 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   std::unique_ptr<NoticeInputField> if_lastname;
   std::unique_ptr<NoticeInputField> if_email;
   ScrollView* scrollRect = nullptr;
+  Label* text_amount = nullptr;  // "No_Main/Amount": the amount and the pack being paid for
   Button* btn_confirm = nullptr;
   Button* closeBtn = nullptr;
   View* gob_ClickCVC = nullptr;
@@ -71,6 +74,11 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void OnConfirm();
   void ShowFloatCVC();
   void HideFloatCVC();
+
+  // "Pay $5 for 20 Remove Tips" in the player's language.
+  static std::string AmountText(const Commodity& commodity);
+  static constexpr const char* kTotalKey = "PayForm_total";
+  static constexpr const char* kPackKeyPrefix = "PayForm_pack_";
 
   // The launch parameters "year" and "month" of an expiry text.
   static std::string ExpiryMonth(const std::string& expiry);
@@ -94,7 +102,9 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void OnLaunchResult(const DepositChargeData& data, const std::string& text);
   void OnSelectChargeStep_PayC(const DepositChargeData& data);
   void ConfirmCommit_PayC(const std::string& order_no);
-  void ConfirmResult_PayC(const QueryOrderResponse& response);
+  void ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response);
+  // The journal's answer about an order; the one the browser is paying ends the browser wait.
+  void OnOrderSettled(const std::string& order, OrderJournal::Outcome outcome);
   void HideFloatCVCNow();
   void ScaleFloatCVC(float from, float to, float seconds, Ease ease, std::function<void()> done);
 

@@ -14,7 +14,9 @@
 #include "net/paycenter/query_order_state.h"
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
+#include "payment/order_journal.h"
 #include "payment/pay_web_view_canvas.h"
+#include "payment/payment_notice.h"
 
 namespace qm {
 namespace {
@@ -30,6 +32,7 @@ T* FindIn(const View* root, std::string_view path) {
   if (!component) DebugLog::LogError("DepositInfoUI: " + std::string(path) + " is not of the kind looked for");
   return component;
 }
+
 
 void OpenPage(const Commodity& commodity, PayWebViewParams params) {
   if (!PayWebViewCanvas::Instance) {
@@ -126,20 +129,26 @@ void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
         if (!alive.expired()) OnLaunchPaypal_PayC(data, paying, text);
       });
   request->SetWaitName(kWaitName);
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
   request->AddParam("app_order_id", data.app_order_id);
   request->AddParam("amount", data.amount);
   request->AddParam("callback_url", data.call_back_url);
   request->AddParam("currency", data.currency);
+  // Journaled before it goes: whatever happens to the answer, the order is asked about later.
+  OrderJournal::OpenLaunch(data.app_order_id, channel_key_paypal, commodity);
   PayCenterRequest::Post(std::move(request));
 }
 
 void DepositInfoUI::OnLaunchPaypal_PayC(const DepositChargeData& data, const Commodity& paying,
                                         const std::string& text) {
   const auto response = PayCenterResponse::ToObject<LaunchPaypalResponse>(text);
+  OrderJournal::Launched(data.app_order_id, response.data.order_no);
   if (response.IsFailed()) {
     FailedNotice();
     DebugLog::Log(std::string(DebugLog::DepositError) + "LaunchPaypalCharge_PayC: status=" +
                   std::to_string(response.Status()) + " " + response.ErrorString() + std::string(DebugLog::End));
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
   if (response.data.step == kStepWebview) {
@@ -156,6 +165,7 @@ void DepositInfoUI::OnLaunchPaypal_PayC(const DepositChargeData& data, const Com
     ConfirmCommit_PayC(response.data.order_no, paying);
   } else {
     DebugLog::LogError("LaunchPaypalCharge_PayC: unknown step \"" + response.data.step + "\"");
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
   }
 }
 
@@ -165,28 +175,35 @@ void DepositInfoUI::ConfirmCommitPaypalCharge_PayC(const std::string& order_no) 
 
 void DepositInfoUI::ConfirmCommit_PayC(const std::string& order_no, const Commodity& paying) {
   std::weak_ptr<bool> alive = alive_;
-  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive, paying](const std::string& text) {
+  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive, paying, order_no](const std::string& text) {
     if (alive.expired()) return;
     const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
     if (response.IsFailed()) {
       FailedNotice();
+      PaymentNotice::Tell(PaymentNotice::Kind::Failed);
       if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(paying, 0, response.ErrorString(), false);
       return;
     }
-    ConfirmResult_PayC(response, paying);
+    ConfirmResult_PayC(order_no, response, paying);
   });
   request->SetWaitName(kWaitName);
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
+  request->waitForTurn = true;
+  // The order stays in the journal: it is asked about again at the next start or return.
+  request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
   PayCenterRequest::Get(std::move(request));
 }
 
 void DepositInfoUI::ConfirmResultPaypalCharge_PayC(const QueryOrderResponse& response) {
-  ConfirmResult_PayC(response, commodity);
+  ConfirmResult_PayC(response.data.order_no, response, commodity);
 }
 
-void DepositInfoUI::ConfirmResult_PayC(const QueryOrderResponse& response, const Commodity& paying) {
+void DepositInfoUI::ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response,
+                                       const Commodity& paying) {
   FunctionDefine* hub = FunctionDefine::Instance;
-  if (response.data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
-    if (hub && !hub->chargeSuccessCallBackParams1.Empty()) hub->chargeSuccessCallBackParams1.Invoke(paying);
+  // The journal grants a paid order, once, and refuses an answer about another one.
+  const OrderJournal::Outcome outcome = OrderJournal::Settle(order_no, response.data.order_no, response.data.status);
+  if (outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted) {
     ClosePanel();
     return;
   }
@@ -195,8 +212,10 @@ void DepositInfoUI::ConfirmResult_PayC(const QueryOrderResponse& response, const
   DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
                 " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
   FailedNotice();
+  PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
   if (hub) hub->OnChargeFailed(paying, response.data.status, message, false);
 }
+
 
 void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {
   std::weak_ptr<bool> alive = alive_;
@@ -205,25 +224,32 @@ void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {
         if (!alive.expired()) OnChargeCreate_BS(paying, response);
       });
   request->waitName = kWaitName;
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   HttpRequest::Post(std::move(request));
 }
 
 void DepositInfoUI::OnChargeCreate_BS(const Commodity& paying, const Response& response) {
   if (response.code != 0) {
     FailedNotice();
+    // Made by the client when no answer came at all.
+    PaymentNotice::Tell(response.code < 0 ? PaymentNotice::Kind::Unreachable : PaymentNotice::Kind::Failed);
     return;
   }
   const auto* created = response.As<ChargeCreateResponse>();
   if (!created) {
     DebugLog::LogError("OnPaypalCharge_BS: the reply is not a charge-create reply");
     FailedNotice();
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
   chargeCreateResponse = *created;
   if (created->data.IsInRisk()) {
     FailedNotice();
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     return;
   }
+  // Written before the page opens: a payment made on it is never lost.
+  OrderJournal::Open({created->data.order_id, {}, OrderJournal::kRoadGameServer, channel_key_paypal, paying, 0});
   PayWebViewParams params;
   params.deposite_type = channel_key_paypal;
   params.charge_id = created->data.charge_id;

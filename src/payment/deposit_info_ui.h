@@ -81,7 +81,7 @@ class DepositInfoUI : public SingleInstanceBase<DepositInfoUI, Component> {
   // The order query and its result for the pack `paying` (the pack of the attempt, which a later
   // Show does not change).
   void ConfirmCommit_PayC(const std::string& order_no, const Commodity& paying);
-  void ConfirmResult_PayC(const QueryOrderResponse& response, const Commodity& paying);
+  void ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response, const Commodity& paying);
 
   // Answers that arrive after this screen went are dropped.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include "engine/services/text_table.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/view.h"
 #include "payment/credit_card.h"
 
@@ -22,11 +23,38 @@ bool AllDigits(std::string_view text) {
   return !text.empty();
 }
 
-int CurrentYear() {
+std::tm Today() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
-  return local.tm_year + 1900;
+  return local;
+}
+
+// UTF-8 of one code point.
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Describe(char32_t c) {
+  if (c == U' ') return "space";
+  if (c < 0x20 || c == 0x7F) return "control character";
+  return Utf8(c);
 }
 
 }  // namespace
@@ -74,7 +102,37 @@ void NoticeInputField::InitMode() {
     return;
   }
   const NIFType mode = Mode;
-  inputField->onValidateInput = [mode](std::string_view text, int, char32_t ch) { return FilterChar(mode, text, ch); };
+  // A refused character is told, not silently dropped.
+  inputField->onValidateInput = [this, mode, alive = alive_](std::string_view text, int, char32_t ch) {
+    const char32_t kept = FilterChar(mode, text, ch);
+    if (kept == 0 && *alive) Refuse(ch);
+    return kept;
+  };
+}
+
+void NoticeInputField::Refuse(char32_t ch) {
+  const std::string shown = Describe(ch);
+  if (refusedChars_.find(shown) == std::string::npos) refusedChars_ += refusedChars_.empty() ? shown : " " + shown;
+  refused_ = TextTable::Translate(kRefusedMessage);
+  if (const size_t at = refused_.find("{0}"); at != std::string::npos) refused_.replace(at, 3, refusedChars_);
+  if (noticePanel) {
+    noticePanel->SetW(refused_);
+    // The notice under the box is what the player must see.
+    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject)) scroll->ScrollToShow(*noticePanel->gameObject);
+  }
+}
+
+bool NoticeInputField::IsExpiryPrefix(std::string_view text) {
+  const size_t slash = text.find('/');
+  const std::string_view month = text.substr(0, slash);
+  for (const char c : text)
+    if ((c < '0' || c > '9') && c != '/') return false;
+  if (month.size() > 2 || month.find('/') != std::string_view::npos) return false;
+  if (month.size() == 2 && (month == "00" || month > "12")) return false;
+  if (month.size() == 1 && month[0] > '1' && slash == std::string_view::npos) return false;
+  if (slash == std::string_view::npos) return true;
+  const std::string_view year = text.substr(slash + 1);
+  return year.size() <= 4 && year.find('/') == std::string_view::npos && !month.empty();
 }
 
 char32_t NoticeInputField::FilterChar(NIFType mode, std::string_view text, char32_t ch) {
@@ -130,6 +188,10 @@ void NoticeInputField::Wipe() {
   ValueNoNotify({});
   lastLength = 0;
   temp_value.clear();
+  refused_.clear();
+  refusedChars_.clear();
+  lastExpiry_.clear();
+  lengthSeen_ = 0;
   ClearNotice();
 }
 
@@ -157,7 +219,13 @@ void NoticeInputField::ClearNotice() {
 }
 
 void NoticeInputField::OnValueChanged(std::string_view) {
-  if (InputClearNotice) ClearNotice();
+  // A refusal stays until the player corrects the text (deletes from it, or empties it).
+  if (!refused_.empty() && inputField->Length() < lengthSeen_) {
+    refused_.clear();
+    refusedChars_.clear();
+  }
+  lengthSeen_ = inputField->Length();
+  if (InputClearNotice && refused_.empty()) ClearNotice();
   if (Mode == NIFType::CardNumber) FormatCardNumber();
   else if (Mode == NIFType::CreditDate) FormatDate();
 }
@@ -200,10 +268,24 @@ void NoticeInputField::FormatDate() {
       }
       break;
     case 3:
-      if (text[2] != '/') text = text.substr(0, 2) + "/" + text[2];
+      if (text[2] != '/' && text.find('/') == std::string::npos) text = text.substr(0, 2) + "/" + text[2];
       break;
-    default: break;
+    default:
+      // Pasted or typed in one go: the slash after the month.
+      if (text.find('/') == std::string::npos && AllDigits(text)) text = text.substr(0, 2) + "/" + text.substr(2);
+      break;
   }
+  // Whatever is typed or pasted, wherever the caret is, the month stays 01 to 12: an addition
+  // that would make it anything else is undone and told. (What a deletion leaves the check
+  // refuses until it is a month again.)
+  const bool grew = text.size() > lastExpiry_.size();
+  if (grew && !IsExpiryPrefix(text)) {
+    text = lastExpiry_;
+    refused_ = std::string(kMonthMessage);
+    lengthSeen_ = static_cast<int32_t>(text.size());
+    if (noticePanel) noticePanel->SetW(kMonthMessage);
+  }
+  lastExpiry_ = text;
   if (text != before) {
     inputField->SetTextWithoutNotify(text);
     inputField->SetCaretPosition(inputField->Length());
@@ -212,6 +294,11 @@ void NoticeInputField::FormatDate() {
 }
 
 bool NoticeInputField::Report(bool valid, std::string_view message, bool showR) {
+  if (!refused_.empty()) {
+    // The refusal is what the player must see first.
+    if (noticePanel) noticePanel->SetW(refused_);
+    return false;
+  }
   if (noticePanel) {
     if (!valid) noticePanel->SetW(message);
     else if (showR) noticePanel->SetR("");
@@ -225,21 +312,31 @@ bool NoticeInputField::CheckNotEmpty(std::string_view message, bool showR) {
 
 bool NoticeInputField::CheckCardNumber(bool showR) {
   const std::string digits = ToCardNumber();
+  if (digits.size() > kMaxCardNumberLength) return Report(false, kCardNumberLengthMessage, showR);
   return Report(digits.size() >= kMinCardNumberLength && CreditCard::IsLuhnValid(digits), kCardNumberMessage, showR);
 }
 
-bool NoticeInputField::CheckDateLen7(bool showR) { return CheckDateLen7(showR, CurrentYear()); }
+bool NoticeInputField::CheckDateLen7(bool showR) {
+  const std::tm today = Today();
+  return CheckDateLen7(showR, today.tm_year + 1900, today.tm_mon + 1);
+}
 
-bool NoticeInputField::CheckDateLen7(bool showR, int currentYear) {
+bool NoticeInputField::CheckDateLen7(bool showR, int currentYear, int currentMonth) {
   const std::string& text = Value();
   const size_t slash = text.find('/');
   if (text.size() < 4 || slash == std::string::npos) return Report(false, kDateMessage, showR);
+  const std::string monthText = text.substr(0, slash);
+  if (monthText.size() != 2 || !AllDigits(monthText)) return Report(false, kMonthMessage, showR);
+  const int month = std::stoi(monthText);
+  if (month < 1 || month > 12) return Report(false, kMonthMessage, showR);
   if (text.size() != 5 && text.size() != 7) return Report(false, kYearDigitsMessage, showR);
   const std::string yearText = text.substr(slash + 1);
   if (!AllDigits(yearText)) return Report(false, kYearMessage, showR);
   int year = std::stoi(yearText);
   if (year <= 99) year += 2000;
-  return Report(year <= kMaxYear && year >= currentYear, kYearMessage, showR);
+  if (year > kMaxYear || year < currentYear) return Report(false, kYearMessage, showR);
+  // A card is good to the end of its month.
+  return Report(year > currentYear || month >= currentMonth, kExpiredMessage, showR);
 }
 
 bool NoticeInputField::CheckDateLen5(bool showR) {

@@ -21,6 +21,11 @@ class NoticeInputField : public BaseCell {
   static constexpr std::string_view kDateMessage = "Please enter the correct credit card date";
   static constexpr std::string_view kYearDigitsMessage = "Please enter 2 or 4 digit year";
   static constexpr std::string_view kYearMessage = "Please enter the correct year";
+  static constexpr std::string_view kMonthMessage = "Please enter a month from 01 to 12";
+  static constexpr std::string_view kExpiredMessage = "This card has expired";
+  static constexpr std::string_view kCardNumberLengthMessage = "A card number has at most 19 digits";
+  // Shown when a typed or pasted character is refused: "{0}" is the character.
+  static constexpr std::string_view kRefusedMessage = "\"{0}\" cannot be used here";
   static constexpr std::string_view kCVCMessage = "Please enter the correct credit card CVC";
   static constexpr std::string_view kFirstNameMessage = "Please enter the correct First Name";
   static constexpr std::string_view kLastNameMessage = "Please enter the correct Last Name";
@@ -39,6 +44,7 @@ class NoticeInputField : public BaseCell {
   static constexpr int kZipCodeUSLength = 5;
   static constexpr int kCardNumberGroup = 4;
   static constexpr int kMinCardNumberLength = 14;
+  static constexpr int kMaxCardNumberLength = 19;
   static constexpr int kMinCVCLength = 3;
   static constexpr int kMaxYear = 2099;
 
@@ -75,8 +81,8 @@ class NoticeInputField : public BaseCell {
 
   bool CheckCardNumber(bool showR);
   bool CheckDateLen7(bool showR);
-  // With a given calendar year.
-  bool CheckDateLen7(bool showR, int currentYear);
+  // With a given calendar year and month (1 to 12).
+  bool CheckDateLen7(bool showR, int currentYear, int currentMonth);
   bool CheckDateLen5(bool showR);
   bool CheckCVC(bool showR);
   bool CheckFirstName(bool showR);
@@ -99,6 +105,13 @@ class NoticeInputField : public BaseCell {
 
   // The mode's filter: the character to insert, or 0 to drop it.
   static char32_t FilterChar(NIFType mode, std::string_view text, char32_t ch);
+  // Whether `text` can be the start of an expiry: a month 01 to 12 (or its first digit), then
+  // "/" and up to four digits of the year.
+  static bool IsExpiryPrefix(std::string_view text);
+
+  // The message of a refused edit (characters it cannot take, a month out of range) until the
+  // player corrects the text; while there is one, the field's check fails with it.
+  const std::string& refused() const { return refused_; }
 
  private:
   std::string title_;
@@ -107,8 +120,13 @@ class NoticeInputField : public BaseCell {
   void FormatCardNumber();
   void FormatDate();
   bool Report(bool valid, std::string_view message, bool showR);
+  void Refuse(char32_t ch);
   bool CheckNotEmpty(std::string_view message, bool showR);
 
+  std::string refused_;  // the message of a refusal still to be corrected
+  std::string refusedChars_;
+  std::string lastExpiry_;  // the last expiry text that was a possible expiry
+  int32_t lengthSeen_ = 0;  // a shorter text is a correction: it ends a refusal
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -19,6 +19,8 @@
 #include "net/util/helper_funcs.h"
 #include "payment/credit_card_ui.h"
 #include "payment/deposit_info_ui.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 
 namespace qm {
 namespace {
@@ -72,7 +74,11 @@ void PayWebViewCanvas::Show(const Commodity& _commodity, PayWebViewParams params
   currPageStartedUrl.clear();
   currPageFinishedUrl.clear();
   commodity = _commodity;
+  if (!OrderOf(uniWebViewParams).empty()) OrderJournal::Release(OrderOf(uniWebViewParams));
   uniWebViewParams = std::move(params);
+  // Settled from here while the page is open; the journal asks about it again if the page goes
+  // without an answer.
+  OrderJournal::Hold(OrderOf(uniWebViewParams));
   for (JavaScript& js : uniWebViewParams.javascripts) {
     std::optional<std::string> script = HelperFuncs::Base64StringToString(js.script);
     if (!script) DebugLog::LogError("PayWebViewCanvas: a page script for " + js.sub_string + " is not Base64; dropped");
@@ -220,8 +226,10 @@ void PayWebViewCanvas::SetDevp() {
 
 void PayWebViewCanvas::Commit(int32_t pay_status, const std::string& end_url, const std::string& url_params) {
   if (buyStatus > 0) return;
-  const FunctionDefine* hub = FunctionDefine::Instance;
-  if (hub && hub->isPayCenter) Commit_PayC(pay_status);
+  closedBeforeEnd_ = pay_status == 0;
+  // The order's own server settles it: a card order always comes from the payment center,
+  // whichever road PayPal takes.
+  if (!uniWebViewParams.order_no.empty()) Commit_PayC(pay_status);
   else Commit_BS(end_url, url_params);
 }
 
@@ -238,23 +246,33 @@ void PayWebViewCanvas::Commit_PayC(int32_t pay_status) {
       });
   request->AddParam("pay_status", pay_status);
   request->SetWaitName(kWaitName);
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
+  request->waitForTurn = true;
+  request->OnUnreachable = [this, alive = alive_] {
+    if (!*alive) return;
+    OrderJournal::Release(OrderOf(uniWebViewParams));
+    PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
+  };
   PayCenterRequest::Get(std::move(request));
   HideForCommit();
 }
 
 void PayWebViewCanvas::OnCommitResult_PayC(const std::string& text) {
   buyStatus = 2;
+  OrderJournal::Release(OrderOf(uniWebViewParams));
   const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
   if (response.IsFailed()) {
     HelperFuncs::ShowNotification(kFailedNotice);
+    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
     OnClose(true);
     Failed();
     return;
   }
   uniWebViewParams.channel.clear();
   buyStatus = 3;
-  if (response.data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
-    Succeeded();
+  const OrderJournal::Outcome outcome =
+      OrderJournal::Settle(uniWebViewParams.order_no, response.data.order_no, response.data.status);
+  if (IsGranted(outcome)) {
     if (uniWebViewParams.deposite_type == "paypal") {
       if (DepositInfoUI::Instance) DepositInfoUI::Instance->ClosePanel();
     } else if (uniWebViewParams.deposite_type == "credit_card") {
@@ -262,7 +280,7 @@ void PayWebViewCanvas::OnCommitResult_PayC(const std::string& text) {
     }
   } else {
     HelperFuncs::ShowNotification(kFailedNotice);
-    Failed();
+    Unsettled(outcome, response.data.status);
   }
   OnClose(true);
 }
@@ -274,31 +292,48 @@ void PayWebViewCanvas::Commit_BS(const std::string& end_url, const std::string& 
         if (*alive) OnCommitResult_BS(response);
       });
   request->waitName = kWaitName;
+  request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
+  request->waitForTurn = true;
   HttpRequest::Post(std::move(request));
   HideForCommit();
 }
 
 void PayWebViewCanvas::OnCommitResult_BS(const Response& response) {
   buyStatus = 2;
+  OrderJournal::Release(OrderOf(uniWebViewParams));
   const auto* commit = response.As<ChargeWebviewCommitResponse>();
   if (response.code != 0 || !commit) {
     HelperFuncs::ShowNotification(kFailedNotice);
+    // Made by the client when no answer came at all.
+    PaymentNotice::Tell(response.code < 0 ? PaymentNotice::Kind::Unreachable : PaymentNotice::Kind::Failed);
     OnClose(true);
     Failed();
     return;
   }
   buyStatus = 3;
-  if (commit->data.status == static_cast<int32_t>(QueryOrderState::PaySuccess)) {
-    Succeeded();
-  } else {
+  const OrderJournal::Outcome outcome =
+      OrderJournal::Settle(uniWebViewParams.order_id, commit->data.order_id, commit->data.status);
+  if (!IsGranted(outcome)) {
     HelperFuncs::ShowNotification(kFailedNotice);
-    Failed();
+    Unsettled(outcome, commit->data.status);
   }
   OnClose(true);
 }
 
-void PayWebViewCanvas::Succeeded() {
-  if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeSucc(commodity);
+std::string PayWebViewCanvas::OrderOf(const PayWebViewParams& params) {
+  return params.order_no.empty() ? params.order_id : params.order_no;
+}
+
+bool PayWebViewCanvas::IsGranted(OrderJournal::Outcome outcome) {
+  return outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted;
+}
+
+void PayWebViewCanvas::Unsettled(OrderJournal::Outcome outcome, int32_t status) {
+  // Closed before any end marker, or cancelled on the page: the player left before paying.
+  const bool left = closedBeforeEnd_ || status == static_cast<int32_t>(QueryOrderState::PayCancel);
+  const bool closedEarly = left && outcome != OrderJournal::Outcome::OtherOrder;
+  PaymentNotice::Tell(closedEarly ? PaymentNotice::Kind::ClosedEarly : PaymentNotice::ForOutcome(outcome));
+  Failed();
 }
 
 void PayWebViewCanvas::Failed() {

@@ -10,6 +10,7 @@
 #include "engine/ui/component.h"
 #include "net/game/commodity.h"
 #include "net/util/interval_time.h"
+#include "payment/order_journal.h"
 #include "payment/pay_web_view_params.h"
 
 namespace qm {
@@ -81,9 +82,14 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   void OnCommitResult_PayC(const std::string& text);
   void OnCommitResult_BS(const Response& response);
   void HideForCommit();
-  void Succeeded();
+  // The journal's order of a page: the payment-center order number, else the game server's id.
+  static std::string OrderOf(const PayWebViewParams& params);
+  static bool IsGranted(OrderJournal::Outcome outcome);
+  // The notice and the failure event of an order that was not granted.
+  void Unsettled(OrderJournal::Outcome outcome, int32_t status);
   void Failed();
 
+  bool closedBeforeEnd_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

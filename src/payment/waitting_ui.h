@@ -26,11 +26,18 @@ class WaittingUI : public SingleInstanceBase<WaittingUI, Component>, public Wait
     View* gameObject = nullptr;
     Label* text_desc = nullptr;  // "Content/Text"
     int32_t status = 0;
+    // Seconds shown without a break, and the frame it was last hidden in (a retry hides and
+    // shows it again within one frame: that is no break).
+    float shownSeconds = 0;
+    int64_t hiddenFrame = -1;
   };
 
   static constexpr const char* kCellTempName = "CellTemp";
   // One spinner step (an eighth of a turn) every this many seconds.
   static constexpr float kSpinnerStepSeconds = 0.1f;
+  // After this long a wait offers "Content/Stop": the player may stop waiting (what was asked
+  // is kept: an order stays in the journal and is asked about again later).
+  static constexpr float kOfferStopSeconds = 10.0f;
 
   ~WaittingUI() override;
 
@@ -50,13 +57,16 @@ class WaittingUI : public SingleInstanceBase<WaittingUI, Component>, public Wait
   void Update() override;
 
   // The look of a cell: a dim layer filling `parent` that takes the pointer, with a card in
-  // the middle holding the spinner ("Content/Spinner") and the text ("Content/Text").
+  // the middle holding the spinner ("Content/Spinner"), the text ("Content/Text") and the
+  // hidden stop button ("Content/Stop", with "Text" and the hint "Hint").
   static View& BuildCell(View& parent, std::string name);
 
  protected:
   void _Awake() override;
 
  private:
+  void OfferStop(Cell& cell, bool offer);
+
   float spinnerClock_ = 0;
 };
 

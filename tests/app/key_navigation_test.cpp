@@ -7,8 +7,10 @@
 
 #include "board/board_cursor.h"
 #include "board/game.h"
+#include "engine/services/settings.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/view.h"
+#include "monetize/function_define.h"
 #include "state/game_user.h"
 #include "support/game_harness.h"
 #include "support/key_pilot.h"
@@ -29,6 +31,8 @@ class KeyNavigationTest : public ::testing::Test {
     o.width = 270;
     o.height = 480;
     o.scenes = true;
+    // A build with a shop server (one nothing answers on: these tests pay nothing).
+    o.configure = [](Settings& settings) { settings.Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9"); };
     o.guideStep = GameUser::kGuideDone;
     o.tips = tips;
     return o;

@@ -11,7 +11,9 @@
 #include "engine/ui/toast.h"
 #include "monetize/function_define.h"
 #include "monetize/shop_world.h"
+#include "engine/ui/label.h"
 #include "payment/deposit_info_ui.h"
+#include "payment/payment_notice.h"
 #include "state/reward_scriptable_object.h"
 #include "support/temp_folder.h"
 
@@ -129,6 +131,56 @@ TEST(PurchaserScene, APackAddedToAStockNearTheLimitStopsAtTheLimit) {
   EXPECT_EQ(ReadStock().light, 2147483647);
   FunctionDefine::Instance->OnChargeSucc(CommodityWithId(8));
   EXPECT_EQ(ReadStock().light, 2147483647);
+}
+
+// A build without a shop server: the packs say so, and a press explains it instead of opening a
+// payment screen.
+TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen) {
+  const std::string pack = std::string(ShopWorld::kMenuShop) + "/Card/Content/Pack1";
+  {
+    // With a server the pack shows its price.
+    ShopWorld open;
+    open.h().Press("MenuPanel/Card/Shop");
+    EXPECT_EQ(open.root().Find(pack + "/Price/Value")->GetComponent<Label>()->text(), "$5");
+  }
+  ShopWorld world({}, {});
+  world.h().Press("MenuPanel/Card/Shop");
+  const View* price = world.root().Find(pack + "/Price/Value");
+  ASSERT_NE(price, nullptr);
+  EXPECT_EQ(price->GetComponent<Label>()->text(), "Unavailable");
+  world.h().Press(pack);
+  world.h().StepFrames(2);
+  EXPECT_FALSE(world.Shown(ShopWorld::kDeposit));
+  EXPECT_FALSE(world.Shown("DontDestroyOnLoad/CreditCardUI"));
+  ASSERT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NoServer);
+  EXPECT_EQ(PaymentNotice::Instance->title->text(), "Shop unavailable");
+}
+
+// The shop shows the stock of each tip, and follows it while open.
+TEST(PurchaserScene, TheShopShowsTheStockOfEachTip) {
+  ShopWorld world;
+  RewardScriptableObject::instance->SetTipRemoveCount(3);
+  RewardScriptableObject::instance->SetTipLightCount(0);
+  RewardScriptableObject::instance->SetTipUndoCount(12);
+  world.h().Press("MenuPanel/Card/Shop");
+  world.h().StepFrames(1);
+  const auto stock = [&](const char* row) {
+    return world.root().Find(std::string(ShopWorld::kMenuShop) + "/Card/" + row + "/Stock")->GetComponent<Label>()->text();
+  };
+  EXPECT_EQ(stock("Remove"), "You have 3");
+  EXPECT_EQ(stock("Hint"), "You have 0");
+  EXPECT_EQ(stock("Undo"), "You have 12");
+  // A rewarded tip while the shop is open.
+  RewardScriptableObject::instance->SetTipLightCount(1);
+  world.h().StepFrames(1);
+  EXPECT_EQ(stock("Hint"), "You have 1");
+  // A purchase closes the shop; it shows the new stock when it opens again.
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(2));
+  world.h().StepFrames(2);
+  world.h().Press("MenuPanel/Card/Shop");
+  world.h().StepFrames(1);
+  EXPECT_EQ(stock("Hint"), "You have 21");
 }
 
 TEST(PurchaserScene, AFailureGrantsNothingAndLeavesTheShopOpen) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "app/sandbox_launcher.h"
 #include "app/scene_registry.h"
 #include "app/service_polls.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/settings.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
 #include "support/game_harness.h"
@@ -24,11 +26,29 @@ class ShopWorld {
   static constexpr const char* kMenuShop = "MenuPanel/Shop";
   static constexpr const char* kDeposit = "DontDestroyOnLoad/DepositInfoUI";
 
-  explicit ShopWorld(const std::string& dataDir = {}) {
+  // An address nothing answers on: a build with a shop server, for tests that talk to none.
+  static constexpr const char* kNoAnswerRoot = "http://127.0.0.1:9";
+  using Configure = std::function<void(Settings&)>;
+  static Configure WithServer() {
+    return [](Settings& settings) { settings.Set(FunctionDefine::kServerRootKey, kNoAnswerRoot); };
+  }
+  // The settings --sandbox makes for the sandbox (the launcher's own); payCenter false: the
+  // player's settings chose the game-server road.
+  static Configure AtSandbox(const SandboxProcess& sandbox, bool payCenter) {
+    return [&sandbox, payCenter](Settings& settings) {
+      if (!payCenter) settings.Set(FunctionDefine::kIsPayCenterKey, false);
+      const SandboxProcess::Keys& k = sandbox.GetKeys();
+      SandboxLauncher::Configure(settings, sandbox.Root(), {k.appKey, k.appSecret, k.authKey, k.encryptKey});
+    };
+  }
+
+  // configure empty: a build without a shop server.
+  explicit ShopWorld(const std::string& dataDir = {}, const Configure& configure = WithServer()) {
     if (dataDir.empty()) ownData_ = std::make_unique<TempFolder>();
     GameHarness::Options options;
     options.scenes = true;
     options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
+    options.configure = configure;
     harness_ = std::make_unique<GameHarness>(options);
     polls_ = std::make_unique<ServicePolls>(harness_->engine());
     harness_->StepFrames(4);
@@ -52,16 +72,6 @@ class ShopWorld {
   void BuyFromMenu(int index) {
     harness_->Press("MenuPanel/Card/Shop");
     harness_->Press(std::string(kMenuShop) + "/Card/Content/Pack" + std::to_string(index));
-  }
-  // The charge hub at the sandbox, on the payment-center road or the game-server road.
-  static void PointAt(const SandboxProcess& sandbox, bool payCenter) {
-    FunctionDefine& hub = *FunctionDefine::Instance;
-    hub.payCenterUrl = sandbox.Root();
-    hub.payCenterAppKey = sandbox.AppKey();
-    hub.payCenterAppSecret = sandbox.AppSecret();
-    hub.authKey = sandbox.AuthKey();
-    hub.messageEncryptKey = sandbox.EncryptKey();
-    hub.isPayCenter = payCenter;
   }
   // Frames (with a little real time each, for the servers and the browser) until `done`;
   // false when it did not happen within `seconds` of real time.

@@ -6,9 +6,17 @@
 
 #include "engine/core/tween_runner.h"
 #include "engine/services/web_view.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/label.h"
+#include "engine/ui/scene.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/view.h"
 #include "payment/notice_input_field.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_world.h"
+#include "payment/waitting_ui.h"
 
 namespace qm::test {
 namespace {
@@ -17,6 +25,10 @@ constexpr const char* kComplete = "4242424242424242";
 constexpr const char* kBrowser = "4000000000000077";
 constexpr const char* kWaitForm = "4000000000000101";
 constexpr const char* kDeclined = "4000000000009995";
+constexpr const char* kNotice = "DontDestroyOnLoad/PaymentNotice";
+
+// Where the pointer is over the middle of `v`, in window pixels.
+Vec2 CentreOf(Scene& scene, const View& v) { return scene.RootToScreen(v.ToRoot().Apply((v.RectMin() + v.RectMax()) * 0.5f)); }
 
 // Card data never reaches the log.
 void ExpectNoCardDataLogged(const PaymentWorld& w, const std::string& number) {
@@ -114,6 +126,9 @@ TEST(CreditCardUI, ADeclinedCardIsQueriedAndFailsWithTheFormOpen) {
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_EQ(w.LogLinesWith("ConfirmResult: status=2"), 1);
   ExpectNoCardDataLogged(w, kDeclined);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Declined);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
 }
 
 TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
@@ -126,33 +141,163 @@ TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_EQ(w.LogLinesWith("client/orders/query"), 0);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::WaitForm);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
 }
 
-TEST(CreditCardUI, ABrowserStepIsQueriedOnceWhenTheAppComesBack) {
+// A slow confirmation: the overlay says what it waits for and, after 10 s, offers to stop
+// waiting; stopping keeps the order, whose answer still grants the pack.
+TEST(CreditCardUI, ASlowConfirmationCanBeLeftAndStillGrants) {
+  PaymentWorld w;
+  // Slow enough to outlast the frames stepped below, however slow this machine.
+  w.sandbox.Fault({.fault = "slow", .seconds = 15, .path = "/api/v1/client/orders/query", .count = 1});
+  w.PayWith(kComplete);
+  const std::string cell = std::string(PaymentWorld::kCard) + "/Waitting_CreditCardUI";
+  ASSERT_TRUE(w.shop.StepUntil([&] { return w.LogLinesWith("GET api=client/orders/query") == 1; }));
+  w.shop.h().StepFrames(1);
+  ASSERT_TRUE(w.Shown(cell)) << w.DumpLog();
+  const View& overlay = *w.shop.root().Find(cell);
+  EXPECT_EQ(overlay.Find("Content/Text")->GetComponent<Label>()->text(), "Checking your payment…");
+  EXPECT_FALSE(w.Shown(cell + "/Content/Stop"));
+  w.shop.h().StepSeconds(WaittingUI::kOfferStopSeconds + 0.5);
+  ASSERT_TRUE(w.Shown(cell + "/Content/Stop"));
+  EXPECT_EQ(overlay.Find("Content/Stop/Text")->GetComponent<Label>()->text(), "Stop waiting");
+  EXPECT_TRUE(w.Shown(cell + "/Content/Hint"));
+  ASSERT_TRUE(w.shop.h().Press(cell + "/Content/Stop"));
+  EXPECT_FALSE(w.Shown(cell));
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
+  EXPECT_TRUE(w.paid.empty());
+  ASSERT_TRUE(w.Settled());
+  EXPECT_EQ(w.paid.size(), 1u);
+  EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
+  EXPECT_TRUE(OrderJournal::Entries().empty());
+}
+
+// Open at the top with the number taking the keyboard; Tab and Shift+Tab walk the fields and
+// bring each into view; the wheel scrolls from anywhere over the card, the title too.
+TEST(CreditCardUI, TheFormIsReadyForTheNumberAndTheKeyboardAndWheelMoveThroughIt) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  Scene& scene = w.shop.h().scene();
+  EXPECT_FLOAT_EQ(form.scrollRect->verticalNormalizedPosition(), 1);
+  EXPECT_TRUE(form.if_cardnumber->inputField->isFocused());
+  EXPECT_EQ(form.text_amount->text(), "Pay $5 for 20 Remove Tips");
+  const NoticeInputField* order[] = {form.if_carddate.get(), form.if_cardcvc.get(), form.if_firstname.get(),
+                                     form.if_lastname.get(), form.if_email.get()};
+  // Tab goes through the form in reading order (the CVC help button has its stop too).
+  const auto tabTo = [&](Key key, const NoticeInputField* field) {
+    for (int i = 0; i < 3 && !field->inputField->isFocused(); ++i) {
+      scene.KeyInput(key);
+      w.shop.h().StepFrames(1);
+    }
+    return field->inputField->isFocused();
+  };
+  for (const NoticeInputField* next : order) {
+    ASSERT_TRUE(tabTo(Key::Tab, next));
+    // All of the focused box is inside the viewport.
+    const View& viewport = form.scrollRect->Viewport();
+    const Vec2 top = viewport.ToRoot().Apply(viewport.RectMax());
+    const Vec2 bottom = viewport.ToRoot().Apply(viewport.RectMin());
+    const Vec2 boxTop = next->gameObject->ToRoot().Apply(next->gameObject->RectMax());
+    const Vec2 boxBottom = next->gameObject->ToRoot().Apply(next->gameObject->RectMin());
+    EXPECT_LE(boxTop.y, top.y + 0.5f);
+    EXPECT_GE(boxBottom.y, bottom.y - 0.5f);
+  }
+  EXPECT_LT(form.scrollRect->verticalNormalizedPosition(), 0.5f);
+  EXPECT_TRUE(tabTo(Key::BackTab, form.if_lastname.get()));
+  EXPECT_TRUE(tabTo(Key::BackTab, form.if_firstname.get()));
+  EXPECT_TRUE(tabTo(Key::BackTab, form.if_cardcvc.get()));
+  // The wheel over the title, outside the fields' viewport.
+  const View& title = *w.shop.root().Find(std::string(PaymentWorld::kCard) + "/No_Main/Title");
+  const float before = form.scrollRect->verticalNormalizedPosition();
+  scene.PointerWheel(CentreOf(scene, title), {0, 3});
+  w.shop.h().StepFrames(1);
+  EXPECT_GT(form.scrollRect->verticalNormalizedPosition(), before);
+}
+
+// What a field cannot take is refused in sight; a month stays 01 to 12 through any edit.
+TEST(CreditCardUI, RefusedInputIsToldAndTheMonthStaysAMonth) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  Scene& scene = w.shop.h().scene();
+  w.TypeInto("InputField_Email", "jürgen@mail.de");
+  w.shop.h().StepFrames(1);
+  EXPECT_EQ(form.if_email->Value(), "jrgen@mail.de");
+  const Label& emailNotice =
+      *w.shop.root().Find(std::string(PaymentWorld::kFields) + "InputField_Email/Notice/Text")->GetComponent<Label>();
+  EXPECT_EQ(emailNotice.text(), "\"ü\" cannot be used here");
+  EXPECT_FALSE(form.if_email->CheckEmail(true));
+  // Corrected: the refusal goes.
+  scene.KeyInput(Key::End);
+  scene.KeyInput(Key::Backspace);
+  w.TypeInto("InputField_Email", "e");
+  w.shop.h().StepFrames(1);
+  EXPECT_TRUE(form.if_email->refused().empty());
+  EXPECT_TRUE(form.if_email->CheckEmail(true));
+
+  // Expiry: a digit typed in the middle that would make month 19 is undone and told.
+  w.TypeInto("InputField_Date", "1230");
+  ASSERT_EQ(form.if_carddate->Value(), "12/30");
+  scene.KeyInput(Key::Home);
+  scene.KeyInput(Key::Right);
+  w.shop.h().TypeText("9");
+  EXPECT_EQ(form.if_carddate->Value(), "12/30");
+  EXPECT_EQ(form.if_carddate->refused(), NoticeInputField::kMonthMessage);
+  EXPECT_FALSE(form.if_carddate->CheckDateLen7(true));
+  // Deleting the month's first digit leaves no month: the check says so.
+  scene.KeyInput(Key::Home);
+  scene.KeyInput(Key::Delete);
+  w.shop.h().StepFrames(1);
+  EXPECT_FALSE(form.if_carddate->CheckDateLen7(true));
+  // Emptied and typed again in one go, as a paste.
+  scene.KeyInput(Key::End);
+  for (int i = 0; i < 8; ++i) scene.KeyInput(Key::Backspace);
+  ASSERT_EQ(form.if_carddate->Value(), "");
+  w.shop.h().TypeText("0130");
+  EXPECT_EQ(form.if_carddate->Value(), "01/30");
+  EXPECT_TRUE(form.if_carddate->CheckDateLen7(true));
+}
+
+// The browser road: a return before paying tells the player and keeps the order; the return
+// after paying grants it, once.
+TEST(CreditCardUI, ABrowserOrderIsAskedAboutOnEveryReturnUntilItIsPaid) {
   PaymentWorld w;
   w.PayWith(kBrowser);
   ASSERT_TRUE(w.shop.StepUntil([&] { return CreditCardUI::IsBrowserMode; }));
   ASSERT_EQ(w.links.opened().size(), 1u);
   const std::string page = w.links.opened()[0];
   EXPECT_TRUE(WebView::IsWebUrl(page));
+  ASSERT_EQ(OrderJournal::Entries().size(), 1u);
+  // Back before paying: not paid yet, said so, and still open.
   w.shop.h().Background();
-  // The player pays in the browser.
+  w.shop.h().Foreground();
+  ASSERT_TRUE(w.shop.StepUntil([&] { return w.LogLinesWith("status=1: not final yet") == 1; })) << w.DumpLog();
+  EXPECT_TRUE(CreditCardUI::IsBrowserMode);
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NotPaidInTime);
+  EXPECT_TRUE(w.paid.empty());
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
+  // The player pays in the browser and comes back.
+  w.shop.h().Background();
   httplib::Client client(w.sandbox.Root());
-  const std::string path = page.substr(w.sandbox.Root().size());
-  const auto paid = client.Post(path + "/pay");
+  const auto paid = client.Post(page.substr(w.sandbox.Root().size()) + "/pay");
   ASSERT_TRUE(paid);
   EXPECT_EQ(paid->status, 303);
   w.shop.h().Foreground();
-  EXPECT_FALSE(CreditCardUI::IsBrowserMode);
   ASSERT_TRUE(w.Settled());
-  // A second return asks nothing more.
+  EXPECT_FALSE(CreditCardUI::IsBrowserMode);
+  // A later return asks nothing more.
   w.shop.h().Background();
   w.shop.h().Foreground();
   w.shop.StepRealSeconds(0.5);
   EXPECT_EQ(w.paid.size(), 1u);
   EXPECT_TRUE(w.failed.empty());
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
-  EXPECT_EQ(w.LogLinesWith("GET /api/v1/client/orders/query"), 1);
+  EXPECT_EQ(w.LogLinesWith("GET /api/v1/client/orders/query"), 2);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
   EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
 }
 
@@ -178,6 +323,10 @@ TEST(CreditCardUI, AnOrderQueryCutOnEveryAttemptEndsQuietlyWithTheFormOpen) {
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
   EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
   EXPECT_FALSE(w.Shown("DontDestroyOnLoad/WaittingUI/Waitting_CreditCardUI"));
+  // The player is told, and the order stays in the journal for the next start.
+  ASSERT_TRUE(w.Shown(kNotice));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Unreachable);
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "net/paycenter/launch_credit_card_response.h"
 #include "net/paycenter/pay_center_response.h"
 #include "payment/credit_card_ui.h"
+#include "payment/order_journal.h"
 #include "payment/pay_web_view_canvas.h"
 #include "screens/support_mail.h"
 #include "state/reward_scriptable_object.h"
@@ -73,9 +74,8 @@ int CountOf(const std::string& text, const std::string& what) {
 // The sandbox's log in a file of its own, the world pointed at it.
 struct SandboxShop {
   explicit SandboxShop(bool payCenter)
-      : sandbox(SandboxProcess::GenerateKeys(), (logDir.path() / "sandbox.log").string()) {
-    ShopWorld::PointAt(sandbox, payCenter);
-  }
+      : sandbox(SandboxProcess::GenerateKeys(), (logDir.path() / "sandbox.log").string()),
+        world({}, ShopWorld::AtSandbox(sandbox, payCenter)) {}
   std::string Log() const { return ReadFile((logDir.path() / "sandbox.log").string()); }
   bool PageShown() {
     return world.Shown("DontDestroyOnLoad/PayWebViewCanvas") && PayWebViewCanvas::Instance->webView &&
@@ -104,8 +104,8 @@ struct SandboxShop {
   }
 
   TempFolder logDir;
-  ShopWorld world;
   SandboxProcess sandbox;
+  ShopWorld world;
 };
 
 TEST(DepositInfoUI, ThePriceShowsThroughTheCashFormatter) {
@@ -231,6 +231,9 @@ TEST_P(ConfirmPayC, AnOrderQueryRaisesTheEventOfTheOrdersState) {
   for (const auto& [key, value] : fields) launch->AddParam(key, std::string(value));
   PayCenterRequest::Post(std::move(launch));
   ASSERT_TRUE(shop.world.StepUntil([&] { return !orderNo.empty(); })) << shop.Log();
+  // Open in the journal, as a launch through the screens leaves it: only open orders are granted.
+  ASSERT_TRUE(OrderJournal::Open(
+      {orderNo, "test-order", OrderJournal::kRoadPayCenter, "paypal", DepositInfoUI::Instance->commodity, 0}));
   DepositInfoUI::Instance->ConfirmCommitPaypalCharge_PayC(orderNo);
   ASSERT_TRUE(shop.world.StepUntil([&] { return events.succeeded + events.failed > 0; })) << shop.Log();
   EXPECT_EQ(events.succeeded, GetParam().second ? 1 : 0);

@@ -156,7 +156,7 @@ TEST(NoticeInputField, ExpiryDatesGetTheirSlash) {
   } cases[] = {
       {"5", "05/"},      {"1", "1"},          {"13", "1"},   {"12", "12/"},  {"1225", "12/25"},
       {"0725", "07/25"}, {"122030", "12/2030"}, {"/", ""},   {"0/", "0"},    {"1/", "01/"},
-      {"00", "00/"},     {"0", "0"},
+      {"00", "0"},       {"0", "0"},          {"1230", "12/30"},
   };
   for (const auto& c : cases) {
     FieldWorld world;
@@ -193,6 +193,9 @@ TEST(NoticeInputField, ChecksTellWhatIsWrong) {
        NoticeInputField::kCardNumberMessage},
       {NIFType::CardNumber, &NoticeInputField::CheckCardNumber, "4222222222222", false,
        NoticeInputField::kCardNumberMessage},
+      {NIFType::CardNumber, &NoticeInputField::CheckCardNumber, "4242 4242 4242 4242 4242 ", false,
+       NoticeInputField::kCardNumberLengthMessage},
+      {NIFType::CardNumber, &NoticeInputField::CheckCardNumber, "4242 4242 4242 4242 428", true, ""},
       {NIFType::CVC, &NoticeInputField::CheckCVC, "12", false, NoticeInputField::kCVCMessage},
       {NIFType::CVC, &NoticeInputField::CheckCVC, "123", true, ""},
       {NIFType::EnName, &NoticeInputField::CheckFirstName, "", false, NoticeInputField::kFirstNameMessage},
@@ -237,7 +240,13 @@ TEST(NoticeInputField, ExpiryYearsAreCheckedAgainstTheCalendar) {
       {"12/30", ""},
       {"12/2030", ""},
       {"12/99", ""},
-      {"00/30", ""},
+      {"00/30", NoticeInputField::kMonthMessage},
+      {"92/30", NoticeInputField::kMonthMessage},
+      {"13/30", NoticeInputField::kMonthMessage},
+      {"5/30", NoticeInputField::kMonthMessage},
+      {"06/26", NoticeInputField::kExpiredMessage},
+      {"07/26", ""},
+      {"07/2026", ""},
       {"12/26", ""},
       {"12/25", NoticeInputField::kYearMessage},
       {"12/2100", NoticeInputField::kYearMessage},
@@ -250,7 +259,8 @@ TEST(NoticeInputField, ExpiryYearsAreCheckedAgainstTheCalendar) {
     FieldWorld world;
     NoticeInputField& field = world.Make(NIFType::CreditDate);
     field.ValueNoNotify(c.value);
-    EXPECT_EQ(field.CheckDateLen7(true, 2026), c.message.empty()) << c.value;
+    // In July 2026.
+    EXPECT_EQ(field.CheckDateLen7(true, 2026, 7), c.message.empty()) << c.value;
     EXPECT_EQ(world.text->text(), c.message) << c.value;
   }
 }

@@ -8,6 +8,8 @@
 #include "engine/services/settings.h"
 #include "engine/services/web_view.h"
 #include "engine/ui/input_field.h"
+#include "payment/order_journal.h"
+#include "payment/payment_notice.h"
 #include "payment/payment_world.h"
 
 namespace qm::test {
@@ -43,8 +45,10 @@ void ExpectPageGone(PaymentWorld& w) {
   EXPECT_EQ(Page().buyStatus, 3);
 }
 
-TEST(PayWebViewCanvas, TheCardPageIsFilledByTheOrdersScriptAndPaidOnce) {
-  PaymentWorld w;
+// A card order is the payment center's whichever road PayPal takes: with either choice of the
+// player's settings it is committed there and granted once.
+void PayTheCardPage(bool payCenter) {
+  PaymentWorld w(payCenter);
   w.PayWith(kWebviewCard);
   ASSERT_TRUE(w.shop.StepUntil([&] { return PageOpen(w); }));
   EXPECT_FALSE(Page().webView->IsDeveloperMode());
@@ -71,6 +75,14 @@ TEST(PayWebViewCanvas, TheCardPageIsFilledByTheOrdersScriptAndPaidOnce) {
   ExpectPageGone(w);
   EXPECT_EQ(w.LogLinesWith("GET /api/v1/client/orders/query"), 1);
   EXPECT_EQ(w.LogLinesWith(kWebviewCard), 0);
+  EXPECT_EQ(w.LogLinesWith("charge/webview/commit"), 0);
+  EXPECT_TRUE(OrderJournal::Entries().empty());
+}
+
+TEST(PayWebViewCanvas, TheCardPageIsFilledByTheOrdersScriptAndPaidOnce) {
+  PayTheCardPage(true);
+  if (HasFatalFailure()) return;
+  PayTheCardPage(false);
 }
 
 TEST(PayWebViewCanvas, ClosingTheGameServerPageEarlyCommitsAndFailsWithTheDepositScreenOpen) {
@@ -95,6 +107,10 @@ TEST(PayWebViewCanvas, ClosingTheGameServerPageEarlyCommitsAndFailsWithTheDeposi
   EXPECT_EQ(w.LogLinesWith("http: POST /api/charge/webview/commit"), 1);
   EXPECT_TRUE(w.Shown(ShopWorld::kDeposit));
   ExpectPageGone(w);
+  // Told on screen; the order (not final) stays in the journal.
+  ASSERT_TRUE(w.Shown("DontDestroyOnLoad/PaymentNotice"));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::ClosedEarly);
+  EXPECT_EQ(OrderJournal::Entries().size(), 1u);
 }
 
 TEST(PayWebViewCanvas, APaidPaypalPageOnThePaymentCenterClosesTheDepositScreen) {

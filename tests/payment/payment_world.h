@@ -33,9 +33,7 @@ class PaymentWorld {
   static constexpr const char* kOnPaypal = "DontDestroyOnLoad/DepositInfoUI/No_Main/Info/Channels/paypal";
   static constexpr int kPack = 1;
 
-  explicit PaymentWorld(bool payCenter = true) {
-    Log::Clear();
-    ShopWorld::PointAt(sandbox, payCenter);
+  explicit PaymentWorld(bool payCenter = true) : shop({}, ShopWorld::AtSandbox(sandbox, payCenter)) {
     FunctionDefine& hub = *FunctionDefine::Instance;
     hub.chargeSuccessCallBackParams1.Add(this, [this](const Commodity& c) { paid.push_back(c); });
     hub.chargeFailCallBackParams1.Add(this, [this](const Commodity& c) { failed.push_back(c); });
@@ -105,16 +103,16 @@ class PaymentWorld {
     for (const std::string& line : Log::Recent()) n += line.find(text) != std::string::npos ? 1 : 0;
     return n;
   }
-  // Lines holding `digits` as a number of its own, not inside a longer one (an order id or a
-  // time stamp may contain any three digits).
+  // Lines holding `digits` as a number of its own, not inside a longer word (an order id, a
+  // time stamp or a hex signature may contain any three digits).
   int LogLinesWithNumber(const std::string& digits) const {
     int n = 0;
     for (const std::string& line : Log::Recent()) {
       for (size_t at = line.find(digits); at != std::string::npos; at = line.find(digits, at + 1)) {
-        const bool digitBefore = at > 0 && std::isdigit(static_cast<unsigned char>(line[at - 1]));
+        const bool wordBefore = at > 0 && std::isalnum(static_cast<unsigned char>(line[at - 1]));
         const size_t end = at + digits.size();
-        const bool digitAfter = end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]));
-        if (!digitBefore && !digitAfter) {
+        const bool wordAfter = end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]));
+        if (!wordBefore && !wordAfter) {
           ++n;
           break;
         }
@@ -123,6 +121,10 @@ class PaymentWorld {
     return n;
   }
 
+  // First: the log of this world only.
+  struct LogCleared {
+    LogCleared() { Log::Clear(); }
+  } cleared;
   RecordingOpenUrl links;
   SandboxProcess sandbox;
   ShopWorld shop;

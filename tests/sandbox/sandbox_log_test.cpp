@@ -45,8 +45,8 @@ TEST(SandboxLogging, TheLogHoldsNoKeyAndNoCardData) {
                                   .Post();
       if (reply.Data().is_object() && !reply.Data()["helpers"].empty()) {
         const std::string content = reply.Data()["helpers"][0]["content"];
-        const std::string script = TestCrypto::AesCbc(false, keys.appSecret, content.substr(0, 16),
-                                                      TestCrypto::Unbase64(content.substr(17)));
+        const std::string script = TestCrypto::Unbase64(TestCrypto::AesCbc(
+            false, keys.appSecret, content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
         code = script.substr(script.rfind("value=\"") + 7, 6);
         httplib::Client client("127.0.0.1", sandbox.Port());
         const std::string page = reply.Data()["url"].get<std::string>().substr(sandbox.Root().size());

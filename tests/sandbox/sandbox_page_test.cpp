@@ -95,13 +95,13 @@ TEST_F(SandboxPage, HelperScriptFillsTheCardFormWithTheRightCode) {
   const auto& helper = launch.Data()["helpers"][0];
   EXPECT_NE((sandbox.Root() + page).find(helper["sub_string"].get<std::string>()), std::string::npos);
 
-  // content = IV text "#" Base64(AES-CBC under the app secret).
+  // content = IV text "#" Base64(AES-CBC under the app secret) of Base64 of the script.
   const std::string content = helper["content"];
   const size_t mark = content.find('#');
   ASSERT_EQ(mark, 16u);
   ASSERT_EQ(content.find('#', mark + 1), std::string::npos);
-  const std::string script = TestCrypto::AesCbc(false, sandbox.AppSecret(), content.substr(0, 16),
-                                                TestCrypto::Unbase64(content.substr(17)));
+  const std::string script = TestCrypto::Unbase64(TestCrypto::AesCbc(
+      false, sandbox.AppSecret(), content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
   EXPECT_EQ(script.rfind("function all(){", 0), 0u) << script;
 
   const std::regex fill(R"re(f\.elements\["([a-z_]+)"\]\.value="([^"]*)")re");

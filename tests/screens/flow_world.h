@@ -10,7 +10,9 @@
 #include "board/game.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/settings.h"
 #include "engine/ui/view.h"
+#include "monetize/function_define.h"
 #include "screens/game_panel.h"
 #include "screens/sound/audio_system.h"
 #include "screens/ui_manager.h"
@@ -90,6 +92,8 @@ class FlowWorld {
   static GameHarness::Options HarnessOptions(const Options& o) {
     GameHarness::Options options;
     options.scenes = true;
+    // A build with a shop server (one nothing answers on: these worlds talk to none).
+    options.configure = [](Settings& settings) { settings.Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9"); };
     options.guideStep = o.guideStep;
     options.tips = o.tips;
     options.width = o.width;

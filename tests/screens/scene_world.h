@@ -8,6 +8,8 @@
 #include "app/scene_registry.h"
 #include "engine/sdl/audio_output.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/settings.h"
+#include "monetize/function_define.h"
 #include "screens/init_script.h"
 #include "screens/sound/audio_system.h"
 #include "screens/ui_manager.h"
@@ -27,6 +29,16 @@ class SceneWorld {
     GameHarness::Options options;
     options.buildGame = false;
     options.dataDir = dataDir.empty() ? ownData_->path().string() : dataDir;
+    // A build with a shop server (one nothing answers on: these worlds talk to none), its files in
+    // the data folder; a test's own settings are kept.
+    Settings* settings = Settings::Main();
+    if (!settings) {
+      settings_ = std::make_unique<Settings>();
+      settings = settings_.get();
+      settings->Set(Settings::kDataDirKey, options.dataDir);
+    }
+    if (!settings->Has(FunctionDefine::kServerRootKey))
+      settings->Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9");
     harness_ = std::make_unique<GameHarness>(options);
     registry_ = std::make_unique<SceneRegistry>(harness_->engine());
     scenes_ = std::make_unique<GameScenes>(*registry_, GameSession::Options{});
@@ -67,6 +79,7 @@ class SceneWorld {
   std::unique_ptr<TempFolder> ownData_;
   // Silent sound: the clips load and every effect gets its player, without a device.
   std::unique_ptr<AudioOutput> audio_ = std::make_unique<AudioOutput>(false);
+  std::unique_ptr<Settings> settings_;
   std::unique_ptr<GameHarness> harness_;
   std::unique_ptr<SceneRegistry> registry_;
   std::unique_ptr<GameScenes> scenes_;

@@ -46,6 +46,7 @@ GameHarness::GameHarness(const Options& options) {
     if (options.dataDir.empty() && !ownDataDir_) ownDataDir_ = std::make_unique<TempFolder>();
     settings_ = std::make_unique<Settings>();
     settings_->Set(Settings::kDataDirKey, options.dataDir.empty() ? ownDataDir_->path().string() : options.dataDir);
+    if (options.configure) options.configure(*settings_);
     InitScript::Reset();
     UIManager::SetSeedSequence(options.seed);
     capture_ = std::make_unique<EngineScreenCapture>(*engine_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ class GameHarness {
     bool scenes = false;
     // With scenes: the stock of each tip at start, as --tips.
     std::optional<int32_t> tips;
+    // With scenes: the deployment settings before anything reads them (as a settings file or
+    // --sandbox would make them).
+    std::function<void(Settings&)> configure;
   };
 
   GameHarness();

@@ -14,6 +14,15 @@ Order OrderBook::Open(Order draft, std::string_view idPrefix) {
   return draft;
 }
 
+std::optional<Order> OrderBook::FindByAppOrderId(const std::string& appOrderId) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::optional<Order> found;
+  for (const auto& [id, order] : orders_) {
+    if (order.appOrderId == appOrderId && (!found || order.createdAt >= found->createdAt)) found = order;
+  }
+  return found;
+}
+
 std::optional<Order> OrderBook::Find(const std::string& id) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = orders_.find(id);

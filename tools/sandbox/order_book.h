@@ -18,6 +18,8 @@ class OrderBook {
   // Files the draft under a new unguessable id (prefix + 16 hex digits) and returns it as stored.
   Order Open(Order draft, std::string_view idPrefix);
   std::optional<Order> Find(const std::string& id) const;
+  // The order made last for the app's own order id.
+  std::optional<Order> FindByAppOrderId(const std::string& appOrderId) const;
   // Ends an order that is still being paid, in the given state.
   Outcome Finish(const std::string& id, QueryOrderState to, int64_t now);
 

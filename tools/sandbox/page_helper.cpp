@@ -25,7 +25,8 @@ std::string PageHelper::Script(const Order& order) {
 
 std::optional<nlohmann::ordered_json> PageHelper::Entry(const Order& order, std::string_view appSecret) {
   const std::string iv = SecureRandom::Alnum(16);
-  const std::optional<std::string> cipher = AesCbc::Encrypt(appSecret, iv, Script(order));
+  // The page decodes the deciphered text from Base64 before it runs it.
+  const std::optional<std::string> cipher = AesCbc::Encrypt(appSecret, iv, Base64::Encode(Script(order)));
   if (!cipher) {
     return std::nullopt;
   }

@@ -208,14 +208,17 @@ void PayCenterApi::LaunchCreditCard(const httplib::Request& req, httplib::Respon
 void PayCenterApi::QueryOrder(const httplib::Request& req, httplib::Response& res) {
   std::optional<WireParams> params = Admit(req, res);
   if (!params) return;
-  const std::string* orderNo = Require(*params, "order_no", res);
-  if (orderNo == nullptr) return;
+  // An app whose launch answer never arrived asks by its own order id, with an empty order_no.
+  const std::string* orderNo = params->Find("order_no");
+  const std::string* appOrderId = params->Find("app_order_id");
+  const bool byAppOrder = (orderNo == nullptr || orderNo->empty()) && appOrderId != nullptr && !appOrderId->empty();
+  if (!byAppOrder && Require(*params, "order_no", res) == nullptr) return;
   const std::string* payStatus = params->Find("pay_status");
   if (payStatus != nullptr && !NumberText::ToInt32(*payStatus)) {
     PayCenterReply::Error(res, PayCenterReply::MISSING_PARAMETER, "pay_status must be a whole number");
     return;
   }
-  const std::optional<Order> order = orders_.Find(*orderNo);
+  const std::optional<Order> order = byAppOrder ? orders_.FindByAppOrderId(*appOrderId) : orders_.Find(*orderNo);
   if (!order) {
     PayCenterReply::Error(res, PayCenterReply::UNKNOWN_ORDER, "unknown order");
     return;

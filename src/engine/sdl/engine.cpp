@@ -7,7 +7,10 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_clipboard.h"
+#include "engine/sdl/sdl_host_window.h"
 #include "engine/sdl/window_icon.h"
+#include "engine/services/clipboard.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -38,6 +41,9 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     engine->placement_ = std::make_unique<WindowPlacement>(window, place);
   }
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
+  if (SDL_Window* window = engine->renderer_->target().window()) engine->host_ = std::make_unique<SdlHostWindow>(window);
+  // The program's clipboard (copy, and Ctrl+V / Shift+Insert into a field), unless one is there.
+  if (!Clipboard::Main()) engine->clipboard_ = std::make_unique<SdlClipboard>();
   int w = options.width;
   int h = options.height;
   engine->renderer_->target().WindowPixelSize(w, h);
@@ -193,8 +199,19 @@ void Engine::Handle(const SDL_Event& e) {
   }
 }
 
+void Engine::Paste() {
+  const Clipboard* clipboard = Clipboard::Main();
+  if (!clipboard) return;
+  const std::string text = clipboard->GetText();
+  if (!text.empty()) scene_.TextInput(text);
+}
+
 void Engine::HandleKey(const SDL_KeyboardEvent& key) {
   const bool repeat = key.repeat != 0;
+  if (key.keysym.sym == SDLK_v && (key.keysym.mod & KMOD_CTRL) != 0) {
+    Paste();
+    return;
+  }
   // Editing keys and moves repeat while held, as in any text field; presses do not.
   const auto once = [&](Key k) {
     if (!repeat) scene_.KeyInput(k);
@@ -209,6 +226,10 @@ void Engine::HandleKey(const SDL_KeyboardEvent& key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: once(Key::Enter); break;
     case SDLK_TAB: scene_.KeyInput((key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
+    // Paste: the clipboard's text goes in as if typed, through each field's filter.
+    case SDLK_INSERT:
+      if ((key.keysym.mod & KMOD_SHIFT) != 0) Paste();
+      break;
     case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
     case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
     case SDLK_UP: scene_.KeyInput(Key::Up); break;

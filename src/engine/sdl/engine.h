@@ -20,6 +20,9 @@
 
 namespace qm {
 
+class Clipboard;
+class HostWindow;
+
 // The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
 // runs each frame in this order: input (window events, then scripted input) -> clock ->
 // pending starts -> per-frame steps in scene order -> routines and delayed calls -> tweens ->
@@ -92,6 +95,8 @@ class Engine {
   void ReadInput();
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
+  // The clipboard's text into the focused field, as typed.
+  void Paste();
   void FlushShown();
   void RunCaptures();
   // Nothing changed in the last frame and nothing needs the next one soon.
@@ -103,6 +108,8 @@ class Engine {
   Options options_;
   std::unique_ptr<SdlLibrary> sdl_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
+  std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<WindowPlacement> placement_;  // a window's, not offscreen
   // The world: destroyed scene first, so behaviours going away still find their scheduler.
   Scheduler scheduler_;

@@ -19,6 +19,8 @@
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 
+extern char** environ;
+
 namespace qm {
 namespace {
 
@@ -36,7 +38,8 @@ bool IsProgram(const std::string& path) {
 constexpr int kLiftAbove = 10;
 
 // The child, between fork and exec: only async-signal-safe calls. Never returns.
-[[noreturn]] void RunChild(pid_t parent, int devNull, int pipe, int status, char* const* argv, int maxFd) {
+[[noreturn]] void RunChild(pid_t parent, int devNull, int pipe, int status, char* const* argv, char* const* envp,
+                           int maxFd) {
   auto fail = [status]() {
     const int e = errno;
     ssize_t ignored = write(status, &e, sizeof e);
@@ -65,7 +68,7 @@ constexpr int kLiftAbove = 10;
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execv(argv[0], argv);
+  execve(argv[0], argv, envp);
   fail();
   _exit(127);
 }
@@ -109,6 +112,10 @@ std::string MakeProfileDir(std::string& error) {
   }
   return templ;
 }
+
+// "/.org.chromium.Chromium.XXXXXX/SingletonSocket", and the room of a socket path.
+constexpr size_t kSocketPathInTemp = 47;
+constexpr size_t kMaxSocketPath = 108;
 
 void CloseAll(std::initializer_list<int> fds) {
   for (int fd : fds)
@@ -180,6 +187,19 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The browser's own temporary files go inside the profile, so they go with it; but its
+  // singleton socket lives there too, and a socket path has at most 107 bytes.
+  const std::string temp = profile + "/t";
+  std::error_code tempError;
+  if (temp.size() + kSocketPathInTemp < kMaxSocketPath) std::filesystem::create_directory(temp, tempError);
+  else tempError = std::make_error_code(std::errc::filename_too_long);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);
+  if (!tempError) environment.push_back("TMPDIR=" + temp);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   int sockets[2] = {-1, -1};
   int status[2] = {-1, -1};
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -194,7 +214,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   const int maxFd = openMax > 0 && openMax < 65536 ? static_cast<int>(openMax) : 65536;
   const pid_t parent = getpid();
   const pid_t pid = fork();
-  if (pid == 0) RunChild(parent, devNull, sockets[1], status[1], argv.data(), maxFd);
+  if (pid == 0) RunChild(parent, devNull, sockets[1], status[1], argv.data(), envp.data(), maxFd);
   const int forkErrno = errno;
   CloseAll({devNull, sockets[1], status[1]});
   if (pid < 0) {

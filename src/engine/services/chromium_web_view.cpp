@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/services/host_window.h"
 #include "engine/ui/scene.h"
 
 namespace qm {
@@ -217,9 +218,22 @@ void ChromiumWebView::ApplyWindow() {
   }
   BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", {{"windowState", "normal"}}}},
               LogFailure("showing the window"));
-  BrowserCall("Browser.setWindowBounds",
-              {{"windowId", *windowId_}, {"bounds", {{"width", PixelWidth()}, {"height", PixelHeight()}}}},
-              LogFailure("sizing the window"));
+  json bounds = {{"width", PixelWidth()}, {"height", PixelHeight()}};
+  // Over the game's web area: the game window's place on the desktop plus the area's offset.
+  HostWindow* host = HostWindow::Main();
+  const Scene* scene = Scene::Main();
+  if (host && scene) {
+    const Vec2 layout = scene->LayoutSize();
+    const Vec2 topLeft = host->DesktopOf(scene->RootToScreen({frame_.x - layout.x / 2, layout.y / 2 - frame_.y}));
+    const float points = host->PointsPerPixel();
+    bounds = {{"left", static_cast<int>(std::lround(topLeft.x))},
+              {"top", static_cast<int>(std::lround(topLeft.y))},
+              {"width", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelWidth()) * points)))},
+              {"height", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelHeight()) * points)))}};
+  }
+  BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", bounds}}, LogFailure("placing the window"));
+  // Kept above the game while it is open; the browser's window may take a moment to appear.
+  if (host && process_ && !keptAbove_) keptAbove_ = host->KeepAbove(process_->Pid());
 }
 
 void ChromiumWebView::SetFrame(const Rect& frame) {
@@ -332,6 +346,11 @@ void ChromiumWebView::RunScript(std::string script, bool wantValue, ScriptDone d
 void ChromiumWebView::Poll() {
   if (!RunDeferred()) return;
   if (!session_) return;
+  // The browser's window shows up a little after the page: look for it now and then until it is
+  // kept above the game.
+  if (!keptAbove_ && !hidden_ && windowId_ && process_ && ++keepAbovePolls_ % kKeepAboveEvery == 0) {
+    if (HostWindow* host = HostWindow::Main()) keptAbove_ = host->KeepAbove(process_->Pid());
+  }
   const std::weak_ptr<const bool> life = Life();
   const uint64_t generation = generation_;
   std::vector<DevtoolsSession::Message> batch = session_->Poll();
@@ -427,6 +446,8 @@ std::vector<DevtoolsSession::Message> ChromiumWebView::Teardown() {
   waiting_.clear();
   session_.reset();
   process_.reset();  // kills and reaps the browser, removes its profile
+  keptAbove_ = false;
+  keepAbovePolls_ = 0;
   phase_ = Phase::Off;
   ++generation_;
   targetId_.clear();

@@ -71,6 +71,11 @@ HttpTransfer::HttpTransfer(uint64_t id, HttpCall call, size_t bodyLimit, double 
   Set(CURLOPT_HEADERDATA, static_cast<void*>(this));
   Set(CURLOPT_PREREQFUNCTION, &HttpTransfer::OnConnected);
   Set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+  // One send is one attempt: on a kept-alive connection that turns out dead libcurl would send
+  // the request again by itself, and the server would see one attempt more than the caller
+  // allows (with the same nonce). A connection of its own per request leaves none to resend on.
+  Set(CURLOPT_FRESH_CONNECT, 1L);
+  Set(CURLOPT_FORBID_REUSE, 1L);
   Set(CURLOPT_CONNECTTIMEOUT_MS, Millis(connectSeconds_));
   if (timeLimitSeconds_ > 0) Set(CURLOPT_TIMEOUT_MS, Millis(timeLimitSeconds_));
   if (get) {

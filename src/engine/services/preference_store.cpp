@@ -210,6 +210,7 @@ bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what) con
   if (!statement) return false;
   const bool done = sqlite3_step(statement) == SQLITE_DONE;
   if (!done) Report(what);
+  if (!done) writeFailed_ = true;
   sqlite3_reset(statement);
   return done;
 }
@@ -263,6 +264,23 @@ bool PreferenceStore::SetStrings(std::initializer_list<std::pair<std::string_vie
       Exec("ROLLBACK");
       return false;
     }
+  }
+  if (Exec("COMMIT")) return true;
+  Report("committing");
+  Exec("ROLLBACK");
+  return false;
+}
+
+bool PreferenceStore::InTransaction(const std::function<bool()>& body) {
+  if (!db_ || !Exec("BEGIN IMMEDIATE")) {
+    Report("starting a write");
+    return false;
+  }
+  writeFailed_ = false;
+  // A write that failed inside (a caller that does not look at its answer) fails it all.
+  if (!body() || writeFailed_) {
+    Exec("ROLLBACK");
+    return false;
   }
   if (Exec("COMMIT")) return true;
   Report("committing");

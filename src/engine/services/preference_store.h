@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ class PreferenceStore {
   bool SetInt(std::string_view name, int64_t value);
   // Sets several texts in one transaction: after a crash either all of them or none are new.
   bool SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> entries);
+  // Runs `body` as one transaction: every set and delete it makes is committed together when it
+  // returns true, and none of them when it returns false or a write fails (then false). After a
+  // crash either all of them or none are on disk. Not nested.
+  bool InTransaction(const std::function<bool()>& body);
   bool HasKey(std::string_view name) const;
   bool DeleteKey(std::string_view name);
   bool DeleteAll();
@@ -75,6 +80,7 @@ class PreferenceStore {
   sqlite3* db_ = nullptr;
   std::array<sqlite3_stmt*, kQueryCount> statements_{};
   std::string path_;
+  mutable bool writeFailed_ = false;
 };
 
 }  // namespace qm

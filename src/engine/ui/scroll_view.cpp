@@ -192,8 +192,12 @@ Vec2 ScrollView::PointerInViewport() const {
   return local;
 }
 
+bool ScrollView::Covers(const View* hit) const {
+  return Inside(hit, Viewport()) || (scrollArea && Inside(hit, *scrollArea));
+}
+
 void ScrollView::OnPointerPress(View* hit) {
-  if (!IsActive() || !content || !scene_ || !Inside(hit, Viewport())) return;
+  if (!IsActive() || !content || !scene_ || !Covers(hit)) return;
   pressing_ = true;
   dragging_ = false;
   pressPx_ = scene_->Pointer().position;
@@ -201,7 +205,7 @@ void ScrollView::OnPointerPress(View* hit) {
 }
 
 void ScrollView::OnWheel(View* hit, Vec2 notches) {
-  if (!IsActive() || !content || !Inside(hit, Viewport())) return;
+  if (!IsActive() || !content || !Covers(hit)) return;
   Vec2 delta;
   if (vertical) delta.y = -notches.y * wheelStep;
   if (horizontal) delta.x = (vertical ? -notches.x : notches.y) * wheelStep;

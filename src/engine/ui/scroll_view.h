@@ -35,6 +35,9 @@ class ScrollView : public Component {
   float decelerationRate = 0.135f;
   // Layout units per wheel notch.
   float wheelStep = 120;
+  // A larger view (a form's card) over which the wheel and a drag scroll too, not only over the
+  // viewport; null: the viewport alone.
+  View* scrollArea = nullptr;
 
   // The normalized position, whenever the content moved (by the pointer, the glide, a setter or
   // a direct write to its rect).
@@ -74,6 +77,7 @@ class ScrollView : public Component {
   };
 
   void OnPointerPress(View* hit);
+  bool Covers(const View* hit) const;
   void OnWheel(View* hit, Vec2 notches);
   Bounds ViewBounds() const;
   // The content's rect in viewport space, grown around its pivot to the viewport's size when smaller.

@@ -64,7 +64,7 @@ void ApiHttpManager::_Post(std::shared_ptr<HttpRequest> request) { Accept(std::m
 
 void ApiHttpManager::_Get(std::shared_ptr<HttpRequest> request) {
   // Set only once accepted: a dropped duplicate is left as it was.
-  if (IsInFlight(request->api)) return;
+  if (IsInFlight(request->api) && !request->waitForTurn) return;
   request->isGet = true;
   Accept(std::move(request));
 }
@@ -164,7 +164,7 @@ std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const 
   if (request.zip && text.find('{') == std::string::npos)
     text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
   if (request.needLog >= 1) {
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
   }
   if (text.empty())
     return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
@@ -176,7 +176,7 @@ std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const 
     response = (*parser)(request.api, text);
   } catch (const std::exception& e) {
     return Failure(HttpRespCode::SerializeFail,
-                   "[" + request.api + "]: error=" + e.what() + ", json=" + text);
+                   "[" + request.api + "]: error=" + e.what() + ", json=" + HTTPHelper::LogExcerpt(text));
   }
   if (!response) return Failure(HttpRespCode::SerializeFailEx, "[" + request.api + "]");
   return response;
@@ -200,7 +200,7 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
                                std::string_view text) {
   const auto fields = [&] {
     return "code=" + std::to_string(response.code) + " api=" + request.api +
-           " json=" + std::string(text);
+           " json=" + HTTPHelper::LogExcerpt(text);
   };
   switch (static_cast<HttpRespCode>(response.code)) {
     case HttpRespCode::Succ:
@@ -249,7 +249,7 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
                                                    std::to_string(response.code) +
                                                    " message=" + response.message +
                                                    " error=" + response.error + " json=" +
-                                                   std::string(text)));
+                                                   HTTPHelper::LogExcerpt(text)));
   Deliver(request, response);
   return true;
 }

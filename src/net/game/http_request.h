@@ -66,6 +66,8 @@ class HttpRequest {
   bool needToken = true;
   int32_t timeout = defTimeOut;  // whole request, seconds
   bool isUnique = true;
+  // While its API is in flight: true waits for its turn, false drops it.
+  bool waitForTurn = false;
   bool doWithNoToken = true;  // false: neither sent nor retried
   std::string waitName;
   View* waitParent = nullptr;    // must outlive the request

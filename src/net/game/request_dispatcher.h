@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,8 @@ namespace qm {
 // The send-and-retry machinery both server dispatchers share: one request per API in flight,
 // a wait before each attempt, the waiting overlay while it runs, and retries while attempts
 // remain and the reply handling says the attempt was not handled. `Request` has the fields
-// `api`, `repeat` (attempts left), `repeatSpace` and `timeout` (seconds).
+// `api`, `repeat` (attempts left), `repeatSpace`, `timeout` (seconds) and `waitForTurn` (a
+// request for an API in flight waits until it is free instead of being dropped).
 template <typename Request>
 class RequestDispatcher : public Component {
  public:
@@ -44,8 +46,22 @@ class RequestDispatcher : public Component {
       DebugLog::LogWarning("request dispatcher inactive, dropped api=" + request->api);
       return;
     }
-    if (IsUniqued(*request)) return;
+    if (IsUniqued(*request)) {
+      if (request->waitForTurn) waiting_.push_back(std::move(request));
+      return;
+    }
     this->StartRoutine(RequestRoutine(std::move(request)));
+  }
+  // The first request waiting for `api`, now that it is free.
+  void NextInTurn(const std::string& api) {
+    if (IsInFlight(api)) return;
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      if ((*it)->api != api) continue;
+      std::shared_ptr<Request> next = std::move(*it);
+      waiting_.erase(it);
+      Accept(std::move(next));
+      return;
+    }
   }
 
   virtual float DelayBefore(const Request& request) const = 0;
@@ -71,6 +87,7 @@ class RequestDispatcher : public Component {
       // A request that cannot be built never will be: no retry.
       uniqueAPIs.erase(request->api);
       Refuse(*request, problem);
+      NextInTurn(request->api);
       co_return;
     }
     call->timeLimitSeconds = request->timeout;
@@ -97,10 +114,13 @@ class RequestDispatcher : public Component {
     const bool handled = DoResponse(*request, reply);
     if (!handled && request->repeat > 0 && MayRetry(*request))
       this->StartRoutine(RetryRoutine(request));
+    else
+      NextInTurn(request->api);
   }
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unordered_set<uint64_t> calls_;
+  std::deque<std::shared_ptr<Request>> waiting_;
 };
 
 }  // namespace qm

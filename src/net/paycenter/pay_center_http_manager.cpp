@@ -23,7 +23,7 @@ void PayCenterHttpManager::Post(std::unique_ptr<PayCenterRequest> request) {
 }
 
 void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
-  if (!request || !Instance || Instance->IsInFlight(request->api)) return;
+  if (!request || !Instance || (Instance->IsInFlight(request->api) && !request->waitForTurn)) return;
   request->isGet = true;
   Instance->Accept(std::move(request));
 }
@@ -67,11 +67,13 @@ bool PayCenterHttpManager::DoResponse(PayCenterRequest& request, const HttpReply
   if (reply.outcome != HttpOutcome::Finished) {
     DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning,
                                 "api=" + request.api + " " + HTTPHelper::RequestErrorText(reply)));
+    // The last attempt: the caller learns that the server could not be reached.
+    if (request.repeat <= 0 && request.OnUnreachable) request.OnUnreachable();
     return false;
   }
   if (reply.StatusIsSuccess()) {
     const std::string text = Utf8Text::Decode(reply.body);
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + text));
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
     if (request.OnResult) request.OnResult(text);
     return true;
   }

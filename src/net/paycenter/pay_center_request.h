@@ -34,6 +34,8 @@ class PayCenterRequest {
   PayCenterRequest& operator=(const PayCenterRequest&) = delete;
 
   ResultCallback OnResult;
+  // Called when the last allowed attempt could not reach the server (no reply text then).
+  std::function<void()> OnUnreachable;
   std::string api;
   bool isGet = false;
   std::string postContentType;
@@ -49,6 +51,8 @@ class PayCenterRequest {
   bool needToken = true;
   int32_t timeout = defTimeOut;  // whole request, seconds
   bool isUnique = true;
+  // While its API is in flight: true waits for its turn, false drops it.
+  bool waitForTurn = false;
   View* waitParent = nullptr;    // must outlive the request
   View* waitParentEx = nullptr;  // must outlive the request
   std::string waitDesc;

@@ -27,15 +27,55 @@ enum class WordIDs : int32_t {
   RatePanel_des1,
   RatePanel_des2,
   RatePanel_later,
+  // The payment notices, the waiting overlay, the shop's stock and the card form's total.
+  PayNotice_declined_title,
+  PayNotice_declined_text,
+  PayNotice_wait_form_title,
+  PayNotice_wait_form_text,
+  PayNotice_unreachable_title,
+  PayNotice_unreachable_text,
+  PayNotice_closed_early_title,
+  PayNotice_closed_early_text,
+  PayNotice_not_paid_title,
+  PayNotice_not_paid_text,
+  PayNotice_no_server_title,
+  PayNotice_no_server_text,
+  PayNotice_other_order_title,
+  PayNotice_other_order_text,
+  PayNotice_failed_title,
+  PayNotice_failed_text,
+  PayNotice_ok,
+  PayNotice_contact,
+  PayWait_launch,
+  PayWait_query,
+  PayWait_stop,
+  PayWait_stop_hint,
+  Shop_unavailable,
+  Shop_stock,
+  PayForm_pack_product_1,
+  PayForm_pack_product_2,
+  PayForm_pack_product_3,
+  PayForm_total,
 };
 
-inline constexpr int kWordCount = 19;
+inline constexpr int kWordCount = 47;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title", "SettingPanel_sound", "SettingPanel_rate", "SettingPanel_lang", "Pause_title",
     "IAP_title",          "IAP_removeads",      "IAP_video",         "IAP_des_remove",    "IAP_des_hint",
     "IAP_des_undo",       "Reward_title",       "Reward_des_remove", "Reward_des_hint",   "Reward_des_undo",
     "RatePanel_title",    "RatePanel_des1",     "RatePanel_des2",    "RatePanel_later",
+    // The payment notices, the waiting overlay, the shop's stock and the card form's total.
+    "PayNotice_declined_title", "PayNotice_declined_text", "PayNotice_wait_form_title",
+    "PayNotice_wait_form_text", "PayNotice_unreachable_title", "PayNotice_unreachable_text",
+    "PayNotice_closed_early_title", "PayNotice_closed_early_text", "PayNotice_not_paid_title",
+    "PayNotice_not_paid_text", "PayNotice_no_server_title", "PayNotice_no_server_text",
+    "PayNotice_other_order_title", "PayNotice_other_order_text", "PayNotice_failed_title",
+    "PayNotice_failed_text", "PayNotice_ok", "PayNotice_contact",
+    "PayWait_launch", "PayWait_query", "PayWait_stop",
+    "PayWait_stop_hint", "Shop_unavailable", "Shop_stock",
+    "PayForm_pack_product_1", "PayForm_pack_product_2", "PayForm_pack_product_3",
+    "PayForm_total",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.

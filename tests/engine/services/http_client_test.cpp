@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,72 @@ std::string WireHead(const std::function<HttpCall(int port)>& make) {
   peer.join();
   close(listener);
   return head;
+}
+
+// A server that keeps connections alive and resets one when a second request comes on it:
+// were a connection reused, libcurl would send that request again by itself on a new one, and
+// the server would see one attempt more than the caller made.
+TEST(HttpClientWireTest, EverySendIsOneAttemptOnAConnectionOfItsOwn) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  auto* raw = reinterpret_cast<sockaddr*>(&address);
+  ASSERT_EQ(bind(listener, raw, length), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, raw, &length), 0);
+  std::atomic<int> requests{0};
+  std::atomic<int> connections{0};
+  std::atomic<bool> stop{false};
+  std::thread peer([&] {
+    std::vector<pollfd> fds{{listener, POLLIN, 0}};
+    std::map<int, int> served;  // requests answered per connection
+    while (!stop) {
+      if (poll(fds.data(), fds.size(), 50) <= 0) continue;
+      for (size_t i = 0; i < fds.size(); ++i) {
+        if ((fds[i].revents & POLLIN) == 0) continue;
+        if (fds[i].fd == listener) {
+          fds.push_back({accept(listener, nullptr, nullptr), POLLIN, 0});
+          ++connections;
+          continue;
+        }
+        char buffer[4096];
+        if (recv(fds[i].fd, buffer, sizeof(buffer), 0) <= 0) {
+          served.erase(fds[i].fd);  // its number is free for the next connection
+          close(fds[i].fd);
+          fds[i].fd = -1;
+          continue;
+        }
+        ++requests;
+        if (served[fds[i].fd]++ == 0) {
+          const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+          send(fds[i].fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        } else {
+          const linger reset{1, 0};
+          setsockopt(fds[i].fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+          served.erase(fds[i].fd);
+          close(fds[i].fd);
+          fds[i].fd = -1;
+        }
+      }
+      std::erase_if(fds, [](const pollfd& p) { return p.fd < 0; });
+    }
+    for (const pollfd& p : fds)
+      if (p.fd != listener) close(p.fd);
+  });
+  HttpClient client;
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/again";
+  const HttpReply first = RunOne(client, Get(url));
+  const HttpReply second = RunOne(client, Get(url));
+  stop = true;
+  peer.join();
+  close(listener);
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(second.status, 200);
+  EXPECT_EQ(second.body, "ok");
+  EXPECT_EQ(requests.load(), 2);
+  EXPECT_EQ(connections.load(), 2);
 }
 
 TEST(HttpClientWireTest, HeadersGoOutInOrderAndEmptyValuesSurvive) {

@@ -151,6 +151,29 @@ TEST(PreferenceStoreTest, SetStringsWritesAllTogether) {
   EXPECT_EQ(store.GetString("count"), "one");
 }
 
+// Several sets and deletes as one: all of them, or (the body says no, or a write fails) none.
+TEST(PreferenceStoreTest, ATransactionCommitsAllOrNothing) {
+  TempFolder folder;
+  PreferenceStore store(folder.path().string());
+  store.SetInt("tips", 20);
+  store.SetString("order", "PC1");
+  EXPECT_TRUE(store.InTransaction([&] { return store.SetInt("tips", 40) && store.DeleteKey("order"); }));
+  EXPECT_EQ(store.GetInt("tips"), 40);
+  EXPECT_FALSE(store.HasKey("order"));
+  store.SetString("order", "PC2");
+  EXPECT_FALSE(store.InTransaction([&] {
+    store.SetInt("tips", 60);
+    store.DeleteKey("order");
+    return false;
+  }));
+  EXPECT_EQ(store.GetInt("tips"), 40);
+  EXPECT_EQ(store.GetString("order"), "PC2");
+  // Seen from a second connection (another start) the same.
+  PreferenceStore again(folder.path().string());
+  EXPECT_EQ(again.GetInt("tips"), 40);
+  EXPECT_EQ(again.GetString("order"), "PC2");
+}
+
 TEST(PreferenceStoreTest, MainIsTheStoreOpenedLast) {
   TempFolder folder;
   EXPECT_EQ(PreferenceStore::Main(), nullptr);

@@ -260,8 +260,11 @@ TEST_F(PayCenterTest, TheCardPageScriptFromTheServerIsDeciphered) {
   ASSERT_TRUE(scripts);
   ASSERT_EQ(scripts->size(), 1u);
   EXPECT_EQ((*scripts)[0].sub_string, "/pay/page/" + launched.data.order_no);
-  EXPECT_EQ((*scripts)[0].script.rfind("function all(){", 0), 0u) << (*scripts)[0].script;
-  EXPECT_NE((*scripts)[0].script.find("Ada Lovelace"), std::string::npos);
+  // What the payment center enciphers is Base64 of the script; the page decodes it.
+  const std::optional<std::string> script = HelperFuncs::Base64StringToString((*scripts)[0].script);
+  ASSERT_TRUE(script) << (*scripts)[0].script;
+  EXPECT_EQ(script->rfind("function all(){", 0), 0u) << *script;
+  EXPECT_NE(script->find("Ada Lovelace"), std::string::npos);
 }
 
 TEST_F(PayCenterTest, AReplayedNonceAndABadSignatureAreRefused) {

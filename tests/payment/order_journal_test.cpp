@@ -1,0 +1,118 @@
+#include "payment/order_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "engine/services/preference_store.h"
+#include "monetize/function_define.h"
+#include "net/paycenter/query_order_state.h"
+#include "payment/payment_world.h"
+
+namespace qm::test {
+namespace {
+
+constexpr auto kPaid = static_cast<int32_t>(QueryOrderState::PaySuccess);
+constexpr auto kPaying = static_cast<int32_t>(QueryOrderState::Paying);
+constexpr auto kFailed = static_cast<int32_t>(QueryOrderState::PayFailed);
+constexpr auto kCancelled = static_cast<int32_t>(QueryOrderState::PayCancel);
+
+OrderJournal::Entry EntryFor(const std::string& order, int64_t time = 0) {
+  Commodity pack;
+  pack.id = 1;
+  pack.amount = 5;
+  pack.productId = "product_1";
+  pack.extra_items = {{"2", 20}};
+  return {order, "app-" + order, OrderJournal::kRoadPayCenter, "credit_card", pack, time};
+}
+
+// The journal's decisions on answers, with the shop listening for grants and the tips in the
+// real preference store.
+TEST(OrderJournal, APaidOrderIsGrantedOnceAndOnlyForItsOwnNumber) {
+  ShopWorld world;
+  const int before = PaymentWorld::Tips();
+  ASSERT_TRUE(OrderJournal::Open(EntryFor("PC1")));
+  // "Paid", but about another order: nothing granted, logged, the order stays open.
+  EXPECT_EQ(OrderJournal::Settle("PC1", "PC9", kPaid), OrderJournal::Outcome::OtherOrder);
+  EXPECT_EQ(PaymentWorld::Tips(), before);
+  ASSERT_TRUE(OrderJournal::Find("PC1"));
+  bool logged = false;
+  for (const std::string& line : Log::Recent()) logged |= line.find("names the order PC9") != std::string::npos;
+  EXPECT_TRUE(logged);
+  // Its own answer grants the pack, once; the entry goes with it.
+  EXPECT_EQ(OrderJournal::Settle("PC1", "PC1", kPaid), OrderJournal::Outcome::Granted);
+  EXPECT_EQ(PaymentWorld::Tips(), before + 20);
+  EXPECT_FALSE(OrderJournal::Find("PC1"));
+  EXPECT_EQ(OrderJournal::Settle("PC1", "PC1", kPaid), OrderJournal::Outcome::AlreadyGranted);
+  EXPECT_EQ(PaymentWorld::Tips(), before + 20);
+}
+
+TEST(OrderJournal, FinalUnpaidOrdersCloseAndOpenOnesWaitADay) {
+  ShopWorld world;
+  const int before = PaymentWorld::Tips();
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  const struct {
+    const char* order;
+    int64_t age;
+    int32_t status;
+    OrderJournal::Outcome outcome;
+    bool kept;
+  } cases[] = {
+      {"PCa", 0, kFailed, OrderJournal::Outcome::Unpaid, false},
+      {"PCb", 0, kCancelled, OrderJournal::Outcome::Unpaid, false},
+      {"PCc", 60, kPaying, OrderJournal::Outcome::Pending, true},
+      {"PCd", OrderJournal::kMaxAgeSeconds - 60, kPaying, OrderJournal::Outcome::Pending, true},
+      {"PCe", OrderJournal::kMaxAgeSeconds + 60, kPaying, OrderJournal::Outcome::Expired, false},
+      // Even a day old, a paid order is granted.
+      {"PCf", 2 * OrderJournal::kMaxAgeSeconds, kPaid, OrderJournal::Outcome::Granted, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(OrderJournal::Open(EntryFor(c.order, now - c.age)));
+    EXPECT_EQ(OrderJournal::Settle(c.order, c.order, c.status), c.outcome) << c.order;
+    EXPECT_EQ(OrderJournal::Find(c.order).has_value(), c.kept) << c.order;
+  }
+  EXPECT_EQ(PaymentWorld::Tips(), before + 20);
+}
+
+// Paid while the game was gone (the page paid, the program killed before its answer): the next
+// start asks the payment center and grants it, once.
+TEST(OrderJournal, TheNextStartGrantsWhatWasPaidWhileTheGameWasGone) {
+  TempFolder data;
+  SandboxProcess sandbox;
+  std::string order;
+  int before = 0;
+  {
+    ShopWorld world(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+    before = PaymentWorld::Tips();
+    Purchaser::instance->MakeBuyProduct(1);
+    world.h().StepFrames(2);
+    ASSERT_TRUE(world.h().Press("DontDestroyOnLoad/DepositInfoUI/No_Main/Info/Channels/credit_card"));
+    for (const auto& [field, text] : {std::pair<const char*, const char*>{"InputField_Number", "4000000000000077"},
+                                      {"InputField_Date", "1230"}, {"InputField_CVC", "737"},
+                                      {"InputField_First", "Ann"}, {"InputField_Last", "Lee"},
+                                      {"InputField_Email", "ann@mail.com"}}) {
+      ASSERT_TRUE(world.h().Press(std::string(PaymentWorld::kFields) + field));
+      world.h().TypeText(text);
+    }
+    world.h().StepFrames(2);
+    ASSERT_TRUE(world.h().Press(PaymentWorld::kConfirm));
+    ASSERT_TRUE(world.StepUntil([] { return CreditCardUI::IsBrowserMode; }));
+    order = CreditCardUI::Instance->launchCreditCardPayResponse->data.order_no;
+    // The player pays in the browser; the game is closed before it hears of it.
+    httplib::Client client(sandbox.Root());
+    const auto paid = client.Post("/pay/page/" + order + "/pay");
+    ASSERT_TRUE(paid);
+    ASSERT_EQ(paid->status, 303);
+  }
+  ShopWorld again(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+  ASSERT_TRUE(again.StepUntil([&] { return PaymentWorld::Tips() == before + 20; })) << PaymentWorld::DumpLog();
+  EXPECT_TRUE(OrderJournal::Entries().empty());
+  again.h().Background();
+  again.h().Foreground();
+  again.StepRealSeconds(0.5);
+  EXPECT_EQ(PaymentWorld::Tips(), before + 20);
+}
+
+}  // namespace
+}  // namespace qm::test
