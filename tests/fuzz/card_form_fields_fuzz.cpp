@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const bool show : {false, true}) {
       field.CheckCardNumber(show);
       field.CheckDateLen7(show);
-      field.CheckDateLen7(show, 2026);
+      field.CheckDateLen7(show, 2026, 12);
       field.CheckDateLen5(show);
       field.CheckCVC(show);
       field.CheckFirstName(show);
