@@ -1,11 +1,8 @@
 // The board's per-frame step on a full 11 x 7 board with every dot on the move.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "app/board_layout.h"
 #include "board/dot.h"
@@ -17,28 +14,7 @@
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "state/game_user.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-}  // namespace
-
-// Every heap allocation of the program passes here and is counted. GCC takes the malloc/free
-// pair inside replaced global operators for a mismatch; it is the standard way to replace them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_count.h"
 
 namespace qm {
 namespace {
@@ -112,11 +88,11 @@ void BM_BoardFrameStep(benchmark::State& state) {
     // Outside the measured time: the next fall begins.
     if (frames % kFramesPerDrop == 0) world.DropAll();
     moving += world.Moving();
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     world.game->GameUpdate();
     const auto end = std::chrono::steady_clock::now();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     ++frames;
   }

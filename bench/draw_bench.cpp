@@ -3,14 +3,10 @@
 // the loop on an idle menu. Every heap allocation is counted, ours and SDL's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "app/engine_screen_capture.h"
@@ -31,42 +27,7 @@
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
 #include "state/game_user.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-void* CountedMalloc(size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void* CountedCalloc(size_t n, size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::calloc(n, size);
-}
-void* CountedRealloc(void* p, size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::realloc(p, size);
-}
-void CountedFree(void* p) { std::free(p); }
-
-}  // namespace
-
-// Every heap allocation of the program passes here and is counted. GCC takes the malloc/free
-// pair inside replaced global operators for a mismatch; it is the standard way to replace them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_count.h"
 
 namespace qm {
 namespace {
@@ -164,9 +125,9 @@ void DrawSteady(benchmark::State& state, bool game) {
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     renderer.DrawAll(scene);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -198,10 +159,10 @@ void BM_DrawClockTick(benchmark::State& state) {
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     clock->SetText(ticks[frames % 2]);
     renderer.DrawIfChanged(scene);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -221,9 +182,9 @@ void BM_IdleFrame(benchmark::State& state) {
   uint64_t allocations = 0;
   int64_t frames = 0;
   for (auto _ : state) {
-    const uint64_t before = gAllocations.load(std::memory_order_relaxed);
+    const uint64_t before = bench::Allocations();
     engine.Frame();
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -237,7 +198,7 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   // Before SDL allocates anything, so its own allocations are counted too.
-  SDL_SetMemoryFunctions(CountedMalloc, CountedCalloc, CountedRealloc, CountedFree);
+  qm::bench::CountSdlAllocations();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -25,15 +25,6 @@ std::string Missing(const char* settingKey, const std::string& relative) {
   return relative + " (looked in " + where + ")";
 }
 
-std::vector<std::string> ClipNames() {
-  std::vector<std::string> names{std::string(Res::SFX_BTN),       std::string(Res::SFX_LEVEL_COMPLETE),
-                                 std::string(Res::SFX_CAMERA),    std::string(Res::SFX_SCORE),
-                                 std::string(Res::SFX_NEW_LEVEL), std::string(Res::SFX_PAGE_FLIP),
-                                 std::string(Res::SFX_PAGE_FLIP_MORE)};
-  for (int i = 1; i <= Res::SFX_DOT_STEPS; ++i) names.push_back(std::string(Res::SFX_DOT_HEAD) + std::to_string(i));
-  return names;
-}
-
 }  // namespace
 
 bool GameData::Load(std::string& error) {
@@ -57,7 +48,7 @@ bool GameData::Load(std::string& error) {
     error = "missing data folder " + Missing(AudioSystem::kMusicDirSetting, AudioSystem::kFolder);
     return false;
   }
-  for (const std::string& name : ClipNames()) {
+  for (const std::string& name : Res::ClipNames()) {
     const std::filesystem::path clip = std::filesystem::path(music) / (name + ".wav");
     if (!std::filesystem::is_regular_file(clip, ec)) {
       error = "missing sound clip " + clip.string();

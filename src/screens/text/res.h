@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/level_color.h"
 #include "engine/core/math.h"
@@ -25,6 +27,8 @@ class Res {
   static constexpr std::string_view SFX_NEW_LEVEL = "newlevel";
   static constexpr std::string_view SFX_PAGE_FLIP = "pageflip";
   static constexpr std::string_view SFX_PAGE_FLIP_MORE = "pageflip_more";
+  // Every clip the game plays, chain steps included.
+  static std::vector<std::string> ClipNames();
 
   static constexpr const std::array<Color, 18>& LevelColor = ::qm::LevelColor::kColors;
 };

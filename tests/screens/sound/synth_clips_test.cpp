@@ -14,15 +14,6 @@ namespace {
 
 using test::WavData;
 
-std::vector<std::string> EffectNames() {
-  std::vector<std::string> names{std::string(Res::SFX_BTN),       std::string(Res::SFX_LEVEL_COMPLETE),
-                                 std::string(Res::SFX_CAMERA),    std::string(Res::SFX_SCORE),
-                                 std::string(Res::SFX_NEW_LEVEL), std::string(Res::SFX_PAGE_FLIP),
-                                 std::string(Res::SFX_PAGE_FLIP_MORE)};
-  for (int i = 1; i <= Res::SFX_DOT_STEPS; ++i) names.push_back(std::string(Res::SFX_DOT_HEAD) + std::to_string(i));
-  return names;
-}
-
 WavData Clip(const std::string& name) {
   std::string error;
   std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/share/quillomar/music/" + name + ".wav", error);
@@ -67,7 +58,7 @@ double Fundamental(const WavData& wav) {
 }
 
 TEST(SynthClips, EveryEffectHasAShortCleanClip) {
-  for (const std::string& name : EffectNames()) {
+  for (const std::string& name : Res::ClipNames()) {
     SCOPED_TRACE(name);
     const WavData wav = Clip(name);
     ASSERT_FALSE(wav.samples.empty());
