@@ -2,10 +2,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+CLANG_BUILD ?= build-clang
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= $(JOBS)
 DEB_BUILD ?= build-deb
 VERSION := $(shell awk '/^project/ {print $$3}' CMakeLists.txt)
 
-.PHONY: setup build run test bench screenshots deb clean
+.PHONY: setup build run test test-clang fuzz bench screenshots deb clean
 
 # Each task installs only the package lists it needs (see scripts/setup).
 setup:
@@ -19,11 +23,26 @@ build:
 run: build
 	./$(BUILD)/src/quillomar --sandbox $(ARGS)
 
+# The sanitizer build with g++; the fuzz targets run once over their corpora and regressions.
 test:
 	@./scripts/setup run build test
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BENCH=OFF >/dev/null
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_WERROR=ON -DQM_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The same tests built with clang (no sanitizers).
+test-clang:
+	@./scripts/setup run build test clang
+	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DQM_WERROR=ON -DQM_BENCH=OFF >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer with clang, ASan and UBSan: every target for FUZZ_SECONDS, FUZZ_JOBS at a time.
+fuzz:
+	@./scripts/setup run build clang
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 bench:
 	@./scripts/setup run build bench
@@ -53,4 +72,4 @@ deb:
 	@echo "deb: $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb"
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

@@ -56,9 +56,9 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
                     },
                     "a whole number of frames, 1 or more"}},
       {"--seed", {[&](const std::string& v) {
-                    uint32_t seed = 0;
-                    if (!ParseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), seed)) return false;
-                    o.seed = seed;
+                    uint32_t number = 0;
+                    if (!ParseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), number)) return false;
+                    o.seed = number;
                     return true;
                   },
                   "a whole number from 0 to 4294967295"}},

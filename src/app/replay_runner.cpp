@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"
 #include "engine/ui/scene.h"
@@ -73,6 +74,10 @@ ReplayRunner::~ReplayRunner() { engine_.onInput.Remove(this, &ReplayRunner::OnIn
 
 bool ReplayRunner::Parse(const std::string& text, const std::string& name, std::vector<ReplayAction>& out,
                          std::string& error) {
+  if (const std::string problem = JsonDepth::Problem(text); !problem.empty()) {
+    error = name + ": " + problem;
+    return false;
+  }
   json doc;
   try {
     doc = json::parse(text);
@@ -80,6 +85,9 @@ bool ReplayRunner::Parse(const std::string& text, const std::string& name, std::
     // The byte the parser stopped at; past the end for a truncated file.
     const size_t at = e.byte > 0 ? e.byte - 1 : 0;
     error = name + ":" + std::to_string(LineAt(text, at)) + ": not valid JSON: " + e.what();
+    return false;
+  } catch (const json::exception& e) {
+    error = name + ": cannot be read: " + e.what();
     return false;
   }
   if (!doc.is_array()) {

@@ -6,6 +6,7 @@
 #include "board/board_cursor.h"
 #include "board/dot.h"
 #include "board/game.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"
 #include "engine/ui/button.h"
@@ -61,6 +62,7 @@ ojson Board(const Game* game) {
 ojson StoredUser() {
   const std::string stored = Storage::ReadConfig(Storage::TypeUseInfo, "");
   if (stored.empty()) return ojson::object();
+  if (!JsonDepth::Problem(stored).empty()) return ojson(stored);
   ojson user = ojson::parse(stored, nullptr, false);
   return user.is_discarded() ? ojson(stored) : user;
 }

@@ -19,21 +19,17 @@ namespace {
 
 constexpr Color kToastGreen = Color::Rgb(46, 160, 90);
 
-// The stock of one tip kind: its reader and writer on the tip stock.
+// The stock of one tip kind: how to add to it on the tip stock.
 struct TipStock {
   const char* productType;
   const char* suffix;
-  int (RewardScriptableObject::*get)() const;
-  void (RewardScriptableObject::*set)(int);
+  void (RewardScriptableObject::*add)(int);
 };
 
 constexpr TipStock kStocks[] = {
-    {Purchaser::kProductRemove, " Remove Tip!", &RewardScriptableObject::tipRemoveCount,
-     &RewardScriptableObject::SetTipRemoveCount},
-    {Purchaser::kProductHint, " Hint Tip!", &RewardScriptableObject::tipLightCount,
-     &RewardScriptableObject::SetTipLightCount},
-    {Purchaser::kProductUndo, " Undo Tip!", &RewardScriptableObject::tipUndoCount,
-     &RewardScriptableObject::SetTipUndoCount},
+    {Purchaser::kProductRemove, " Remove Tip!", &RewardScriptableObject::AddTipRemoveCount},
+    {Purchaser::kProductHint, " Hint Tip!", &RewardScriptableObject::AddTipLightCount},
+    {Purchaser::kProductUndo, " Undo Tip!", &RewardScriptableObject::AddTipUndoCount},
 };
 
 const TipStock* StockOf(const std::string& productType) {
@@ -49,7 +45,7 @@ void AddTips(const TipStock& stock, int count) {
     DebugLog::LogError("shop: there is no tip stock to add to");
     return;
   }
-  ((*tips).*stock.set)(((*tips).*stock.get)() + count);
+  ((*tips).*stock.add)(count);
 }
 
 void UpdateCounters() {

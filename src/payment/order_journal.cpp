@@ -2,8 +2,11 @@
 
 #include <ctime>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "engine/core/json_depth.h"
 #include "engine/services/preference_store.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
@@ -60,6 +63,7 @@ std::vector<OrderJournal::Entry> OrderJournal::Entries() {
   const std::string text = store->GetString(kPreference);
   if (text.empty()) return {};
   try {
+    if (std::string problem = JsonDepth::Problem(text); !problem.empty()) throw std::runtime_error(problem);
     const Json json = Json::parse(text);
     std::vector<Entry> entries;
     for (const Json& item : json) {

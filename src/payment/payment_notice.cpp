@@ -57,7 +57,7 @@ void PaymentNotice::_Awake() {
   okText = LabelAt(view(), "Card/OK/Text");
   contactText = LabelAt(view(), "Card/Contact/Text");
   BindButton(view(), "Card/OK", this, [this] { Hide(); });
-  BindButton(view(), "Card/Contact", this, [this] {
+  BindButton(view(), "Card/Contact", this, [] {
     if (contactUs) contactUs();
     else DebugLog::LogError("PaymentNotice: there is no support mail to send");
   });

@@ -129,9 +129,9 @@ void TopPanel::completeMethod(bool s) {
   }
   if (RewardScriptableObject* stock = RewardScriptableObject::instance) {
     switch (index) {
-      case 2: stock->SetTipUndoCount(stock->tipUndoCount() + count); break;
-      case 1: stock->SetTipLightCount(stock->tipLightCount() + count); break;
-      default: stock->SetTipRemoveCount(stock->tipRemoveCount() + count); break;
+      case 2: stock->AddTipUndoCount(count); break;
+      case 1: stock->AddTipLightCount(count); break;
+      default: stock->AddTipRemoveCount(count); break;
     }
   }
   if (RewardPopup* popup = UIManager::selfInstance ? UIManager::selfInstance->rewardPopup : nullptr)

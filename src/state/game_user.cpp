@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 #include "state/last_game_source.h"
 #include "state/storage.h"
@@ -34,7 +35,10 @@ bool Fits(const json& v) {
   } else if constexpr (std::is_integral_v<T>) {
     return FitsInteger<T>(v);
   } else if constexpr (std::is_same_v<T, float>) {
-    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+    // Up to the largest float and what rounds to it: the shortest text of that float, as written,
+    // reads back as a double a hair above it.
+    constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+    return v.is_number() && std::fabs(v.get<double>()) < kRoundsToInfinity;
   } else if constexpr (std::is_same_v<T, std::string>) {
     return v.is_string();
   } else {
@@ -99,6 +103,7 @@ std::string GameUser::ToJson() const {
 }
 
 bool GameUser::FromJson(std::string_view text, std::string& error) {
+  if (error = JsonDepth::Problem(text); !error.empty()) return false;
   const json j = json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     error = "not valid JSON";

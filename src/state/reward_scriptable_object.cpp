@@ -1,5 +1,6 @@
 #include "state/reward_scriptable_object.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -29,6 +30,11 @@ int RewardScriptableObject::Read(std::string_view name) {
     return static_cast<int>(value < kMin ? kMin : kMax);
   }
   return static_cast<int>(value);
+}
+
+void RewardScriptableObject::Add(std::string_view name, int count) {
+  const int64_t sum = int64_t{Read(name)} + count;
+  Write(name, static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void RewardScriptableObject::Write(std::string_view name, int count) {

@@ -27,11 +27,16 @@ class RewardScriptableObject {
   void SetTipRemoveCount(int count) { Write(kRemoveTip, count); }
   int tipUndoCount() const { return Read(kUndoTip); }
   void SetTipUndoCount(int count) { Write(kUndoTip, count); }
+  // Rewards and purchases add here: the stock stops at the largest count instead of wrapping.
+  void AddTipLightCount(int count) { Add(kLightTip, count); }
+  void AddTipRemoveCount(int count) { Add(kRemoveTip, count); }
+  void AddTipUndoCount(int count) { Add(kUndoTip, count); }
 
  private:
   // 0 when absent or when no preference store is open.
   static int Read(std::string_view name);
   static void Write(std::string_view name, int count);
+  static void Add(std::string_view name, int count);
 };
 
 }  // namespace qm

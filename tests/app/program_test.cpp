@@ -158,6 +158,36 @@ TEST_F(ProgramTest, ReplayRunsThenSixtyMoreFramesAndABadReplayExitsTwoWithTheLin
   EXPECT_NE(err.str().find(bad + ":3: action 2: unknown action"), std::string::npos) << err.str();
   EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", dir.File("missing.json")}), 2);
   EXPECT_NE(err.str().find("cannot be read"), std::string::npos) << err.str();
+  const std::string huge = dir.Write("huge.json", "[1e400]");
+  EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", huge}), 2);
+  EXPECT_NE(err.str().find(huge + ": cannot be read"), std::string::npos) << err.str();
+}
+
+TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsLoggedAndThePlayGoesOn) {
+  for (const std::string& text : {std::string(R"({"a":1e400})"), std::string(60000, '[') + std::string(60000, ']')}) {
+    Log::Clear();
+    const std::string settings = dir.Write("settings.json", text);
+    EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "3", "--data-dir", FreshData(), "--settings", settings}), 0);
+    bool logged = false;
+    for (const std::string& line : Log::Recent()) logged = logged || line.find("settings: " + settings) != std::string::npos;
+    EXPECT_TRUE(logged);
+  }
+}
+
+// Every size the command line accepts draws, up to 8192 pixels a side.
+TEST_F(ProgramTest, EveryAcceptedSizeDrawsAFullSizeScreenshot) {
+  for (const char* size : {"5000x960", "8192x8192", "8192x1", "1x8192"}) {
+    SCOPED_TRACE(size);
+    const std::string shot = dir.File(std::string(size) + ".png");
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "3", "--size", size, "--data-dir", FreshData(),
+                   "--screenshot", shot}),
+              0)
+        << err.str();
+    SDL_Surface* picture = IMG_Load(shot.c_str());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(std::to_string(picture->w) + "x" + std::to_string(picture->h), size);
+    SDL_FreeSurface(picture);
+  }
 }
 
 TEST_F(ProgramTest, UnwritableOutputsFailWithOne) {

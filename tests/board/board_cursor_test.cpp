@@ -72,7 +72,7 @@ TEST(BoardCursor, ShowsOnTheFirstKeyAndHidesOnThePointer) {
   EXPECT_TRUE(cursor.ring->ActiveInHierarchy());
   EXPECT_EQ(cursor.cell, (Vec2{static_cast<float>(g.cellSizeX / 2), static_cast<float>(g.cellSizeY / 2 + 1)}));
   EXPECT_EQ(cursor.ring->LocalPosition(), g.CellPosition(cursor.cell));
-  EXPECT_EQ(dumped(), (json{g.cellSizeX / 2, g.cellSizeY / 2 + 1}));
+  EXPECT_EQ(dumped(), (nlohmann::ordered_json{g.cellSizeX / 2, g.cellSizeY / 2 + 1}));
   world.harness.PointerMove({5, 5});
   world.harness.StepFrames(1);
   EXPECT_FALSE(cursor.Shown());

@@ -124,6 +124,15 @@ TEST(PurchaserScene, EverySuccessGrantsAndAnUnknownPackGrantsTheFirst) {
   EXPECT_EQ(ReadStock(), (Stock{before.remove + 20, before.light + 2000, before.undo}));
 }
 
+TEST(PurchaserScene, APackAddedToAStockNearTheLimitStopsAtTheLimit) {
+  ShopWorld world;
+  RewardScriptableObject::instance->SetTipLightCount(2147483000);
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(8));
+  EXPECT_EQ(ReadStock().light, 2147483647);
+  FunctionDefine::Instance->OnChargeSucc(CommodityWithId(8));
+  EXPECT_EQ(ReadStock().light, 2147483647);
+}
+
 // A build without a shop server: the packs say so, and a press explains it instead of opening a
 // payment screen.
 TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen) {

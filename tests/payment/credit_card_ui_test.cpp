@@ -26,7 +26,6 @@ namespace qm::test {
 namespace {
 
 constexpr const char* kComplete = "4242424242424242";
-constexpr const char* kWebview = "4000000000003220";
 constexpr const char* kBrowser = "4000000000000077";
 constexpr const char* kWaitForm = "4000000000000101";
 constexpr const char* kDeclined = "4000000000009995";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,29 @@ TEST_F(GameUserTest, EveryFieldSurvivesARoundTrip) {
   EXPECT_EQ(copy.dateStr, user.dateStr);
 }
 
+TEST_F(GameUserTest, WhatIsWrittenReadsBackAtTheLargestAndSmallestFloats) {
+  for (const float time : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()}) {
+    SCOPED_TRACE(time);
+    {
+      GameUser user;
+      user.bestRecord = 777;
+      user.isNoAds = true;
+      user.lastTime = time;
+      GameUser::Save();
+    }
+    GameUser next;
+    ASSERT_TRUE(GameUser::ReadFromLocal());
+    EXPECT_EQ(next.lastTime, time);
+    EXPECT_EQ(next.bestRecord, 777);
+    EXPECT_TRUE(next.isNoAds);
+  }
+  // Beyond what rounds to a float the record is refused, not read as infinity.
+  GameUser user;
+  std::string error;
+  EXPECT_FALSE(user.FromJson(R"({"lastTime":3.5e38})", error));
+}
+
 TEST_F(GameUserTest, ARecordOfVersionOneBecomesTwoAndIsSavedAtOnce) {
   json old = json::parse(kExample);
   old["version"] = 1;
@@ -120,7 +144,10 @@ TEST_F(GameUserTest, ARecordLackingKeysIsCompletedWithNewRecordValues) {
 }
 
 TEST_F(GameUserTest, ARecordThatIsNotTheJsonFormReadsAsAbsentAndIsLogged) {
-  const char* const bad[] = {
+  // Nested far past the JSON depth limit: refused before any tree is built.
+  const std::string deep = R"({"lastGames":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string bad[] = {
+      deep,
       "not json at all",
       R"({"guideStep":4,)",
       "[1,2,3]",
@@ -133,8 +160,8 @@ TEST_F(GameUserTest, ARecordThatIsNotTheJsonFormReadsAsAbsentAndIsLogged) {
       R"({"lastTime":1e300})",
       R"({"dateStr":null})",
   };
-  for (const char* text : bad) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : bad) {
+    SCOPED_TRACE(text.substr(0, 40));
     Log::Clear();
     Storage::WriteConfig(Storage::TypeUseInfo, text);
     GameUser user;

@@ -38,7 +38,8 @@ bool Consistent(const GameUser& user) {
 }
 
 // Continues the sequence from the stored score, saving one score after the other until killed.
-[[noreturn]] void SaveForever(const std::string& dir) {
+// Writes one byte to `saved` once its first save is done, however slow the machine.
+[[noreturn]] void SaveForever(const std::string& dir, int saved) {
   Log::SetEcho(false);
   PreferenceStore store(dir);
   Storage::Init("");
@@ -47,6 +48,12 @@ bool Consistent(const GameUser& user) {
   for (int64_t score = user.lastRecord + 1;; ++score) {
     Fill(user, score);
     GameUser::Save();
+    if (saved >= 0) {
+      const char byte = 1;
+      if (write(saved, &byte, 1) != 1) _exit(3);
+      close(saved);
+      saved = -1;
+    }
   }
 }
 
@@ -63,12 +70,22 @@ TEST_F(RecordCrashTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewRecordNever
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> waitMs(1, 25);
   int64_t last = 0;
-  int advanced = 0;
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE(round);
+    int saved[2];
+    ASSERT_EQ(pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(dir().string());
+    if (child == 0) {
+      close(saved[0]);
+      SaveForever(dir().string(), saved[1]);
+    }
+    close(saved[1]);
+    // Killed only once it has saved, then somewhere in the saves that follow.
+    char byte = 0;
+    const ssize_t got = read(saved[0], &byte, 1);
+    close(saved[0]);
+    ASSERT_EQ(got, 1) << "the child ended before its first save";
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
@@ -79,14 +96,11 @@ TEST_F(RecordCrashTest, AProcessKilledWhileSavingLeavesTheOldOrTheNewRecordNever
     GameUser user;
     ASSERT_TRUE(GameUser::ReadFromLocal());
     EXPECT_TRUE(Consistent(user)) << user.ToJson();
-    // Saves that completed stay; the score never goes back.
-    EXPECT_GE(user.lastRecord, last);
-    if (user.lastRecord > last) ++advanced;
+    // Each child saved at least once before it was killed.
+    EXPECT_GT(user.lastRecord, last);
     last = user.lastRecord;
     Close();
   }
-  // The children did get to save (the kills did not all land before the first write).
-  EXPECT_GT(advanced, 0);
 }
 
 }  // namespace

@@ -48,5 +48,27 @@ TEST_F(RewardScriptableObjectTest, AnOutOfRangeStoredCountIsLoggedAndHeldAtTheLi
   EXPECT_TRUE(LogHas("tips: the stored LightTip count 1099511627776 is out of range"));
 }
 
+TEST_F(RewardScriptableObjectTest, AdditionsStopAtTheLimitsInsteadOfWrapping) {
+  RewardScriptableObject stock;
+  struct Case {
+    int start;
+    int added;
+    int expected;
+  };
+  for (const Case& c : {Case{5, 2, 7}, Case{2147483600, 2000, 2147483647}, Case{2147483647, 1, 2147483647},
+                        Case{-2147483647 - 1, -1, -2147483647 - 1}}) {
+    SCOPED_TRACE(c.start);
+    stock.SetTipLightCount(c.start);
+    stock.SetTipRemoveCount(c.start);
+    stock.SetTipUndoCount(c.start);
+    stock.AddTipLightCount(c.added);
+    stock.AddTipRemoveCount(c.added);
+    stock.AddTipUndoCount(c.added);
+    EXPECT_EQ(stock.tipLightCount(), c.expected);
+    EXPECT_EQ(stock.tipRemoveCount(), c.expected);
+    EXPECT_EQ(stock.tipUndoCount(), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -34,11 +34,22 @@ class TextCache {
   using Key = std::tuple<std::string, bool, int, int, LineAlign>;
   // Looks a text up without copying it.
   using KeyView = std::tuple<std::string_view, bool, int, int, LineAlign>;
+  // Orders keys and key views alike (not every compiler's library compares a tuple of strings
+  // with a tuple of string views).
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)}; }
+    static const KeyView& View(const KeyView& k) { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
   Text Render(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  std::map<Key, Text, std::less<>> texts_;
+  std::map<Key, Text, KeyLess> texts_;
   int64_t frame_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/services/devtools_session.h"
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -47,6 +48,10 @@ std::vector<DevtoolsSession::Message> DevtoolsSession::Close(std::string why) {
 }
 
 bool DevtoolsSession::Parse(const std::string& text, Message& out) {
+  if (const std::string problem = JsonDepth::Problem(text); !problem.empty()) {
+    Log::Error("devtools: skipped a message from the browser that holds " + problem);
+    return false;
+  }
   nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
   if (!message.is_object()) {
     Log::Error("devtools: skipped a message from the browser that is not a JSON object");

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -109,13 +110,21 @@ bool Settings::LoadFile(const std::string& file, bool required) {
   std::ostringstream text;
   text << in.rdbuf();
 
+  if (const std::string problem = JsonDepth::Problem(text.str()); !problem.empty()) {
+    Log::Error("settings: " + file + " holds " + problem + "; it is ignored");
+    return false;
+  }
   nlohmann::json parsed;
+  // The parser's own messages quote the text it read, which may be a secret: give the place only.
   try {
     parsed = nlohmann::json::parse(text.str());
   } catch (const nlohmann::json::parse_error& error) {
-    // The parser's own message quotes the text it read, which may be a secret: give the place only.
     Log::Error("settings: " + file + " is not valid JSON (error at byte " + std::to_string(error.byte) +
                "); it is ignored");
+    return false;
+  } catch (const nlohmann::json::exception& error) {
+    Log::Error("settings: " + file + " holds a value that cannot be read (JSON error " + std::to_string(error.id) +
+               ", e.g. a number out of range); it is ignored");
     return false;
   }
   if (!parsed.is_object()) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/json_depth.h"
+
 namespace qm {
 
 // JSON of the server records. Member order is kept as written, so a record's text lists its
@@ -30,10 +32,11 @@ class JsonHelper {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
   }
 
-  // Throws (a std::exception) when the text is not JSON, is not an object, or a member has
-  // the wrong kind for its field.
+  // Throws (a std::exception) when the text is not JSON, nests too deep, is not an object, or
+  // a member has the wrong kind for its field.
   template <typename T>
   static T ToObject(std::string_view text) {
+    if (std::string problem = JsonDepth::Problem(text); !problem.empty()) throw std::runtime_error(problem);
     const Json json = Json::parse(text);
     if (!json.is_object()) {
       throw std::runtime_error("the text is not a JSON object");

@@ -6,16 +6,14 @@
 #include <string_view>
 
 #include "net/game/json_helper.h"
+#include "net/paycenter/pay_center_error.h"
 
 namespace qm {
 
 // The envelope every payment-center reply shares; the reply records extend it with `data`.
 class PayCenterResponse {
  public:
-  struct Error {
-    int32_t error_code = 0;
-    std::string error_msg;
-  };
+  using Error = PayCenterError;
 
   PayCenterResponse() = default;
   PayCenterResponse(const PayCenterResponse&) = default;
@@ -49,7 +47,6 @@ class PayCenterResponse {
     }
   }
 };
-QM_JSON_RECORD(PayCenterResponse::Error, error_code, error_msg)
 QM_JSON_RECORD(PayCenterResponse, info, status, error)
 
 }  // namespace qm

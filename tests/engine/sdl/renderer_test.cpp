@@ -380,5 +380,23 @@ TEST_F(RendererTest, ResizedOffscreenOutputKeepsDrawingAndSavesPng) {
   EXPECT_FALSE(FrameImage().SavePng(file, error));
 }
 
+// SDL's software renderer once crashed on outputs wider than about 4900 pixels: every size
+// the program accepts draws, with views far larger than the output.
+TEST_F(RendererTest, OutputsUpToTheLargestAcceptedSizeDrawWhole) {
+  View& back = AddView(root(), "back", {0, 0}, {100000, 100000});
+  AddImage(back, Image::Shape::Rect, kRed);
+  View& v = AddView(root(), "dot", {0, 0}, {300, 300});
+  AddImage(v, Image::Shape::Disc, kGreen);
+  for (const auto& [w, h] : {std::pair{8192, 960}, std::pair{5000, 5000}, std::pair{960, 8192}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine->Resize(w, h);
+    const FrameImage f = Draw();
+    ASSERT_EQ(f.width(), w);
+    ASSERT_EQ(f.height(), h);
+    EXPECT_TRUE(Near(PixelAt(f, Px({0, 0})), 0, 255, 0));
+    EXPECT_TRUE(Near(PixelAt(f, {0, 0}), 255, 0, 0));
+  }
+}
+
 }  // namespace
 }  // namespace qm

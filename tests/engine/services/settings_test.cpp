@@ -149,6 +149,9 @@ TEST(SettingsTest, BadOrMissingFileIsLoggedAndIgnored) {
       {"array", R"(["server_root"])"},
       {"empty", ""},
       {"bad utf8", "{\"server_root\": \"\xff\xfe\"}"},
+      {"number out of range", R"({"server_root": "https://x.example", "a": 1e400})"},
+      {"nested too deep", R"({"server_root": "https://x.example", "a": )" + std::string(60000, '[') +
+                              std::string(60000, ']') + "}"},
   };
   Settings settings;
   for (const auto& [name, text] : cases) {

@@ -338,6 +338,12 @@ TEST_F(CodeTableTest, RepliesThatDoNotReadAreClientFailuresAndRetried) {
        "[charge/create/]: error="},
       {"charge/create/", "", 100001, "[charge/create/]: error=解压 http text 失败"},
       {"no/parser", R"({"code":0})", 100000, "[no/parser]: error=未注册解析器"},
+      // Nested far too deep in the tag, in a field (whose error text would print it) and as a
+      // whole: refused before a tree is built.
+      {"charge/create/", R"({"code":0,"tag":{"a":)" + std::string(60000, '[') + std::string(60000, ']') + "}}",
+       100000, "[charge/create/]: error=JSON nested deeper than 128 levels"},
+      {"charge/create/", R"({"code":)" + std::string(60000, '[') + std::string(60000, ']') + "}", 100000,
+       "[charge/create/]: error=JSON nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

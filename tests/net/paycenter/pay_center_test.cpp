@@ -159,11 +159,18 @@ TEST(PayCenterResponse, StatusErrorTextAndUnreadableReplies) {
   EXPECT_EQ(paid.data.status, static_cast<int32_t>(QueryOrderState::PaySuccess));
   EXPECT_EQ(paid.data.amount, "9.99");
 
-  for (const char* text : {"<html>", R"({"status":"one"})", "[1]", ""}) {
+  // Nested 60,000 deep: refused before a tree is built (reading, printing or copying it would
+  // overflow the stack).
+  const std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  for (const std::string& text : {std::string("<html>"), std::string(R"({"status":"one"})"), std::string("[1]"),
+                                  std::string(), R"({"status":1,"error":{"error_code":)" + deep + "}}",
+                                  R"({"status":1,"data":{"status":)" + deep + "}}"}) {
     const auto bad = PayCenterResponse::ToObject<LaunchPaypalResponse>(text);
-    EXPECT_TRUE(bad.IsFailed()) << text;
-    EXPECT_EQ(bad.ErrorString().rfind("error_code=0,error_msg=the reply cannot be read: ", 0), 0u) << text;
+    EXPECT_TRUE(bad.IsFailed()) << text.substr(0, 40);
+    EXPECT_EQ(bad.ErrorString().rfind("error_code=0,error_msg=the reply cannot be read: ", 0), 0u) << text.substr(0, 40);
   }
+  EXPECT_EQ(PayCenterResponse::ToObject<QueryOrderResponse>(deep).ErrorString(),
+            "error_code=0,error_msg=the reply cannot be read: JSON nested deeper than 128 levels");
 }
 
 // What one request's OnResult was told.

@@ -50,6 +50,7 @@ TEST(ZipCompressTest, EmptyTextIsEmptyWithoutLogging) {
 TEST(ZipCompressTest, DamagedInputFailsWithAnErrorLine) {
   const std::string good = HelperFuncs::ZipCompress("payload that is long enough to matter");
   auto bytes = Packed(good);
+  ASSERT_GT(bytes.size(), 6u);
   auto flipped = bytes;
   flipped[bytes.size() / 2] ^= 0x55;
   auto badChecksum = bytes;

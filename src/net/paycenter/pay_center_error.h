@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/game/json_helper.h"
+
+namespace qm {
+
+// The `error` member of a payment-center reply. A record of its own, not one nested in the
+// envelope: a nested class with member initialisers is not default-constructible (for every
+// compiler's `get<>`) until the envelope is complete.
+struct PayCenterError {
+  int32_t error_code = 0;
+  std::string error_msg;
+};
+QM_JSON_RECORD(PayCenterError, error_code, error_msg)
+
+}  // namespace qm
