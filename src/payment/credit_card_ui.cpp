@@ -131,8 +131,8 @@ std::string CreditCardUI::AmountText(const Commodity& c) {
   };
   const auto count = c.extra_items.find("2");
   const std::string tips = count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
-  const std::string pack = fill(PaymentNotice::Localized(kPackKeyPrefix + c.productId), "{0}", tips);
-  return fill(fill(PaymentNotice::Localized(kTotalKey), "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", pack);
+  const std::string total = PaymentNotice::Localized(kTotalKeyPrefix + c.productId);
+  return fill(fill(total, "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", tips);
 }
 
 std::array<NoticeInputField*, 6> CreditCardUI::Fields() const {

@@ -77,8 +77,8 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
 
   // "Pay $5 for 20 Remove Tips" in the player's language.
   static std::string AmountText(const Commodity& commodity);
-  static constexpr const char* kTotalKey = "PayForm_total";
-  static constexpr const char* kPackKeyPrefix = "PayForm_pack_";
+  // One whole sentence per pack, so each language puts the price and the count where it reads well.
+  static constexpr const char* kTotalKeyPrefix = "PayForm_total_";
 
   // The launch parameters "year" and "month" of an expiry text.
   static std::string ExpiryMonth(const std::string& expiry);

@@ -6,9 +6,13 @@
 
 #include "board/game.h"
 #include "engine/sdl/frame_image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/scene.h"
+#include "engine/ui/text_metrics.h"
 #include "engine/ui/view.h"
 #include "screens/flow_world.h"
+#include "screens/text/language.h"
+#include "screens/text/localization.h"
 #include "state/game_user.h"
 
 namespace qm {
@@ -77,6 +81,37 @@ TEST(WindowFitTest, EveryWindowShapeShowsTheWholeGameScreen) {
       for (size_t j = i + 1; j < rects.size(); ++j)
         EXPECT_FALSE(rects[i].Overlaps(rects[j])) << parts[i] << " and " << parts[j] << " in " << Name(window);
   }
+}
+
+// The banner's button holds its words in every language, in a tall and a wide window: the
+// label's text is inside the button, the button inside the banner and clear of its message.
+TEST(WindowFitTest, TheBannerButtonHoldsItsWordsInEveryLanguage) {
+  const Window windows[] = {{540, 960}, {1280, 720}, {320, 480}};
+  const std::string card = std::string(SceneRegistry::kKeptName) + "/Ads/Banner/Card/";
+  for (const Window& window : windows) {
+    test::FlowWorld::Options o;
+    o.width = window.width;
+    o.height = window.height;
+    test::FlowWorld w(o);
+    ASSERT_TRUE(w.StartGame()) << Name(window);
+    const Fit fit(static_cast<float>(window.width), static_cast<float>(window.height));
+    for (int i = 0; i < kLanguageCount; ++i) {
+      const std::string where = std::string(kLanguageCodes[static_cast<size_t>(i)]) + " in " + Name(window);
+      Localization::SetLanguage(static_cast<Language>(i));
+      w.h.StepFrames(2);
+      const View* action = w.root().Find(card + "Action");
+      const View* message = w.root().Find(card + "Text");
+      ASSERT_TRUE(action && message && action->ActiveInHierarchy()) << where;
+      const Label& label = *action->Find("Label")->GetComponent<Label>();
+      const PixelRect button = OnScreen(*action, fit);
+      const PixelRect strip = OnScreen(*w.root().Find(card.substr(0, card.size() - 1)), fit);
+      const float words = TextMetrics::Width(label.text(), label.fontSize(), label.bold()) * fit.scale;
+      EXPECT_LE(words, button.x1 - button.x0 - 2 * (button.y1 - button.y0) * 0.25f) << label.text() << ", " << where;
+      EXPECT_TRUE(button.x0 >= strip.x0 && button.x1 <= strip.x1) << where;
+      EXPECT_FALSE(OnScreen(*message, fit).Overlaps(button)) << where;
+    }
+  }
+  Localization::SetLanguage(Language::English);
 }
 
 // In a landscape window the tutorial's first two dots are on the board and a drag of the

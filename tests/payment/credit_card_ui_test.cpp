@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/tween_runner.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/services/web_view.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
@@ -17,6 +19,8 @@
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_world.h"
 #include "payment/waitting_ui.h"
+#include "screens/text/language.h"
+#include "screens/text/localization.h"
 
 namespace qm::test {
 namespace {
@@ -215,6 +219,78 @@ TEST(CreditCardUI, TheFormIsReadyForTheNumberAndTheKeyboardAndWheelMoveThroughIt
   scene.PointerWheel(CentreOf(scene, title), {0, 3});
   w.shop.h().StepFrames(1);
   EXPECT_GT(form.scrollRect->verticalNormalizedPosition(), before);
+}
+
+// Dragged up, the fields leave the top of their viewport: nothing of them shows over the
+// amount line, and the close button keeps its glyph.
+TEST(CreditCardUI, FieldsDraggedUpStayInsideTheirViewport) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  GameHarness& h = w.shop.h();
+  Scene& scene = h.scene();
+  const std::string card = std::string(PaymentWorld::kCard) + "/No_Main/";
+  const View& amount = *w.shop.root().Find(card + "Amount");
+  const View& close = *w.shop.root().Find(card + "_OnClose_");
+  // The pixels of a view's rect, counted by what they look like.
+  const auto count = [&scene](const FrameImage& f, const View& v, auto&& like) {
+    const Vec2 a = scene.RootToScreen(v.ToRoot().Apply(v.RectMin()));
+    const Vec2 b = scene.RootToScreen(v.ToRoot().Apply(v.RectMax()));
+    int n = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
+      for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x)); ++x)
+        if (like(f.Pixel(x, y))) ++n;
+    return n;
+  };
+  const auto white = [](FrameImage::Rgba p) { return p.r == 255 && p.g == 255 && p.b == 255; };
+  const auto blue = [](FrameImage::Rgba p) { return p.b > 200 && p.r < 120; };
+  const auto ink = [](FrameImage::Rgba p) { return p.r < 100 && p.g < 100 && p.b < 140; };
+  h.StepFrames(2);
+  const FrameImage before = h.Screenshot();
+  const int amountInk = count(before, amount, blue);
+  const int closeInk = count(before, close, ink);
+  ASSERT_GT(amountInk, 50);
+  ASSERT_GT(closeInk, 10);
+
+  const Vec2 from = CentreOf(scene, *w.shop.root().Find(std::string(PaymentWorld::kFields) + "InputField_CVC"));
+  h.PointerDown(from);
+  for (int step = 1; step <= 20; ++step) {
+    h.PointerMove(from - Vec2{0, 17.0f * static_cast<float>(step)});
+    h.StepFrames(1);
+  }
+  h.PointerUp(from - Vec2{0, 340});
+  h.StepFrames(60);
+  ASSERT_LT(form.scrollRect->verticalNormalizedPosition(), 0.7f);
+  const FrameImage after = h.Screenshot();
+  EXPECT_EQ(count(after, amount, white), 0);
+  EXPECT_EQ(count(after, amount, blue), amountInk);
+  EXPECT_EQ(count(after, close, ink), closeInk);
+}
+
+// The amount line is one sentence in each language, the price and the count in their places.
+TEST(CreditCardUI, TheAmountLineReadsAsASentenceInEveryLanguage) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  const Commodity pack = CreditCardUI::commodity;
+  const struct {
+    Language language;
+    const char* text;
+  } cases[] = {{Language::English, "Pay $5 for 20 Remove Tips"},
+               {Language::French, "Payer $5 pour 20 astuces « Retirer »"},
+               {Language::Spanish, "Pagar $5 por 20 pistas «Quitar»"},
+               {Language::Turkish, "20 Kaldırma İpucu için $5 öde"},
+               {Language::ChineseSimplified, "支付 $5 购买 20 个移除提示"},
+               {Language::Korean, "제거 팁 20개에 $5 결제"},
+               {Language::Russian, "Оплатить $5 за 20 подсказок «Убрать»"}};
+  for (const auto& c : cases) {
+    Localization::SetLanguage(c.language);
+    form.view().SetActive(false);
+    form.Show(pack);
+    w.shop.h().StepFrames(1);
+    EXPECT_EQ(form.text_amount->text(), c.text);
+  }
+  Localization::SetLanguage(Language::English);
 }
 
 // What a field cannot take is refused in sight; a month stays 01 to 12 through any edit.

@@ -546,8 +546,10 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
         indices.insert(indices.end(), std::begin(quad), std::end(quad));
       }
     }
+    // A drawing wholly clipped away is not listed: the last item is then another one.
+    const size_t listed = list_.items.size();
     EndItem(texture, false, false);
-    if (solid && !list_.items.empty() && list_.items.back().firstVertex + 4 == static_cast<int>(vertices.size())) {
+    if (solid && list_.items.size() > listed) {
       Item& item = list_.items.back();
       const SDL_FPoint a = points[0][0].position;
       const SDL_FPoint d = points[1][1].position;

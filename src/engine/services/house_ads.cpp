@@ -259,10 +259,18 @@ void HouseAds::LayoutBanner() {
   // As wide as its word in the language shown ("Ad", "Реклама").
   badge.sizeDelta = {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
                      inner * 0.4f};
+  // The button grows to its words ("Más información"), up to a share of the strip; past that
+  // its words get smaller to stay inside it.
   View& action = *card.Find("Action");
-  action.sizeDelta = {std::max(200.0f, inner * 2.6f), inner * 0.66f};
+  const float padding = inner * 0.5f;
+  float actionFont = inner * 0.3f;
+  const float actionText = TextMetrics::Width(bannerAction_->text(), actionFont, true);
+  const float widest = std::max(200.0f, (banner_->Size().x - 24) * 0.42f);
+  const float actionWidth = std::min(std::max({200.0f, inner * 2.6f, actionText + padding}), widest);
+  if (actionText > actionWidth - padding && actionText > 0) actionFont *= (actionWidth - padding) / actionText;
+  action.sizeDelta = {actionWidth, inner * 0.66f};
   action.GetComponent<Image>()->SetCornerRadius(action.sizeDelta.y / 2);
-  bannerAction_->SetFontSize(inner * 0.3f);
+  bannerAction_->SetFontSize(actionFont);
   View& text = bannerText_->view();
   const float left = 20 + badge.sizeDelta.x + 20;
   const float right = 20 + action.sizeDelta.x + 20;

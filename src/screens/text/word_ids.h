@@ -52,13 +52,12 @@ enum class WordIDs : int32_t {
   PayWait_stop_hint,
   Shop_unavailable,
   Shop_stock,
-  PayForm_pack_product_1,
-  PayForm_pack_product_2,
-  PayForm_pack_product_3,
-  PayForm_total,
+  PayForm_total_product_1,
+  PayForm_total_product_2,
+  PayForm_total_product_3,
 };
 
-inline constexpr int kWordCount = 47;
+inline constexpr int kWordCount = 46;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title", "SettingPanel_sound", "SettingPanel_rate", "SettingPanel_lang", "Pause_title",
@@ -74,8 +73,7 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayNotice_failed_text", "PayNotice_ok", "PayNotice_contact",
     "PayWait_launch", "PayWait_query", "PayWait_stop",
     "PayWait_stop_hint", "Shop_unavailable", "Shop_stock",
-    "PayForm_pack_product_1", "PayForm_pack_product_2", "PayForm_pack_product_3",
-    "PayForm_total",
+    "PayForm_total_product_1", "PayForm_total_product_2", "PayForm_total_product_3",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.
