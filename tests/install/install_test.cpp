@@ -108,7 +108,9 @@ class InstallTest : public ::testing::Test {
   static void SetUpTestSuite() {
     root_ = new TempFolder();
     const fs::path stage = root_->path() / "stage";
-    const Outcome installed = RunProgram({"cmake", "--install", QM_BINARY_DIR, "--prefix", "/usr"},
+    // Stripped, as a package installs it: clang keeps absolute source paths in the debug names of
+    // lambdas, and debug sections are the debugger's, not the program's.
+    const Outcome installed = RunProgram({"cmake", "--install", QM_BINARY_DIR, "--prefix", "/usr", "--strip"},
                                          {{"DESTDIR", stage.string()}}, root_->File("install.txt"));
     ASSERT_EQ(installed.status, 0) << installed.output;
     // Somewhere else than where it was installed: nothing may depend on the install path either.
