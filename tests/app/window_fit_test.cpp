@@ -45,6 +45,13 @@ struct Window {
 
 std::string Name(const Window& w) { return std::to_string(w.width) + "x" + std::to_string(w.height); }
 
+test::FlowWorld::Options In(const Window& window) {
+  test::FlowWorld::Options o;
+  o.width = window.width;
+  o.height = window.height;
+  return o;
+}
+
 // Every window shape, portrait or landscape, shows the same board with the score above it, the
 // three tips under it and the banner at the bottom: each inside the window, none over another.
 TEST(WindowFitTest, EveryWindowShapeShowsTheWholeGameScreen) {
@@ -52,10 +59,7 @@ TEST(WindowFitTest, EveryWindowShapeShowsTheWholeGameScreen) {
                             {1920, 1080}, {480, 320}, {3840, 2160}, {2160, 3840}};
   const std::string banner = std::string(SceneRegistry::kKeptName) + "/Ads/Banner";
   for (const Window& window : windows) {
-    test::FlowWorld::Options o;
-    o.width = window.width;
-    o.height = window.height;
-    test::FlowWorld w(o);
+    test::FlowWorld w(In(window));
     ASSERT_TRUE(w.StartGame()) << Name(window);
     w.h.StepFrames(30);  // the board's intro is over
     EXPECT_EQ(w.game().cellSizeX, 7) << Name(window);
@@ -89,10 +93,7 @@ TEST(WindowFitTest, TheBannerButtonHoldsItsWordsInEveryLanguage) {
   const Window windows[] = {{540, 960}, {1280, 720}, {320, 480}};
   const std::string card = std::string(SceneRegistry::kKeptName) + "/Ads/Banner/Card/";
   for (const Window& window : windows) {
-    test::FlowWorld::Options o;
-    o.width = window.width;
-    o.height = window.height;
-    test::FlowWorld w(o);
+    test::FlowWorld w(In(window));
     ASSERT_TRUE(w.StartGame()) << Name(window);
     const Fit fit(static_cast<float>(window.width), static_cast<float>(window.height));
     for (int i = 0; i < kLanguageCount; ++i) {
@@ -117,9 +118,7 @@ TEST(WindowFitTest, TheBannerButtonHoldsItsWordsInEveryLanguage) {
 // In a landscape window the tutorial's first two dots are on the board and a drag of the
 // pointer across them, in window pixels of the fitted canvas, finishes the step.
 TEST(WindowFitTest, TheTutorialsFirstStepIsFinishedInALandscapeWindow) {
-  test::FlowWorld::Options o;
-  o.width = 1280;
-  o.height = 720;
+  test::FlowWorld::Options o = In({1280, 720});
   o.guideStep = 0;
   test::FlowWorld w(o);
   ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
@@ -146,10 +145,7 @@ TEST(WindowFitTest, TheTutorialsFirstStepIsFinishedInALandscapeWindow) {
 // edge; a press there reaches nothing of the canvas; the menu's start button, found where the
 // fit puts it, starts the game.
 TEST(WindowFitTest, ThePointerFollowsTheFittedCanvas) {
-  test::FlowWorld::Options o;
-  o.width = 1920;
-  o.height = 1080;
-  test::FlowWorld w(o);
+  test::FlowWorld w(In({1920, 1080}));
   const Fit fit(1920, 1080);
   const FrameImage frame = w.h.engine().LastFrame();
   const FrameImage::Rgba margin = frame.Pixel(static_cast<int>(fit.left / 2), 540);
