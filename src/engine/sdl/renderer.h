@@ -13,6 +13,7 @@
 #include "engine/sdl/render_target.h"
 #include "engine/sdl/shape_textures.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/tinted_copies.h"
 #include "engine/ui/affine.h"
 
 namespace qm {
@@ -52,6 +53,8 @@ class Renderer {
   void Resize(int width, int height);
 
   int64_t DrawCount() const { return drawCount_; }
+  // Draw calls (fills, copies, batches of triangles) the last drawn frame gave SDL.
+  int BatchCount() const { return batchCount_; }
   FrameImage Read() const { return target_->Read(); }
 
  private:
@@ -81,9 +84,11 @@ class Renderer {
     // as SDL would lose the texel when cutting it.
     bool stretchX = false;
     bool stretchY = false;
-    // An opaque upright rectangle of one colour: filled straight, with no blending to do.
+    // An upright rectangle of one colour: filled straight (blended only when translucent).
     bool solid = false;
-    SDL_Rect fill{};
+    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one.
+    bool copy = false;
+    SDL_Rect fill{};    // a solid fill's or a copy's rectangle
     SDL_Color color{};  // a solid fill's, a turned copy's tint
     // A whole texture turned, copied by the renderer's own rotation.
     bool turned = false;
@@ -111,7 +116,10 @@ class Renderer {
   void DrawClippedChildren(const View& view, const Affine& rootToScreen, const Affine& toScreen, float alpha);
   float MeasureText(std::string_view utf8, float fontSize, bool bold);
   // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
-  void AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  void AddGrid(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  // The upright cell from `a` to `d` (its listed corners) as a tinted copy; false when it cannot
+  // be one. A single quad drawn within half a pixel of its texture's size is drawn at that size.
+  bool ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners, bool single);
   // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
   // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
   // quad is not one (a part of the texture, a gradient, a mirror).
@@ -123,6 +131,7 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
+  void SetClip(const SDL_Rect& clip, SDL_Rect& current);
   uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
@@ -130,6 +139,7 @@ class Renderer {
   std::unique_ptr<ShapeTextures> shapes_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<TintedCopies> copies_;
   DrawList list_;   // this frame's
   DrawList shown_;  // the frame on screen
   DamageList damage_;
@@ -141,6 +151,7 @@ class Renderer {
   uint64_t drawnFingerprint_ = 0;
   bool drawnOnce_ = false;
   int64_t drawCount_ = 0;
+  int batchCount_ = 0;
 };
 
 }  // namespace qm
