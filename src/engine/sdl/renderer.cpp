@@ -84,6 +84,7 @@ Renderer::Renderer(std::unique_ptr<RenderTarget> target) : target_(std::move(tar
 Renderer::~Renderer() {
   TextMetrics::Install({});
   // Textures before the renderer that made them.
+  backdrop_.Drop();
   copies_.reset();
   texts_.reset();
   pictures_.reset();
@@ -102,6 +103,7 @@ void Renderer::MakeCaches() {
 
 void Renderer::Resize(int width, int height) {
   if (width == target_->width() && height == target_->height()) return;
+  backdrop_.Drop();
   // Drawing into a surface, the renderer itself is replaced, so the textures it made go first.
   if (target_->software()) {
     copies_.reset();
@@ -150,10 +152,20 @@ bool Renderer::Draw(const Scene& scene, bool all) {
     FindDamage();
     GrowDamageOverWholeItems();
   }
+  hashes_.clear();
+  for (const Item& item : list_.items) hashes_.push_back(item.hash);
+  size_t common = 0;
+  if (drawnOnce_) {
+    const size_t shorter = std::min(list_.items.size(), shown_.items.size());
+    while (common < shorter && list_.items[common].hash == shown_.items[common].hash) ++common;
+  }
+  // Drawn anew, the frame neither uses the layer nor counts towards what settles in it.
+  const size_t backdrop = all ? 0 : backdrop_.Follow(hashes_, common);
   const bool drew = !damage_.empty();
   if (drew) {
     target_->BeginFrame();
-    DrawDamage();
+    if (backdrop) MakeBackdrop(backdrop);
+    DrawDamage(!all);
     target_->EndFrame(damage_.rects(), damage_.count());
     ++drawCount_;
   }
@@ -222,74 +234,108 @@ void Renderer::GrowDamageOverWholeItems() {
   damage_.AddAll();
 }
 
-void Renderer::DrawDamage() {
+void Renderer::DrawDamage(bool composed) {
   SDL_Renderer* r = target_->renderer();
   batchCount_ = 0;
+  SDL_Texture* backdrop = composed ? backdrop_.texture() : nullptr;
   for (int d = 0; d < damage_.count(); ++d) {
     const SDL_Rect& area = damage_.rects()[d];
     SDL_RenderSetClipRect(r, &area);
+    if (backdrop) {
+      SDL_RenderCopy(r, backdrop, &area, &area);
+      ++batchCount_;
+      DrawArea(area, backdrop_.count());
+    } else {
+      DrawArea(area, 0);
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Renderer::MakeBackdrop(size_t count) {
+  SDL_Renderer* r = target_->renderer();
+  SDL_Texture* layer = backdrop_.Take(r, target_->width(), target_->height(), hashes_, count);
+  if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
+    backdrop_.Drop();
+    target_->BeginFrame();
+    return;
+  }
+  const SDL_Rect frame{0, 0, target_->width(), target_->height()};
+  SDL_RenderSetClipRect(r, &frame);
+  const int batches = batchCount_;
+  DrawArea(frame, 0, count);
+  batchCount_ = batches;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderTarget(r, nullptr);
+  target_->BeginFrame();
+}
+
+void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
+  SDL_Renderer* r = target_->renderer();
+  if (from == 0) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderFillRect(r, &area);
     ++batchCount_;
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_Rect batchClip = area;
-    for (const Item& item : list_.items) {
-      if (!SDL_HasIntersection(&item.bounds, &area)) continue;
-      SDL_Rect clip = area;
-      if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
-      if (item.turned) {
-        Flush();
-        SetClip(clip, batchClip);
-        SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
-        SDL_SetTextureAlphaMod(item.texture, item.color.a);
-        SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
-        SDL_SetTextureColorMod(item.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(item.texture, 255);
-        ++batchCount_;
-        continue;
-      }
-      if (item.copy) {
-        Flush();
-        SetClip(clip, batchClip);
-        SDL_RenderCopy(r, item.texture, nullptr, &item.fill);
-        ++batchCount_;
-        continue;
-      }
-      if (item.solid) {
-        Flush();
-        SetClip(clip, batchClip);
-        // Opaque: blending would give the same pixels at many times the cost.
-        if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, item.color.a);
-        SDL_RenderFillRect(r, &item.fill);
-        if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        ++batchCount_;
-        continue;
-      }
-      if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
-        Flush();
-        batchTexture_ = item.texture;
-        SetClip(clip, batchClip);
-      }
-      const int base = static_cast<int>(batchVertices_.size());
-      batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
-                            list_.vertices.begin() + item.firstVertex + item.vertexCount);
-      for (int i = 0; i < item.indexCount; ++i)
-        batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex + i)]);
-      if (item.stretchX || item.stretchY) {
-        const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
-        const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
-        for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
-          SDL_FPoint& p = batchVertices_[v].position;
-          if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
-          if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
-        }
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_Rect batchClip = area;
+  to = std::min(to, list_.items.size());
+  for (size_t n = from; n < to; ++n) {
+    const Item& item = list_.items[n];
+    if (!SDL_HasIntersection(&item.bounds, &area)) continue;
+    SDL_Rect clip = area;
+    if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+    if (item.turned) {
+      Flush();
+      SetClip(clip, batchClip);
+      SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+      SDL_SetTextureAlphaMod(item.texture, item.color.a);
+      SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
+      SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(item.texture, 255);
+      ++batchCount_;
+      continue;
+    }
+    if (item.copy) {
+      Flush();
+      SetClip(clip, batchClip);
+      SDL_RenderCopy(r, item.texture, nullptr, &item.fill);
+      ++batchCount_;
+      continue;
+    }
+    if (item.solid) {
+      Flush();
+      SetClip(clip, batchClip);
+      // Opaque: blending would give the same pixels at many times the cost.
+      if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, item.color.a);
+      SDL_RenderFillRect(r, &item.fill);
+      if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      ++batchCount_;
+      continue;
+    }
+    if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
+      Flush();
+      batchTexture_ = item.texture;
+      SetClip(clip, batchClip);
+    }
+    const int base = static_cast<int>(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
+                          list_.vertices.begin() + item.firstVertex + item.vertexCount);
+    for (int i = 0; i < item.indexCount; ++i)
+      batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex + i)]);
+    if (item.stretchX || item.stretchY) {
+      const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
+      const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
+      for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
+        SDL_FPoint& p = batchVertices_[v].position;
+        if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
+        if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
       }
     }
-    Flush();
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  Flush();
 }
 
 void Renderer::SetClip(const SDL_Rect& clip, SDL_Rect& current) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/sdl/backdrop_layer.h"
 #include "engine/sdl/damage_list.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/frame_image.h"
@@ -27,11 +28,14 @@ class View;
 // and labels in the order of its components, each through the view's full transform and with
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
 // bounding box on screen, when turned). Shapes and text become textured triangles, batched per
-// texture. While it lives, its fonts measure text for TextMetrics.
+// texture, or copies and fills where they stand upright. While it lives, its fonts measure text for TextMetrics.
 //
 // Each drawing is first listed (its triangles, texture and clip) and compared with the list of
 // the frame on screen: only the rectangles where the two differ are drawn again, over the kept
-// frame, and only they go to the window.
+// frame, and only they go to the window. Upright textured drawings are copied one to one from
+// tinted copies of their exact size; the leading drawings that stay the same while later ones
+// change (what lies under moving dots) are kept drawn in a backdrop layer that redrawn areas
+// start from.
 class Renderer {
  public:
   // How much a pressed button darkens its image.
@@ -47,7 +51,8 @@ class Renderer {
   // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
   // written directly (tweens and steps move views without telling anyone). True when drawn.
   bool DrawIfChanged(const Scene& scene);
-  // Draws the whole frame again, changed or not.
+  // Draws the whole frame again from nothing, changed or not: every drawing, none of them
+  // taken from the backdrop layer (which stays as it is for the frames that follow).
   void DrawAll(const Scene& scene);
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
@@ -108,7 +113,12 @@ class Renderer {
   bool Draw(const Scene& scene, bool all);
   void FindDamage();
   void GrowDamageOverWholeItems();
-  void DrawDamage();
+  // `composed`: the areas start from the backdrop layer where there is one.
+  void DrawDamage(bool composed);
+  // Draws the listed drawings from `from` up to `to` over `area` (from the first: over black).
+  void DrawArea(const SDL_Rect& area, size_t from, size_t to = SIZE_MAX);
+  // Draws the first `count` drawings into the backdrop layer.
+  void MakeBackdrop(size_t count);
   // `alpha`: the product of the alphas above the view.
   void DrawView(const View& view, const Affine& rootToScreen, float alpha);
   void DrawImage(const Image& image, const View& view, const Affine& toScreen, float alpha);
@@ -143,6 +153,8 @@ class Renderer {
   DrawList list_;   // this frame's
   DrawList shown_;  // the frame on screen
   DamageList damage_;
+  std::vector<uint64_t> hashes_;  // of this frame's drawings, in order
+  BackdropLayer backdrop_;
   // One batch of triangles for SDL: items in a row with one texture and one clip.
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
