@@ -10,6 +10,8 @@ namespace {
 // Samples a copy takes per pixel along an axis at most: enough to shrink a shape level (two to
 // four times the size it is drawn at) without losing its soft edge.
 constexpr int kMaxTaps = 4;
+// Drawn frames a resampled area is kept unused: the length of a fade or two.
+constexpr int64_t kKeepResampled = 60;
 
 // One bilinear sample along an axis: two neighbouring texels and the second one's weight.
 struct Tap {
@@ -69,7 +71,7 @@ SDL_Texture* TintedCopies::Get(const Source& source, const Area& area, int width
     it->second->lastUsed = frame_;
     return it->second->texture.get();
   }
-  TexturePtr texture = Make(source, area, width, height, tint);
+  TexturePtr texture = Make(key, source, area);
   if (!texture) return nullptr;
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   order_.push_front(Copy{key, std::move(texture), bytes, frame_});
@@ -78,25 +80,26 @@ SDL_Texture* TintedCopies::Get(const Source& source, const Area& area, int width
   return order_.front().texture.get();
 }
 
-TexturePtr TintedCopies::Make(const Source& source, const Area& area, int width, int height, SDL_Color tint) {
+const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source& source, const Area& area) {
+  Key sized = key;
+  sized.tint = 0;
+  Resampled& out = resampled_[sized];
+  out.lastUsed = frame_;
+  if (!out.pixels.empty()) return out.pixels;
   const SDL_Surface& s = *source.pixels;
   int tapsX = 1;
   int tapsY = 1;
-  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, width, s.w, tapsX);
-  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, height, s.h, tapsY);
+  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, key.width, s.w, tapsX);
+  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
   const float share = 1.0f / static_cast<float>(tapsX * tapsY);
-  const float tr = tint.r / 255.0f;
-  const float tg = tint.g / 255.0f;
-  const float tb = tint.b / 255.0f;
-  const float ta = tint.a / 255.0f;
-  scratch_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   auto texel = [&s](int x, int y) {
     return static_cast<const uint32_t*>(s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) +
                                                   static_cast<size_t>(x)];
   };
-  bool opaque = true;
-  for (int j = 0; j < height; ++j) {
-    for (int i = 0; i < width; ++i) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+  out.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
+  for (int j = 0; j < key.height; ++j) {
+    for (int i = 0; i < key.width; ++i) {
       // Colours are summed weighted by their alpha, so transparent texels lend no colour.
       float r = 0, g = 0, b = 0, a = 0;
       for (int ky = 0; ky < tapsY; ++ky) {
@@ -114,27 +117,45 @@ TexturePtr TintedCopies::Make(const Source& source, const Area& area, int width,
           }
         }
       }
-      uint32_t out = 0;
-      if (a > 0) {
-        auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f))); };
-        const uint32_t alpha = byte(a * share * ta);
-        out = (alpha << 24) | (byte(r / a * tr) << 16) | (byte(g / a * tg) << 8) | byte(b / a * tb);
-        opaque = opaque && alpha == 255;
-      } else {
-        opaque = false;
-      }
-      scratch_[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)] = out;
+      uint32_t pixel = 0;
+      if (a > 0) pixel = (byte(a * share) << 24) | (byte(r / a) << 16) | (byte(g / a) << 8) | byte(b / a);
+      out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] = pixel;
     }
   }
-  TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
+  bytes_ += out.pixels.size() * 4;
+  return out.pixels;
+}
+
+TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& area) {
+  const std::vector<uint32_t>& pixels = Resample(key, source, area);
+  const uint32_t tr = (key.tint >> 16) & 0xFF;
+  const uint32_t tg = (key.tint >> 8) & 0xFF;
+  const uint32_t tb = key.tint & 0xFF;
+  const uint32_t ta = key.tint >> 24;
+  auto times = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+  scratch_.resize(pixels.size());
+  bool opaque = true;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t a = times(p >> 24, ta);
+    opaque = opaque && a == 255;
+    scratch_[i] = (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
+  }
+  TexturePtr texture(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height));
   if (!texture) return nullptr;
-  SDL_UpdateTexture(texture.get(), nullptr, scratch_.data(), width * 4);
+  SDL_UpdateTexture(texture.get(), nullptr, scratch_.data(), key.width * 4);
   // An opaque copy is copied straight: blending it would give the same pixels at a higher cost.
   SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return texture;
 }
 
 void TintedCopies::EndFrame() {
+  std::erase_if(resampled_, [this](const auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kKeepResampled) return false;
+    bytes_ -= entry.second.pixels.size() * 4;
+    return true;
+  });
   while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) {
     bytes_ -= order_.back().bytes;
     index_.erase(order_.back().key);

@@ -67,8 +67,14 @@ class TintedCopies {
     int64_t lastUsed = 0;
   };
   using Order = std::list<Copy>;  // most recently used first
+  // A source's area resampled to a size, untinted: a fade then only tints it again.
+  struct Resampled {
+    std::vector<uint32_t> pixels;
+    int64_t lastUsed = 0;
+  };
 
-  TexturePtr Make(const Source& source, const Area& area, int width, int height, SDL_Color tint);
+  TexturePtr Make(const Key& key, const Source& source, const Area& area);
+  const std::vector<uint32_t>& Resample(const Key& key, const Source& source, const Area& area);
 
   SDL_Renderer* renderer_;
   size_t budget_;
@@ -76,6 +82,7 @@ class TintedCopies {
   int64_t frame_ = 0;
   Order order_;
   std::unordered_map<Key, Order::iterator, KeyHash> index_;
+  std::unordered_map<Key, Resampled, KeyHash> resampled_;  // keyed with no tint
   std::vector<uint32_t> scratch_;
 };
 
