@@ -60,6 +60,8 @@ class Renderer {
   int64_t DrawCount() const { return drawCount_; }
   // Draw calls (fills, copies, batches of triangles) the last drawn frame gave SDL.
   int BatchCount() const { return batchCount_; }
+  // How many leading drawings the backdrop layer holds now.
+  size_t BackdropCount() const { return backdrop_.count(); }
   FrameImage Read() const { return target_->Read(); }
 
  private:
