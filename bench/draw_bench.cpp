@@ -206,8 +206,9 @@ void BM_DrawClockTick(benchmark::State& state) {
   Renderer& renderer = world.engine().renderer();
   const Scene& scene = world.engine().scene();
   const std::string ticks[2] = {"12:34", "12:35"};
-  for (const std::string& t : ticks) {
-    clock->SetText(t);
+  // Settled: both texts made and what lies under the clock kept in the backdrop.
+  for (int i = 0; i < 2 * BackdropLayer::kSettleFrames; ++i) {
+    clock->SetText(ticks[i % 2]);
     renderer.DrawIfChanged(scene);
   }
   uint64_t allocations = 0;
