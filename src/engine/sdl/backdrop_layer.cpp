@@ -9,7 +9,8 @@ constexpr size_t kLeastDrawings = 4;
 }  // namespace
 
 size_t BackdropLayer::Follow(const std::vector<uint64_t>& hashes, size_t common) {
-  if (count_ && (hashes.size() < count_ || !std::equal(hashes_.begin(), hashes_.begin() + static_cast<std::ptrdiff_t>(count_), hashes.begin())))
+  const auto held = static_cast<std::ptrdiff_t>(count_);
+  if (count_ && (hashes.size() < count_ || !std::equal(hashes_.begin(), hashes_.begin() + held, hashes.begin())))
     count_ = 0;
   steadyFrames_ = common == lastCommon_ ? steadyFrames_ + 1 : 0;
   lastCommon_ = common;

@@ -27,8 +27,9 @@ class View;
 // Draws the scene's view tree onto a render target: every active view in tree order, its images
 // and labels in the order of its components, each through the view's full transform and with
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
-// bounding box on screen, when turned). Shapes and text become textured triangles, batched per
-// texture, or copies and fills where they stand upright. While it lives, its fonts measure text for TextMetrics.
+// bounding box on screen, when turned). Shapes and text become fills and copies where they stand
+// upright, textured triangles batched per texture where they are turned. While it lives, its
+// fonts measure text for TextMetrics.
 //
 // Each drawing is first listed (its triangles, texture and clip) and compared with the list of
 // the frame on screen: only the rectangles where the two differ are drawn again, over the kept
@@ -129,8 +130,9 @@ class Renderer {
   float MeasureText(std::string_view utf8, float fontSize, bool bold);
   // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
   void AddGrid(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
-  // The upright cell from `a` to `d` (its listed corners) as a tinted copy; false when it cannot
-  // be one. A single quad drawn within half a pixel of its texture's size is drawn at that size.
+  // Lists the upright cell whose four listed `corners` (top left, top right, bottom left, bottom
+  // right) were just added as a tinted copy of its size; false when it cannot be one. `single`:
+  // a whole quad, drawn at its texture's size when within a pixel of it.
   bool ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners, bool single);
   // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
   // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
