@@ -19,6 +19,8 @@ constexpr int kMaxTextPixels = 512;
 // Height in pixels of one flat band of an upright gradient.
 constexpr float kGradientBand = 4;
 constexpr float kMaxGradientBands = 1024;
+// A shape is kept composed when its box covers at least this share of the frame (1 / n).
+constexpr int64_t kComposedShare = 16;
 
 SDL_Color ToSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -31,6 +33,11 @@ Color Mix(Color a, Color b, float t) {
 
 // Neither turned nor slanted: its edges run along the pixel grid.
 bool Upright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f; }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 // Pixels per local unit along the view's x and y axes.
 float ScaleX(const Affine& m) { return std::hypot(m.a, m.b); }
@@ -85,6 +92,7 @@ Renderer::~Renderer() {
   TextMetrics::Install({});
   // Textures before the renderer that made them.
   backdrop_.Drop();
+  composites_.Drop();
   copies_.reset();
   texts_.reset();
   pictures_.reset();
@@ -104,6 +112,7 @@ void Renderer::MakeCaches() {
 void Renderer::Resize(int width, int height) {
   if (width == target_->width() && height == target_->height()) return;
   backdrop_.Drop();
+  composites_.Drop();
   // Drawing into a surface, the renderer itself is replaced, so the textures it made go first.
   if (target_->software()) {
     copies_.reset();
@@ -144,7 +153,9 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   const Affine rootToScreen = scene.RootToScreenTransform();
   list_.Clear();
   clips_.clear();
+  groups_.clear();
   DrawView(scene.Root(), rootToScreen, 1.0f);
+  KeyGroups();
   damage_.Reset(target_->width(), target_->height());
   if (all || !drawnOnce_) {
     damage_.AddAll();
@@ -164,6 +175,7 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   const bool drew = !damage_.empty();
   if (drew) {
     target_->BeginFrame();
+    MakeComposites();
     if (backdrop) MakeBackdrop(backdrop);
     DrawDamage(!all);
     target_->EndFrame(damage_.rects(), damage_.count());
@@ -171,11 +183,69 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   }
   texts_->EndFrame();
   copies_->EndFrame();
+  composites_.EndFrame();
   View::ClearDirty();
   drawnFingerprint_ = Fingerprint(scene);
   drawnOnce_ = true;
   std::swap(list_, shown_);
   return drew;
+}
+
+void Renderer::AddGroup(size_t first) {
+  const size_t end = list_.items.size();
+  if (end == first) return;
+  SDL_Rect box = list_.items[first].bounds;
+  for (size_t i = first + 1; i < end; ++i) SDL_UnionRect(&box, &list_.items[i].bounds, &box);
+  // A small shape costs little to blend again, less than a texture of its own.
+  const int64_t frame = static_cast<int64_t>(target_->width()) * target_->height();
+  if (static_cast<int64_t>(box.w) * box.h * kComposedShare < frame) return;
+  groups_.push_back({first, end - 1, box});
+}
+
+void Renderer::KeyGroups() {
+  for (Group& group : groups_) {
+    uint64_t key = 14695981039346656037ull;
+    Hash(key, &group.box, sizeof group.box);
+    bool composable = true;
+    for (size_t i = 0; i <= group.last && composable; ++i) {
+      const Item& item = list_.items[i];
+      SDL_Rect inside;
+      if (!SDL_IntersectRect(&item.bounds, &group.box, &inside)) continue;
+      // Drawn only whole: cut by the box, its texels would land elsewhere than on the frame.
+      if ((item.wholeX || item.wholeY) && !SDL_RectEquals(&inside, &item.bounds)) composable = false;
+      Hash(key, &item.hash, sizeof item.hash);
+    }
+    if (!composable) continue;
+    group.key = key;
+    group.layer = composites_.Note(key, group.ripe);
+  }
+}
+
+void Renderer::MakeComposites() {
+  SDL_Renderer* r = target_->renderer();
+  for (Group& group : groups_) {
+    if (!group.ripe) continue;
+    bool reached = false;
+    for (int d = 0; d < damage_.count() && !reached; ++d) reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
+    if (!reached) continue;
+    SDL_Texture* layer = composites_.Make(r, group.key, group.box);
+    if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
+      composites_.Drop();
+      for (Group& each : groups_) each.layer = nullptr;
+      target_->BeginFrame();
+      return;
+    }
+    // Drawn where it stands on the frame: the box's corner is the layer's.
+    const SDL_Rect shifted{-group.box.x, -group.box.y, target_->width(), target_->height()};
+    SDL_RenderSetViewport(r, &shifted);
+    const int batches = batchCount_;
+    DrawArea(group.box, 0, group.last + 1);
+    batchCount_ = batches;
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderTarget(r, nullptr);
+    group.layer = layer;
+    target_->BeginFrame();
+  }
 }
 
 void Renderer::FindDamage() {
@@ -272,7 +342,17 @@ void Renderer::MakeBackdrop(size_t count) {
 
 void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
   SDL_Renderer* r = target_->renderer();
-  if (from == 0) {
+  to = std::min(to, list_.items.size());
+  auto usable = [from, to](const Group& group) { return group.layer && group.first >= from && group.last < to; };
+  // A kept layer holding the whole area holds all under it there too: drawing starts from it.
+  size_t start = from;
+  bool covered = false;
+  for (const Group& group : groups_) {
+    if (!usable(group) || !Contains(group.box, area)) continue;
+    start = group.first;
+    covered = true;
+  }
+  if (from == 0 && !covered) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderFillRect(r, &area);
@@ -280,8 +360,21 @@ void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_Rect batchClip = area;
-  to = std::min(to, list_.items.size());
-  for (size_t n = from; n < to; ++n) {
+  size_t next = 0;  // the first group not passed yet
+  for (size_t n = start; n < to; ++n) {
+    while (next < groups_.size() && groups_[next].first < n) ++next;
+    if (next < groups_.size() && groups_[next].first == n && usable(groups_[next])) {
+      const Group& group = groups_[next];
+      if (SDL_Rect part; SDL_IntersectRect(&area, &group.box, &part)) {
+        Flush();
+        SetClip(area, batchClip);
+        const SDL_Rect source{part.x - group.box.x, part.y - group.box.y, part.w, part.h};
+        SDL_RenderCopy(r, group.layer, &source, &part);
+        ++batchCount_;
+      }
+      n = group.last;
+      continue;
+    }
     const Item& item = list_.items[n];
     if (!SDL_HasIntersection(&item.bounds, &area)) continue;
     SDL_Rect clip = area;
@@ -350,10 +443,13 @@ void Renderer::DrawView(const View& view, const Affine& rootToScreen, float alph
   const Affine toScreen = rootToScreen * view.ToRoot();
   for (const auto& c : view.Components()) {
     if (!c->IsActive()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get()))
+    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      const size_t first = list_.items.size();
       DrawImage(*image, view, toScreen, alpha);
-    else if (const auto* label = dynamic_cast<const Label*>(c.get()))
+      AddGroup(first);
+    } else if (const auto* label = dynamic_cast<const Label*>(c.get())) {
       DrawLabel(*label, view, toScreen, alpha);
+    }
   }
   if (view.ClipChildren()) {
     DrawClippedChildren(view, rootToScreen, toScreen, alpha);

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/sdl/backdrop_layer.h"
+#include "engine/sdl/composite_layers.h"
 #include "engine/sdl/damage_list.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/frame_image.h"
@@ -36,7 +37,8 @@ class View;
 // frame, and only they go to the window. Upright textured drawings are copied one to one from
 // tinted copies of their exact size; the leading drawings that stay the same while later ones
 // change (what lies under moving dots) are kept drawn in a backdrop layer that redrawn areas
-// start from.
+// start from, and large shapes that stay keep what they and all under them compose to, so an
+// area inside one starts from a copy of it instead of blending it again.
 class Renderer {
  public:
   // How much a pressed button darkens its image.
@@ -63,6 +65,8 @@ class Renderer {
   int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
   size_t BackdropCount() const { return backdrop_.count(); }
+  // How many large shapes are kept composed.
+  size_t CompositeCount() const { return composites_.count(); }
   FrameImage Read() const { return target_->Read(); }
 
  private:
@@ -104,6 +108,15 @@ class Renderer {
     double degrees = 0;
     uint64_t hash = 0;
   };
+  // The drawings of one large shape, and what it and all under it compose to inside its box.
+  struct Group {
+    size_t first = 0;
+    size_t last = 0;
+    SDL_Rect box{};
+    uint64_t key = 0;
+    SDL_Texture* layer = nullptr;  // when kept composed
+    bool ripe = false;             // listed the same in the frame before: to be composed now
+  };
   struct DrawList {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -112,6 +125,12 @@ class Renderer {
   };
 
   void MakeCaches();
+  // Lists the drawings from `first` on as one large shape when they are one.
+  void AddGroup(size_t first);
+  // Keys the listed groups by all they compose; finds their kept layers.
+  void KeyGroups();
+  // Composes the ripe groups that a redrawn area reaches.
+  void MakeComposites();
   // Lists the scene, finds what changed and draws that; true when anything was drawn.
   bool Draw(const Scene& scene, bool all);
   void FindDamage();
@@ -159,6 +178,8 @@ class Renderer {
   DamageList damage_;
   std::vector<uint64_t> hashes_;  // of this frame's drawings, in order
   BackdropLayer backdrop_;
+  std::vector<Group> groups_;  // this frame's, in drawing order
+  CompositeLayers composites_;
   // One batch of triangles for SDL: items in a row with one texture and one clip.
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
