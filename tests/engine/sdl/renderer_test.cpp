@@ -331,6 +331,74 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   check("the score and a dot after the backdrop was dropped");
 }
 
+// Large shapes that stay are kept composed with all under them (the background, a board and its
+// shadow, a dimmer): frames drawn over those layers must be the ones drawn from nothing, while
+// shapes come, go, move and change.
+TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
+  View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
+  AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
+  View& shadow = AddView(root(), "shadow", {0, -14}, {900, 1000});
+  AddImage(shadow, Image::Shape::RoundedRect, Color::Rgb(0, 0, 30, 70)).SetCornerRadius(50);
+  View& card = AddView(root(), "card", {0, 0}, {900, 1000});
+  Image& cardImage = AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60));
+  cardImage.SetCornerRadius(50);
+  View& board = AddView(card, "board", {0, 0}, {800, 900});
+  board.SetClipChildren(true);
+  std::vector<Image*> dots;
+  for (int i = 0; i < 8; ++i) {
+    // The first and the last cross the board's edges.
+    View& d = AddView(board, "dot" + std::to_string(i), {-390.0f + 110.0f * static_cast<float>(i), 440.0f - 120.0f * static_cast<float>(i)}, {90, 90});
+    dots.push_back(&AddImage(d, i % 2 ? Image::Shape::Disc : Image::Shape::Ring, Color::Rgb(200, 30 * i, 90)));
+  }
+  View& dim = AddView(root(), "dim", {0, 0}, {1080, 1920});
+  AddImage(dim, Image::Shape::Rect, Color::Rgb(0, 0, 0, 110));
+  dim.SetActive(false);
+  View& popup = AddView(root(), "popup", {0, -300}, {700, 500});
+  AddImage(popup, Image::Shape::RoundedRect, Color::Rgb(250, 248, 244, 230)).SetCornerRadius(40);
+  View& titleView = AddView(popup, "title", {0, 100}, {600, 100});
+  Label& title = titleView.AddComponent<Label>();
+  title.SetText("Paused");
+  title.SetFontSize(60);
+  title.SetColor(Color::Rgb(30, 40, 90));
+  popup.SetActive(false);
+  Draw();
+
+  int frame = 0;
+  auto dotsChange = [&] {
+    ++frame;
+    for (size_t i = 0; i < dots.size(); ++i)
+      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200, frame % 3 ? 255 : 170));
+    engine->Frame();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"dots changing colour", [] {}},
+      {"the dimmer shown", [&] { dim.SetActive(true); }},
+      {"a pop-up over the dimmer", [&] { popup.SetActive(true); }},
+      {"the pop-up's title", [&] { title.SetText("일시 정지"); }},
+      {"the pop-up and the dimmer hidden", [&] { popup.SetActive(false); dim.SetActive(false); }},
+      {"the card's colour", [&] { cardImage.SetColor(Color::Rgb(255, 240, 200, 90)); }},
+      {"the card and its shadow moving", [&] { card.anchoredPosition = {9, 30}; shadow.anchoredPosition = {9, 16}; }},
+  };
+  Renderer& renderer = engine->renderer();
+  const int width = renderer.target().width();
+  const int height = renderer.target().height();
+  for (const auto& [what, change] : changes) {
+    change();
+    engine->Frame();
+    // Two frames more over what stays: its layers are made, then drawn from.
+    dotsChange();
+    dotsChange();
+    EXPECT_GT(renderer.CompositeCount(), 0u) << "nothing kept composed after " << what;
+    const FrameImage partial = engine->LastFrame();
+    // A new output size drops every layer and cache of the frame: drawn again, all is drawn.
+    renderer.Resize(width / 2, height / 2);
+    renderer.Resize(width, height);
+    renderer.DrawAll(engine->scene());
+    EXPECT_EQ(renderer.CompositeCount(), 0u);
+    EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels()) << "after " << what;
+  }
+}
+
 TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
   View& panel = AddView(root(), "panel", {0, 0}, {400, 400});
   panel.SetAlpha(0.5f);
