@@ -1,11 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
 #include "net/game/charge_create_response.h"
@@ -84,7 +84,7 @@ class DepositInfoUI : public SingleInstanceBase<DepositInfoUI, Component> {
   void ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response, const Commodity& paying);
 
   // Answers that arrive after this screen went are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/core/life_token.h"
 #include "engine/core/routine.h"
 #include "engine/services/http_call.h"
 #include "engine/services/http_client.h"
@@ -28,7 +29,6 @@ template <typename Request>
 class RequestDispatcher : public Component {
  public:
   ~RequestDispatcher() override {
-    *alive_ = false;
     for (const uint64_t id : calls_) HttpClient::Shared().Cancel(id);
   }
 
@@ -93,8 +93,8 @@ class RequestDispatcher : public Component {
     call->timeLimitSeconds = request->timeout;
     auto id = std::make_shared<uint64_t>(0);
     *id = HttpClient::Shared().Send(
-        std::move(*call), [this, alive = alive_, request, id](const HttpReply& reply) {
-          if (!*alive) return;
+        std::move(*call), [this, life = life_.Watch(), request, id](const HttpReply& reply) {
+          if (!life.Alive()) return;
           calls_.erase(*id);
           OnRequestFinished(request, reply);
         });
@@ -118,7 +118,7 @@ class RequestDispatcher : public Component {
       NextInTurn(request->api);
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
   std::unordered_set<uint64_t> calls_;
   std::deque<std::shared_ptr<Request>> waiting_;
 };
