@@ -12,7 +12,8 @@ namespace qm {
 // Drives every tween of one world once per frame. Each tween is bound to the life of its
 // target (a view's Life(), or any owner's token): all of a target's animations can be stopped
 // at once without completions, and they stop by themselves when the target goes, so a tween
-// never touches a freed view. Callbacks may use the target and what holds it.
+// never touches a freed view. So a tween's callbacks may use its target and whatever the target
+// sits in (a view's parents and their components), which go no earlier than the target.
 class TweenRunner {
  public:
   TweenRunner();
