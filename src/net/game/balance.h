@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
 
 namespace qm {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/common/json_record.h"
 #include "net/game/charge_channel.h"
-#include "net/game/json_record.h"
 #include "net/game/response.h"
 
 namespace qm {

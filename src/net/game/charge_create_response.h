@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "net/game/json_record.h"
-#include "net/game/monitor.h"
+#include "net/common/json_record.h"
+#include "net/common/monitor.h"
 #include "net/game/response.h"
 
 namespace qm {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/game/json_record.h"
+#include "net/common/json_record.h"
 #include "net/game/response.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "net/common/json_record.h"
 #include "net/game/commodity.h"
-#include "net/game/json_record.h"
 #include "net/game/response.h"
 
 namespace qm {

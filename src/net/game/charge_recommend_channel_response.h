@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "net/game/form_field.h"
-#include "net/game/json_record.h"
+#include "net/common/form_field.h"
+#include "net/common/json_record.h"
 #include "net/game/response.h"
 
 namespace qm {

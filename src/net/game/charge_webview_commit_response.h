@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "net/common/json_record.h"
 #include "net/game/adjust_data.h"
 #include "net/game/balance.h"
-#include "net/game/json_record.h"
 #include "net/game/response.h"
 
 namespace qm {

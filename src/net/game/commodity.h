@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/game/json_record.h"
+#include "net/common/json_record.h"
 #include "net/game/kyc_info.h"
 #include "net/game/response.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
 
 namespace qm {
 

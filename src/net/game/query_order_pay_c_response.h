@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json_record.h"
 #include "net/game/adjust_data.h"
 #include "net/game/balance.h"
 #include "net/game/commodity.h"
-#include "net/game/json_record.h"
 #include "net/game/kyc_optional_info_data.h"
 #include "net/game/response.h"
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "net/common/json_helper.h"
 #include "net/game/http_notification.h"
 #include "net/game/http_resp_code.h"
-#include "net/game/json_helper.h"
 #include "net/game/popup_notice.h"
 
 namespace qm {

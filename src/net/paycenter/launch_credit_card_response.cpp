@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/game/charge_hub_link.h"
+#include "net/common/charge_hub_link.h"
 #include "net/util/aes_tool.h"
 #include "net/util/debug_log.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "net/game/form_field.h"
-#include "net/game/java_script.h"
-#include "net/game/json_record.h"
-#include "net/game/monitor.h"
+#include "net/common/form_field.h"
+#include "net/common/java_script.h"
+#include "net/common/json_record.h"
+#include "net/common/monitor.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
-#include "net/game/monitor.h"
+#include "net/common/json_record.h"
+#include "net/common/monitor.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
 #include "net/paycenter/pay_center_error.h"
 
 namespace qm {

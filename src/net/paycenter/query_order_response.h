@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
+#include "net/common/json_record.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {

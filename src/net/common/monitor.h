@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "net/game/param_value.h"
+#include "net/common/param_value.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "net/game/waiting_overlay_link.h"
+#include "net/common/waiting_overlay_link.h"
 
 #include "engine/ui/view.h"
 

@@ -1,4 +1,4 @@
-#include "net/game/http_helper.h"
+#include "net/common/http_helper.h"
 
 #include "net/util/utf8_text.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/services/http_call.h"
-#include "net/game/param_value.h"
+#include "net/common/param_value.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "net/game/param_list.h"
+#include "net/common/param_list.h"
 
 #include <algorithm>
 
