@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/common/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -13,6 +13,6 @@ struct FormField {
   std::string title;
   std::string placeholder;
 };
-QM_JSON_RECORD(FormField, key, type, title, placeholder)
+QM_JSON_DECLARE(FormField)
 
 }  // namespace qm

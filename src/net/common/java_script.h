@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/common/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -11,6 +11,6 @@ struct JavaScript {
   std::string sub_string;
   std::string script;
 };
-QM_JSON_RECORD(JavaScript, sub_string, script)
+QM_JSON_DECLARE(JavaScript)
 
 }  // namespace qm

@@ -11,16 +11,14 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/json_depth.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
 
 namespace qm {
 
-// JSON of the server records. Member order is kept as written, so a record's text lists its
-// fields in declaration order.
-using Json = nlohmann::ordered_json;
-
-// Plain records to and from JSON: member names equal field names; reading skips members the
-// record lacks and leaves absent (or null) members at their defaults.
+// The converters' side of the server records, for the .cpp files that define them. Plain
+// records to and from JSON: member names equal field names; reading skips members the record
+// lacks and leaves absent (or null) members at their defaults.
 class JsonHelper {
  public:
   // Compact JSON text; invalid UTF-8 in a text field becomes U+FFFD.
@@ -30,20 +28,6 @@ class JsonHelper {
   }
   static std::string Dump(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
-
-  // Throws (a std::exception) when the text is not JSON, nests too deep, is not an object, or
-  // a member has the wrong kind for its field.
-  template <typename T>
-  static T ToObject(std::string_view text) {
-    if (std::string problem = JsonDepth::Problem(text); !problem.empty()) throw std::runtime_error(problem);
-    const Json json = Json::parse(text);
-    if (!json.is_object()) {
-      throw std::runtime_error("the text is not a JSON object");
-    }
-    T record{};
-    from_json(json, record);
-    return record;
   }
 
   // One member into one field; absent and null members leave the field as it is.
@@ -82,6 +66,11 @@ class JsonHelper {
   }
 };
 
+template <typename Self, typename Base>
+std::string JsonRecord<Self, Base>::ToJson() const {
+  return JsonHelper::ToJson(static_cast<const Self&>(*this));
+}
+
 }  // namespace qm
 
 // Optional members: absent or null reads as nothing, nothing writes null.
@@ -110,22 +99,24 @@ struct adl_serializer<std::optional<T>> {
 #define QM_JSON_WRITE_FIELD(field) qm_json[#field] = qm_record.field;
 #define QM_JSON_READ_FIELD(field) ::qm::JsonHelper::Read(qm_json, #field, qm_record.field);
 
-// to_json / from_json for a record's fields, in the order given.
-#define QM_JSON_RECORD(Type, ...)                                                   \
-  inline void to_json(::qm::Json& qm_json, const Type& qm_record) {                 \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))     \
-  }                                                                                 \
-  inline void from_json(const ::qm::Json& qm_json, Type& qm_record) {               \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))      \
+// to_json / from_json for a record's fields, in the order given (in the record's .cpp).
+#define QM_JSON_RECORD(Type, ...)                                                     \
+  void to_json(::qm::Json& qm_json, const Type& qm_record) {                          \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))       \
+  }                                                                                   \
+  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                        \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))        \
   }
 
-// The same for a record that extends another one: the base's members come first.
-#define QM_JSON_DERIVED_RECORD(Type, Base, ...)                                     \
-  inline void to_json(::qm::Json& qm_json, const Type& qm_record) {                 \
-    to_json(qm_json, static_cast<const Base&>(qm_record));                          \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))     \
-  }                                                                                 \
-  inline void from_json(const ::qm::Json& qm_json, Type& qm_record) {               \
-    from_json(qm_json, static_cast<Base&>(qm_record));                              \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))      \
-  }
+// The same for a reply record (a JsonRecord) that extends another one: the base's members come
+// first; its ToJson is compiled here too.
+#define QM_JSON_DERIVED_RECORD(Type, Base, ...)                                       \
+  void to_json(::qm::Json& qm_json, const Type& qm_record) {                          \
+    to_json(qm_json, static_cast<const Base&>(qm_record));                            \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))       \
+  }                                                                                   \
+  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                        \
+    from_json(qm_json, static_cast<Base&>(qm_record));                                \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))        \
+  }                                                                                   \
+  template std::string JsonRecord<Type, Base>::ToJson() const;

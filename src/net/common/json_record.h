@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "net/common/json_helper.h"
-
 namespace qm {
 
 // A reply record's own ToJson: the whole record (envelope and data), not only the base's part.
+// QM_JSON_DERIVED_RECORD defines it with the record's converters.
 template <typename Self, typename Base>
 class JsonRecord : public Base {
  public:
-  std::string ToJson() const override { return JsonHelper::ToJson(static_cast<const Self&>(*this)); }
+  std::string ToJson() const override;
 };
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "net/common/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -11,6 +11,6 @@ namespace qm {
 struct Monitor {
   std::vector<std::string> sub_string;
 };
-QM_JSON_RECORD(Monitor, sub_string)
+QM_JSON_DECLARE(Monitor)
 
 }  // namespace qm

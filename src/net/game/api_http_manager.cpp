@@ -2,6 +2,7 @@
 
 #include "net/common/charge_hub_link.h"
 #include "net/common/http_helper.h"
+#include "net/common/json_helper.h"
 #include "net/common/waiting_overlay_link.h"
 #include "net/game/client_device.h"
 #include "net/game/response.h"

@@ -1,6 +1,10 @@
 #include "net/game/charge_channel_pay_c_response.h"
 
+#include "net/common/json_helper.h"
+
 namespace qm {
+
+QM_JSON_DERIVED_RECORD(ChargeChannelPayCResponse, Response, data)
 
 std::vector<ChargeChannel> ChargeChannelPayCResponse::Data::ToChargeChannels() const {
   std::vector<ChargeChannel> channels;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/charge_channel.h"
 #include "net/game/response.h"
@@ -27,6 +28,6 @@ class ChargeChannelPayCResponse : public JsonRecord<ChargeChannelPayCResponse, R
 void to_json(Json& json, const ChargeChannelPayCResponse::Data& data);
 // Throws when `channel_list` is not an object of text lists.
 void from_json(const Json& json, ChargeChannelPayCResponse::Data& data);
-QM_JSON_DERIVED_RECORD(ChargeChannelPayCResponse, Response, data)
+QM_JSON_DECLARE(ChargeChannelPayCResponse)
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/charge_channel.h"
 #include "net/game/response.h"
@@ -13,6 +14,6 @@ class ChargeChannelResponse : public JsonRecord<ChargeChannelResponse, Response>
  public:
   std::vector<ChargeChannel> data;
 };
-QM_JSON_DERIVED_RECORD(ChargeChannelResponse, Response, data)
+QM_JSON_DECLARE(ChargeChannelResponse)
 
 }  // namespace qm

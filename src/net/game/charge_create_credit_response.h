@@ -7,6 +7,7 @@
 
 #include "net/common/form_field.h"
 #include "net/common/java_script.h"
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/common/monitor.h"
 #include "net/game/response.h"
@@ -47,9 +48,7 @@ class ChargeCreateCreditResponse : public JsonRecord<ChargeCreateCreditResponse,
 
   Data data;
 };
-QM_JSON_RECORD(ChargeCreateCreditResponse::Data, step, charge_id, order_id, url, js, monitor,
-               javascript, fields, _channel, user_id, id, error_handle, error_code,
-               charge_activity_id, error, channel)
-QM_JSON_DERIVED_RECORD(ChargeCreateCreditResponse, Response, data)
+QM_JSON_DECLARE(ChargeCreateCreditResponse::Data)
+QM_JSON_DECLARE(ChargeCreateCreditResponse)
 
 }  // namespace qm

@@ -1,8 +1,13 @@
 #include "net/game/charge_create_response.h"
 
+#include "net/common/json_helper.h"
 #include "net/util/server_time_tool.h"
 
 namespace qm {
+
+QM_JSON_RECORD(ChargeCreateResponse::Data, step, charge_id, order_id, url, risk_charge_end_time,
+               monitor)
+QM_JSON_DERIVED_RECORD(ChargeCreateResponse, Response, data)
 
 bool ChargeCreateResponse::Data::IsRiskStep() const { return step == "risk_control"; }
 

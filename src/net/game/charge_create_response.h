@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/common/monitor.h"
 #include "net/game/response.h"
@@ -28,8 +29,7 @@ class ChargeCreateResponse : public JsonRecord<ChargeCreateResponse, Response> {
 
   Data data;
 };
-QM_JSON_RECORD(ChargeCreateResponse::Data, step, charge_id, order_id, url, risk_charge_end_time,
-               monitor)
-QM_JSON_DERIVED_RECORD(ChargeCreateResponse, Response, data)
+QM_JSON_DECLARE(ChargeCreateResponse::Data)
+QM_JSON_DECLARE(ChargeCreateResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/commodity.h"
 #include "net/game/response.h"
@@ -24,8 +25,8 @@ class ChargeMallResponse : public JsonRecord<ChargeMallResponse, Response> {
 
   Data data;
 };
-QM_JSON_RECORD(ChargeMallResponse::Config, diamond)
-QM_JSON_RECORD(ChargeMallResponse::Data, list, config, season_card_list)
-QM_JSON_DERIVED_RECORD(ChargeMallResponse, Response, data)
+QM_JSON_DECLARE(ChargeMallResponse::Config)
+QM_JSON_DECLARE(ChargeMallResponse::Data)
+QM_JSON_DECLARE(ChargeMallResponse)
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/common/form_field.h"
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -19,7 +20,7 @@ class ChargeRecommendChannelResponse : public JsonRecord<ChargeRecommendChannelR
 
   Data data;
 };
-QM_JSON_RECORD(ChargeRecommendChannelResponse::Data, channel, fields)
-QM_JSON_DERIVED_RECORD(ChargeRecommendChannelResponse, Response, data)
+QM_JSON_DECLARE(ChargeRecommendChannelResponse::Data)
+QM_JSON_DECLARE(ChargeRecommendChannelResponse)
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/adjust_data.h"
 #include "net/game/balance.h"
@@ -33,7 +34,7 @@ class ChargeWebviewCommitResponse : public JsonRecord<ChargeWebviewCommitRespons
 
   Data data;
 };
-QM_JSON_RECORD(ChargeWebviewCommitResponse::Data, step, charge_id, status, order_id, balance, user_id, id, error, error_handle, charge_activity_id, charge_amount, channel, net_amount, adjust)
-QM_JSON_DERIVED_RECORD(ChargeWebviewCommitResponse, Response, data)
+QM_JSON_DECLARE(ChargeWebviewCommitResponse::Data)
+QM_JSON_DECLARE(ChargeWebviewCommitResponse)
 
 }  // namespace qm

@@ -2,10 +2,21 @@
 
 #include <utility>
 
+#include "net/common/json_helper.h"
 #include "net/game/client_device.h"
 #include "net/util/server_time_tool.h"
 
 namespace qm {
+
+QM_JSON_RECORD(CraeteOrderPayCResponse::Data, app_order_id, amount, call_back_url, currency,
+               charge_id, step, risk_charge_end_time, except_risk_control, app_data, white_list,
+               kyc_info, extra_params)
+QM_JSON_DERIVED_RECORD(CraeteOrderPayCResponse, Response, data)
+
+CraeteOrderPayCResponse::Data::Data() = default;
+CraeteOrderPayCResponse::Data::Data(const Data&) = default;
+CraeteOrderPayCResponse::Data& CraeteOrderPayCResponse::Data::operator=(const Data&) = default;
+CraeteOrderPayCResponse::Data::~Data() = default;
 
 bool CraeteOrderPayCResponse::Data::IsInRisk() const {
   return IsRiskStep() && risk_charge_end_time && !except_risk_control &&

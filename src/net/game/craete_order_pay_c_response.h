@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/kyc_info.h"
 #include "net/game/response.h"
@@ -16,6 +17,12 @@ namespace qm {
 class CraeteOrderPayCResponse : public JsonRecord<CraeteOrderPayCResponse, Response> {
  public:
   struct Data {
+    // Out of line: `extra_params` holds JSON values, which only the .cpp knows whole.
+    Data();
+    Data(const Data&);
+    Data& operator=(const Data&);
+    ~Data();
+
     std::string app_order_id;
     double amount = 0;
     std::string call_back_url;
@@ -40,9 +47,7 @@ class CraeteOrderPayCResponse : public JsonRecord<CraeteOrderPayCResponse, Respo
 
   Data data;
 };
-QM_JSON_RECORD(CraeteOrderPayCResponse::Data, app_order_id, amount, call_back_url, currency,
-               charge_id, step, risk_charge_end_time, except_risk_control, app_data, white_list,
-               kyc_info, extra_params)
-QM_JSON_DERIVED_RECORD(CraeteOrderPayCResponse, Response, data)
+QM_JSON_DECLARE(CraeteOrderPayCResponse::Data)
+QM_JSON_DECLARE(CraeteOrderPayCResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -18,7 +19,7 @@ class KYCCompleteResponse : public JsonRecord<KYCCompleteResponse, Response> {
 
   Data data;
 };
-QM_JSON_RECORD(KYCCompleteResponse::Data, status, kyc_status)
-QM_JSON_DERIVED_RECORD(KYCCompleteResponse, Response, data)
+QM_JSON_DECLARE(KYCCompleteResponse::Data)
+QM_JSON_DECLARE(KYCCompleteResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -18,7 +19,7 @@ class KYCOptionalGetRewardResponse : public JsonRecord<KYCOptionalGetRewardRespo
 
   Data data;
 };
-QM_JSON_RECORD(KYCOptionalGetRewardResponse::Data, status, reward_bonus)
-QM_JSON_DERIVED_RECORD(KYCOptionalGetRewardResponse, Response, data)
+QM_JSON_DECLARE(KYCOptionalGetRewardResponse::Data)
+QM_JSON_DECLARE(KYCOptionalGetRewardResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -24,7 +25,7 @@ class KYCOptionalInfoResponse : public JsonRecord<KYCOptionalInfoResponse, Respo
 
   Data data;
 };
-QM_JSON_RECORD(KYCOptionalInfoResponse::Data, token, kyc_level, status, need_kyc, reward_bonus, kyc_type, kyc_source, is_artificial)
-QM_JSON_DERIVED_RECORD(KYCOptionalInfoResponse, Response, data)
+QM_JSON_DECLARE(KYCOptionalInfoResponse::Data)
+QM_JSON_DECLARE(KYCOptionalInfoResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -18,7 +19,7 @@ class KYCStatusResponse : public JsonRecord<KYCStatusResponse, Response> {
 
   Data data;
 };
-QM_JSON_RECORD(KYCStatusResponse::Data, status, kyc_level)
-QM_JSON_DERIVED_RECORD(KYCStatusResponse, Response, data)
+QM_JSON_DECLARE(KYCStatusResponse::Data)
+QM_JSON_DECLARE(KYCStatusResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/response.h"
 
@@ -18,7 +19,7 @@ class KYCTokenResponse : public JsonRecord<KYCTokenResponse, Response> {
 
   Data data;
 };
-QM_JSON_RECORD(KYCTokenResponse::Data, status, token)
-QM_JSON_DERIVED_RECORD(KYCTokenResponse, Response, data)
+QM_JSON_DECLARE(KYCTokenResponse::Data)
+QM_JSON_DECLARE(KYCTokenResponse)
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/common/json.h"
 #include "net/common/json_record.h"
 #include "net/game/adjust_data.h"
 #include "net/game/balance.h"
@@ -39,9 +40,7 @@ class QueryOrderPayCResponse : public JsonRecord<QueryOrderPayCResponse, Respons
 
   Data data;
 };
-QM_JSON_RECORD(QueryOrderPayCResponse::Data, id, order_no, app_order_id, charge_id, amount,
-               status, source_name, balance, net_amount, recommend_charge, error_code, error_msg,
-               tips_msg, kyc_info_optional, adjust)
-QM_JSON_DERIVED_RECORD(QueryOrderPayCResponse, Response, data)
+QM_JSON_DECLARE(QueryOrderPayCResponse::Data)
+QM_JSON_DECLARE(QueryOrderPayCResponse)
 
 }  // namespace qm
