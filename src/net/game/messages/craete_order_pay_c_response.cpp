@@ -1,4 +1,4 @@
-#include "net/game/craete_order_pay_c_response.h"
+#include "net/game/messages/craete_order_pay_c_response.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "net/game/kyc_token_response.h"
+#include "net/game/messages/kyc_token_response.h"
 
 #include "net/common/json_helper.h"
 

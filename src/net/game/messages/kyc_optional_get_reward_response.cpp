@@ -1,4 +1,4 @@
-#include "net/game/kyc_optional_get_reward_response.h"
+#include "net/game/messages/kyc_optional_get_reward_response.h"
 
 #include "net/common/json_helper.h"
 

@@ -1,4 +1,4 @@
-#include "net/game/charge_webview_commit_response.h"
+#include "net/game/messages/charge_webview_commit_response.h"
 
 #include "net/common/json_helper.h"
 

@@ -1,4 +1,4 @@
-#include "net/game/query_order_pay_c_response.h"
+#include "net/game/messages/query_order_pay_c_response.h"
 
 #include "net/common/json_helper.h"
 

@@ -1,4 +1,4 @@
-#include "net/game/charge_mall_response.h"
+#include "net/game/messages/charge_mall_response.h"
 
 #include "net/common/json_helper.h"
 

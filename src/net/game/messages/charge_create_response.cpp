@@ -1,4 +1,4 @@
-#include "net/game/charge_create_response.h"
+#include "net/game/messages/charge_create_response.h"
 
 #include "net/common/json_helper.h"
 #include "net/util/server_time_tool.h"

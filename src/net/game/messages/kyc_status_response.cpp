@@ -1,4 +1,4 @@
-#include "net/game/kyc_status_response.h"
+#include "net/game/messages/kyc_status_response.h"
 
 #include "net/common/json_helper.h"
 
