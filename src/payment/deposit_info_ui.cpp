@@ -6,7 +6,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
-#include "net/game/charge_create_request.h"
+#include "net/game/messages/charge_create_request.h"
 #include "net/paycenter/launch_paypal_request.h"
 #include "net/paycenter/launch_paypal_response.h"
 #include "net/paycenter/query_order_request.h"

@@ -8,9 +8,9 @@
 #include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
-#include "net/game/charge_create_response.h"
 #include "net/game/commodity.h"
 #include "net/game/deposit_charge_data.h"
+#include "net/game/messages/charge_create_response.h"
 
 namespace qm {
 
