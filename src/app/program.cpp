@@ -134,8 +134,18 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     err << "quillomar: " << error << '\n';
     return 1;
   }
-  // Silent offscreen: runs there must not depend on a sound device.
-  const AudioOutput audio(!options.offscreen);
+  // Silent offscreen: runs there must not depend on a sound device. In a window the device is
+  // looked for once the first frame shows: without a sound card that alone can take 100 ms.
+  AudioOutput audio(options.offscreen ? AudioOutput::Device::None : AudioOutput::Device::Later);
+  engine->onPoll.Add(&audio, [&audio, &engine = *engine] {
+    // The frame after the first one drawn, and at once: nothing may be moving on screen.
+    if (engine.renderer().DrawCount() == 0) {
+      Behaviour::WakeWithin(0, true);
+      return;
+    }
+    audio.OpenDevice();
+    engine.onPoll.RemoveOwner(&audio);
+  });
   const std::unique_ptr<OpenUrl> links = MakeLinkOpener(*engine, options.offscreen);
 
   const uint32_t seed = options.seed ? *options.seed : SeedFromClock();
@@ -172,6 +182,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   }
   engine->Run(options.frames);
   engine->onPoll.RemoveOwner(links.get());
+  engine->onPoll.RemoveOwner(&audio);
   engine->onPoll.RemoveOwner(&sandbox);
   // Closing keeps a game still on for the next start; an ended one is over.
   if (GameSession* session = scenes.session()) session->screen().SaveOnClose();

@@ -95,11 +95,18 @@ float WavLength(const std::string& path, std::string& error) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(bool openDevice) {
-  if (!openDevice) {
+AudioOutput::AudioOutput(Device device) {
+  if (device == Device::None) {
     Log::Info("sound: no device wanted, effects are silent");
     return;
   }
+  wanted_ = true;
+  if (device == Device::Now) OpenDevice();
+}
+
+void AudioOutput::OpenDevice() {
+  if (!wanted_) return;
+  wanted_ = false;
   AlsaQuiet::Install();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "), effects are silent");
@@ -117,6 +124,10 @@ AudioOutput::AudioOutput(bool openDevice) {
   serials_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
   slots_.assign(serials_.size(), Slot{});
   Log::Info(std::string("sound: playing through ") + SDL_GetCurrentAudioDriver());
+  for (size_t id = 0; id < chunks_.size(); ++id) {
+    chunks_[id] = Mix_LoadWAV(paths_[id].c_str());
+    if (!chunks_[id]) Log::Error("sound: bad clip " + paths_[id] + ": " + Mix_GetError() + "; it stays silent");
+  }
 }
 
 AudioOutput::~AudioOutput() {
@@ -157,6 +168,7 @@ std::vector<AudioService::Clip> AudioOutput::LoadFolder(const std::string& folde
     }
     chunks_.push_back(chunk);
     names_.push_back(file.stem().string());
+    paths_.push_back(path);
     clips.push_back({file.stem().string(), static_cast<int>(chunks_.size()) - 1, length});
   }
   return clips;
@@ -193,7 +205,7 @@ void AudioOutput::OnMix(int channel, void* stream, int bytes, void* self) {
 }
 
 AudioService::Voice AudioOutput::Play(int id) {
-  if (!open_ || id < 0 || static_cast<size_t>(id) >= chunks_.size()) return {};
+  if (!open_ || id < 0 || static_cast<size_t>(id) >= chunks_.size() || !chunks_[static_cast<size_t>(id)]) return {};
   const int channel = FreeChannel();
   const uint64_t serial = nextSerial_++;
   if (channel >= 0) {

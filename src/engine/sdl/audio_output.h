@@ -11,9 +11,10 @@ struct Mix_Chunk;
 
 namespace qm {
 
-// Sound on SDL_mixer. The device is opened once at construction; when there is none (or it is
-// not wanted, as offscreen) the output is silent but still reads every clip's length from its
-// WAV data. Each play takes a free mixing channel; when all are busy more are allocated. The
+// Sound on SDL_mixer. The device is opened once, at construction or, for a window that should
+// show before the sound card has been looked for (that can take a tenth of a second), later by
+// OpenDevice, which then loads the clips listed so far; when there is none (or it is not wanted,
+// as offscreen) the output is silent but still reads every clip's length from its WAV data. Each play takes a free mixing channel; when all are busy more are allocated. The
 // mixer reports back which plays it has actually mixed into the output (Heard), so what reaches
 // the device can be told from what was merely asked for.
 class AudioOutput final : public AudioService {
@@ -21,7 +22,10 @@ class AudioOutput final : public AudioService {
   static constexpr int kFirstChannels = 16;
   static constexpr int kMaxChannels = 256;
 
-  explicit AudioOutput(bool openDevice);
+  enum class Device { None, Now, Later };
+
+  explicit AudioOutput(bool openDevice) : AudioOutput(openDevice ? Device::Now : Device::None) {}
+  explicit AudioOutput(Device device);
   ~AudioOutput() override;
 
   std::vector<Clip> LoadFolder(const std::string& folder) override;
@@ -29,6 +33,9 @@ class AudioOutput final : public AudioService {
   bool IsPlaying(Voice voice) const override;
   void Stop(Voice voice) override;
   bool Silent() const override { return !open_; }
+
+  // Opens the device asked for Later (once; nothing otherwise) and loads the clips listed so far.
+  void OpenDevice();
 
   // Mixing channels allocated so far (0 when silent).
   int Channels() const { return static_cast<int>(serials_.size()); }
@@ -52,11 +59,13 @@ class AudioOutput final : public AudioService {
   std::vector<Mix_Chunk*> chunks_;  // by clip id; nullptr when silent
   std::vector<uint64_t> serials_;   // by channel: the play it holds now
   std::vector<std::string> names_;  // by clip id
+  std::vector<std::string> paths_;  // by clip id
   // Shared with the mixer's thread.
   mutable std::mutex mixMutex_;
   std::vector<Slot> slots_;  // by channel
   std::vector<Slot> heard_;  // in the order they were first mixed
   uint64_t nextSerial_ = 1;
+  bool wanted_ = false;  // a device asked for and not yet looked for
   bool subsystem_ = false;
   bool open_ = false;
   bool warnedFull_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -43,11 +44,24 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 float ScaleX(const Affine& m) { return std::hypot(m.a, m.b); }
 float ScaleY(const Affine& m) { return std::hypot(m.c, m.d); }
 
+// Eight bytes a step (vertex lists are hashed every frame); the shift folds the high bits that
+// the multiply fills back into the low ones.
 void Hash(uint64_t& h, const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
+  auto mix = [&h](uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  };
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    mix(word);
+  }
+  if (i < size) {
+    uint64_t rest = 0;
+    std::memcpy(&rest, p + i, size - i);
+    mix(rest ^ (static_cast<uint64_t>(size - i) << 56));
   }
 }
 
