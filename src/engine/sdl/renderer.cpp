@@ -107,6 +107,7 @@ Renderer::~Renderer() {
   // Textures before the renderer that made them.
   backdrop_.Drop();
   composites_.Drop();
+  turned_.reset();
   copies_.reset();
   texts_.reset();
   pictures_.reset();
@@ -120,6 +121,7 @@ void Renderer::MakeCaches() {
   pictures_ = std::make_unique<PictureCache>(r);
   shapes_ = std::make_unique<ShapeTextures>(r);
   copies_ = std::make_unique<TintedCopies>(r, CopyBudget(target_->width(), target_->height()));
+  turned_ = std::make_unique<TurnedCopies>(r);
   batchTexture_ = nullptr;
 }
 
@@ -129,6 +131,7 @@ void Renderer::Resize(int width, int height) {
   composites_.Drop();
   // Drawing into a surface, the renderer itself is replaced, so the textures it made go first.
   if (target_->software()) {
+    turned_.reset();
     copies_.reset();
     texts_.reset();
     pictures_.reset();
@@ -197,6 +200,7 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   }
   texts_->EndFrame();
   copies_->EndFrame();
+  turned_->EndFrame();
   composites_.EndFrame();
   View::ClearDirty();
   drawnFingerprint_ = Fingerprint(scene);
@@ -393,17 +397,6 @@ void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
     if (!SDL_HasIntersection(&item.bounds, &area)) continue;
     SDL_Rect clip = area;
     if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
-    if (item.turned) {
-      Flush();
-      SetClip(clip, batchClip);
-      SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
-      SDL_SetTextureAlphaMod(item.texture, item.color.a);
-      SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
-      SDL_SetTextureColorMod(item.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(item.texture, 255);
-      ++batchCount_;
-      continue;
-    }
     if (item.copy) {
       Flush();
       SetClip(clip, batchClip);
@@ -639,50 +632,42 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   AddGrid(text.source(), toScreen, g, color, color);
 }
 
-bool Renderer::CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
-  if (!texture || grid.n != 2 || !(top == bottom) || grid.us[0] != 0 || grid.us[1] != 1 || grid.vs[0] != 0 ||
-      grid.vs[1] != 1)
+bool Renderer::CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
+                          Color bottom) {
+  if (!source.texture || !source.pixels || grid.n != 2 || !(top == bottom) || grid.us[0] != 0 || grid.us[1] != 1 ||
+      grid.vs[0] != 0 || grid.vs[1] != 1)
     return false;
   // Layout y points up and the window's down: an unmirrored view has a negative determinant here.
   if (toScreen.a * toScreen.d - toScreen.b * toScreen.c >= 0) return false;
-  const float w = (grid.xs[1] - grid.xs[0]) * ScaleX(toScreen);
-  const float h = (grid.ys[0] - grid.ys[1]) * ScaleY(toScreen);
-  if (!(w > 0) || !(h > 0)) return false;
+  TurnedCopies::Turn turn;
+  turn.width = (grid.xs[1] - grid.xs[0]) * ScaleX(toScreen);
+  turn.height = (grid.ys[0] - grid.ys[1]) * ScaleY(toScreen);
+  if (!(turn.width > 0) || !(turn.height > 0)) return false;
   const Vec2 centre = toScreen.Apply({(grid.xs[0] + grid.xs[1]) / 2, (grid.ys[0] + grid.ys[1]) / 2});
-  const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+  turn.centre = {centre.x, centre.y};
   // Clockwise on the window, as the view's x axis runs there.
-  const double degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
-  // Listed as one drawing: the turned rect's box on screen, drawn only whole.
+  turn.degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
+  turn.tint = ToSdl(top);
+  TurnedCopies::Copy copy;
+  if (!turned_->Get(source, turn, copy)) return false;
+  // Listed as one copy of the square the turned rect lies in.
   Item item;
-  item.texture = texture;
+  item.texture = copy.texture;
   item.firstVertex = static_cast<int>(list_.vertices.size());
   item.firstIndex = static_cast<int>(list_.indices.size());
-  item.turned = true;
-  item.dst = dst;
-  item.degrees = degrees;
-  item.color = ToSdl(top);
-  item.wholeX = item.wholeY = true;
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  for (const float x : {grid.xs[0], grid.xs[1]}) {
-    for (const float y : {grid.ys[0], grid.ys[1]}) {
-      const Vec2 p = toScreen.Apply({x, y});
-      x0 = std::min(x0, p.x);
-      y0 = std::min(y0, p.y);
-      x1 = std::max(x1, p.x);
-      y1 = std::max(y1, p.y);
-    }
-  }
-  // The filtered rotation may touch a pixel or two past the corners.
-  const SDL_Rect box{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
-                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 4, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 4};
-  if (!Place(item, box)) return true;
+  item.copy = true;
+  item.fill = copy.box;
+  if (!Place(item, copy.box)) return true;
   uint64_t hash = 14695981039346656037ull;
   Hash(hash, &item.texture, sizeof item.texture);
   Hash(hash, &item.bounds, sizeof item.bounds);
   if (item.clipped) Hash(hash, &item.clip, sizeof item.clip);
-  Hash(hash, &item.dst, sizeof item.dst);
-  Hash(hash, &item.degrees, sizeof item.degrees);
-  Hash(hash, &item.color, sizeof item.color);
+  // The texture is drawn again as the turn changes: the turn tells its pixels apart.
+  Hash(hash, &turn.centre, sizeof turn.centre);
+  Hash(hash, &turn.width, sizeof turn.width);
+  Hash(hash, &turn.height, sizeof turn.height);
+  Hash(hash, &turn.degrees, sizeof turn.degrees);
+  Hash(hash, &turn.tint, sizeof turn.tint);
   item.hash = hash;
   list_.items.push_back(item);
   return true;
@@ -699,7 +684,7 @@ bool Renderer::Place(Item& item, const SDL_Rect& box) const {
 void Renderer::AddGrid(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
                        Color bottom) {
   SDL_Texture* texture = source.texture;
-  if (!Upright(toScreen) && CopyTurned(texture, toScreen, grid, top, bottom)) return;
+  if (!Upright(toScreen) && CopyTurned(source, toScreen, grid, top, bottom)) return;
   std::vector<SDL_Vertex>& vertices = list_.vertices;
   std::vector<int>& indices = list_.indices;
   const int n = grid.n;

@@ -16,6 +16,7 @@
 #include "engine/sdl/shape_textures.h"
 #include "engine/sdl/text_cache.h"
 #include "engine/sdl/tinted_copies.h"
+#include "engine/sdl/turned_copies.h"
 #include "engine/ui/affine.h"
 
 namespace qm {
@@ -101,11 +102,7 @@ class Renderer {
     // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one.
     bool copy = false;
     SDL_Rect fill{};    // a solid fill's or a copy's rectangle
-    SDL_Color color{};  // a solid fill's, a turned copy's tint
-    // A whole texture turned, copied by the renderer's own rotation.
-    bool turned = false;
-    SDL_FRect dst{};
-    double degrees = 0;
+    SDL_Color color{};  // a solid fill's
     uint64_t hash = 0;
   };
   // The drawings of one large shape, and what it and all under it compose to inside its box.
@@ -153,10 +150,10 @@ class Renderer {
   // right) were just added as a tinted copy of its size; false when it cannot be one. `single`:
   // a whole quad, drawn at its texture's size when within a pixel of it.
   bool ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners, bool single);
-  // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
+  // A whole texture on a turned quad, as a turned copy of our own filtered rotation: the
   // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
   // quad is not one (a part of the texture, a gradient, a mirror).
-  bool CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  bool CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
@@ -173,6 +170,7 @@ class Renderer {
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<TintedCopies> copies_;
+  std::unique_ptr<TurnedCopies> turned_;
   DrawList list_;   // this frame's
   DrawList shown_;  // the frame on screen
   DamageList damage_;

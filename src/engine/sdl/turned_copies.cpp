@@ -1,0 +1,103 @@
+#include "engine/sdl/turned_copies.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+// Straight-alpha ARGB texel, transparent outside the picture: turned edges fade out smoothly.
+struct Texel {
+  float a = 0, r = 0, g = 0, b = 0;  // colour weighted by alpha
+};
+
+Texel At(const SDL_Surface& s, int x, int y) {
+  if (x < 0 || y < 0 || x >= s.w || y >= s.h) return {};
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
+  const uint32_t p = row[x];
+  const float a = static_cast<float>(p >> 24);
+  return {a, a * static_cast<float>((p >> 16) & 0xff), a * static_cast<float>((p >> 8) & 0xff),
+          a * static_cast<float>(p & 0xff)};
+}
+
+}  // namespace
+
+bool TurnedCopies::Get(const TintedCopies::Source& source, const Turn& turn, Copy& out) {
+  // A square the turned rect fits in at any angle, and a pixel of edge on each side.
+  const int side = static_cast<int>(std::ceil(std::hypot(turn.width, turn.height))) + 2;
+  Entry* entry = nullptr;
+  for (Entry& e : entries_) {
+    if (e.taken || e.source != source.id || e.side != side) continue;
+    entry = &e;
+    break;
+  }
+  if (!entry) {
+    TexturePtr texture(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side));
+    if (!texture) return false;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    entry = &entries_.emplace_back();
+    entry->source = source.id;
+    entry->side = side;
+    entry->texture = std::move(texture);
+  }
+  entry->taken = true;
+  out.texture = entry->texture.get();
+  out.box = {static_cast<int>(std::floor(turn.centre.x)) - side / 2, static_cast<int>(std::floor(turn.centre.y)) - side / 2,
+             side, side};
+  if (!entry->drawn || !(entry->turn == turn)) {
+    Draw(*source.pixels, turn, out.box);
+    SDL_UpdateTexture(out.texture, nullptr, scratch_.data(), side * static_cast<int>(sizeof(uint32_t)));
+    entry->turn = turn;
+    entry->drawn = true;
+  }
+  return true;
+}
+
+void TurnedCopies::Draw(const SDL_Surface& pixels, const Turn& turn, const SDL_Rect& box) {
+  scratch_.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
+  const double radians = turn.degrees * 3.14159265358979323846 / 180.0;
+  const auto c = static_cast<float>(std::cos(radians));
+  const auto s = static_cast<float>(std::sin(radians));
+  // Source texels per screen pixel along the drawing's own axes.
+  const float sx = static_cast<float>(pixels.w) / turn.width;
+  const float sy = static_cast<float>(pixels.h) / turn.height;
+  const float tr = static_cast<float>(turn.tint.r) / 255, tg = static_cast<float>(turn.tint.g) / 255;
+  const float tb = static_cast<float>(turn.tint.b) / 255, ta = static_cast<float>(turn.tint.a) / 255;
+  for (int y = 0; y < box.h; ++y) {
+    for (int x = 0; x < box.w; ++x) {
+      // The pixel's centre, turned back into the drawing's axes (clockwise on screen, y down).
+      const float dx = static_cast<float>(box.x + x) + 0.5f - turn.centre.x;
+      const float dy = static_cast<float>(box.y + y) + 0.5f - turn.centre.y;
+      const float u = (c * dx + s * dy + turn.width / 2) * sx - 0.5f;
+      const float v = (-s * dx + c * dy + turn.height / 2) * sy - 0.5f;
+      if (u <= -1 || v <= -1 || u >= static_cast<float>(pixels.w) || v >= static_cast<float>(pixels.h)) continue;
+      const int u0 = static_cast<int>(std::floor(u));
+      const int v0 = static_cast<int>(std::floor(v));
+      const float fu = u - static_cast<float>(u0);
+      const float fv = v - static_cast<float>(v0);
+      const Texel t[4] = {At(pixels, u0, v0), At(pixels, u0 + 1, v0), At(pixels, u0, v0 + 1), At(pixels, u0 + 1, v0 + 1)};
+      const float w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+      Texel sum;
+      for (int i = 0; i < 4; ++i) {
+        sum.a += w[i] * t[i].a;
+        sum.r += w[i] * t[i].r;
+        sum.g += w[i] * t[i].g;
+        sum.b += w[i] * t[i].b;
+      }
+      if (sum.a <= 0) continue;
+      auto byte = [](float f) { return static_cast<uint32_t>(std::clamp(std::lround(f), 0l, 255l)); };
+      const uint32_t a = byte(sum.a * ta);
+      if (a == 0) continue;
+      scratch_[static_cast<size_t>(y) * static_cast<size_t>(box.w) + static_cast<size_t>(x)] =
+          a << 24 | byte(sum.r / sum.a * tr) << 16 | byte(sum.g / sum.a * tg) << 8 | byte(sum.b / sum.a * tb);
+    }
+  }
+}
+
+void TurnedCopies::EndFrame() {
+  std::erase_if(entries_, [](const Entry& e) { return !e.taken; });
+  for (Entry& e : entries_) e.taken = false;
+}
+
+}  // namespace qm
