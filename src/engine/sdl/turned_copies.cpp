@@ -96,8 +96,11 @@ void TurnedCopies::Draw(const SDL_Surface& pixels, const Turn& turn, const SDL_R
 }
 
 void TurnedCopies::EndFrame() {
-  std::erase_if(entries_, [](const Entry& e) { return !e.taken; });
-  for (Entry& e : entries_) e.taken = false;
+  std::erase_if(entries_, [](Entry& e) { return !e.taken && ++e.idleFrames > kKeptFrames; });
+  for (Entry& e : entries_) {
+    if (e.taken) e.idleFrames = 0;
+    e.taken = false;
+  }
 }
 
 }  // namespace qm

@@ -41,7 +41,11 @@ class TurnedCopies {
   // The copy of `source` (which must have pixels) turned as `turn` says; false when SDL cannot
   // make its texture. Drawings of one source and size listed in a frame take one copy each.
   bool Get(const TintedCopies::Source& source, const Turn& turn, Copy& out);
-  // After each listed frame: drops the copies it did not take.
+  // Listed frames a copy no drawing takes is kept: an icon that spins now and then keeps its
+  // texture between spins.
+  static constexpr int kKeptFrames = 600;
+
+  // After each listed frame: drops the copies no drawing took for kKeptFrames frames.
   void EndFrame();
 
  private:
@@ -52,6 +56,7 @@ class TurnedCopies {
     Turn turn;
     bool drawn = false;
     bool taken = false;
+    int idleFrames = 0;
   };
 
   void Draw(const SDL_Surface& pixels, const Turn& turn, const SDL_Rect& box);
