@@ -27,7 +27,7 @@ BkgPanel& BuildBkgPanel(View& v) {
   snow.AddComponent<WindowFill>();
   snow.AddComponent<SnowFall>();
   View& noti = PanelKit::Place(v, "Noti", {kBadgeSize, kBadgeSize}, {-60, -60});
-  noti.anchorMin = noti.anchorMax = {1, 1};
+  noti.SetAnchors({1, 1});
   PanelKit::Paint(noti, Image::Shape::Disc, kBadge);
 
   BkgPanel& panel = v.AddComponent<BkgPanel>();

@@ -35,36 +35,36 @@ Image& AddImage(View& v, Image::Shape shape, Color color) {
 View& AddDiscArea(View& parent, std::string name) {
   View& v = parent.AddChild(std::move(name));
   const float margin = (1 - kDiscShare) / 2;
-  v.anchorMin = {margin, margin};
-  v.anchorMax = {1 - margin, 1 - margin};
-  v.sizeDelta = {};
+  v.SetAnchorMin({margin, margin});
+  v.SetAnchorMax({1 - margin, 1 - margin});
+  v.SetSizeDelta({});
   return v;
 }
 
 void BuildGuideHand(View& hand) {
-  hand.sizeDelta = {132, 132};
+  hand.SetSizeDelta({132, 132});
   // A faint shade keeps the white marker readable on the light card.
   View& shade = hand.AddChild("Shade");
   shade.Stretch();
   AddImage(shade, Image::Shape::Disc, Color::Rgb(20, 32, 64, 64));
   View& ring = hand.AddChild("Ring");
-  ring.sizeDelta = {116, 116};
+  ring.SetSizeDelta({116, 116});
   AddImage(ring, Image::Shape::Ring, kWhite.WithAlpha(0.9f)).SetRingThickness(0.16f);
   View& tip = hand.AddChild("Tip");
-  tip.sizeDelta = {72, 72};
+  tip.SetSizeDelta({72, 72});
   AddImage(tip, Image::Shape::Disc, kWhite.WithAlpha(0.6f));
 }
 
 // The key cursor: a bold white ring just outside the disc, edged in a dark halo so it reads
 // on every level colour and every theme.
 void BuildCursorRing(View& ring) {
-  ring.sizeDelta = {kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f};
+  ring.SetSizeDelta({kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f});
   View& halo = ring.AddChild("Halo");
   halo.Stretch();
   AddImage(halo, Image::Shape::Ring, Color::Rgb(16, 24, 48, 150)).SetRingThickness(0.2f);
   View& band = ring.AddChild("Band");
   band.Stretch();
-  band.sizeDelta = {-10, -10};
+  band.SetSizeDelta({-10, -10});
   AddImage(band, Image::Shape::Ring, kWhite).SetRingThickness(0.12f);
 }
 
@@ -91,10 +91,10 @@ void BuildDot(View& root, Dot& dot) {
 }
 
 void BuildLine(View& root, Line& line) {
-  root.sizeDelta = {};
+  root.SetSizeDelta({});
   View& bar = root.AddChild("Bar");
-  bar.pivot = {0, 0.5f};
-  bar.sizeDelta = {0, kBarThickness};
+  bar.SetPivot({0, 0.5f});
+  bar.SetSizeDelta({0, kBarThickness});
   line.baseLineTran = &bar;
   line.baseLineImg = &AddImage(bar, Image::Shape::RoundedRect, kWhite);
   line.baseLineImg->SetCornerRadius(kBarThickness / 2);
@@ -104,8 +104,8 @@ Game& BuildBoard(View& board) {
   // The shadow follows the card's size, which the board sets at each game.
   View& shadow = board.AddChild("Shadow");
   shadow.Stretch();
-  shadow.sizeDelta = {16, 16};
-  shadow.anchoredPosition = {0, -12};
+  shadow.SetSizeDelta({16, 16});
+  shadow.SetAnchoredPosition({0, -12});
   AddImage(shadow, Image::Shape::RoundedRect, kCardShadow).SetCornerRadius(kCardRadius + 8);
   View& card = board.AddChild("Card");
   card.Stretch();
@@ -118,7 +118,7 @@ Game& BuildBoard(View& board) {
   // New dots enter from above the board: hidden until they fall into it. The sides keep room
   // for the edge dots' pulses.
   dots.SetClipChildren(true);
-  dots.sizeDelta = {2 * kPulseRoom, 0};
+  dots.SetSizeDelta({2 * kPulseRoom, 0});
   View& cursor = board.AddChild("Cursor");
   cursor.Stretch();
   View& ring = cursor.AddChild("Ring");

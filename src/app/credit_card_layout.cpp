@@ -103,9 +103,9 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   View& scroll = PanelKit::Place(card, "ScrollView", kScroll, {0, kScrollY});
   View& viewport = PanelKit::Place(scroll, "Viewport", kScroll, {});
   View& content = viewport.AddChild("Content");
-  content.anchorMin = content.anchorMax = {0.5f, 1};
-  content.pivot = {0.5f, 1};
-  content.sizeDelta = {kScroll.x, kContentHeight};
+  content.SetAnchors({0.5f, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({kScroll.x, kContentHeight});
   ScrollView& scrollView = scroll.AddComponent<ScrollView>();
   scrollView.viewport = &viewport;
   scrollView.content = &content;

@@ -113,12 +113,12 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
 void AddTipIndicator(View& light, GamePanel& panel) {
   // Drawn first, behind the button: a soft plate at rest, a gold one when it calls.
   View& plate0 = light.AddChild("TipStatus0");
-  plate0.sizeDelta = {kTip + 36, kTip + 36};
+  plate0.SetSizeDelta({kTip + 36, kTip + 36});
   plate0.SetSiblingIndex(0);
   panel.tipStatus0 = &PanelKit::Paint(plate0, Image::Shape::RoundedRect, kRingSoft);
   panel.tipStatus0->SetCornerRadius(64);
   View& plate1 = light.AddChild("TipStatus1");
-  plate1.sizeDelta = {kTip + 36, kTip + 36};
+  plate1.SetSizeDelta({kTip + 36, kTip + 36});
   plate1.SetSiblingIndex(1);
   panel.tipStatus1 = &PanelKit::Paint(plate1, Image::Shape::RoundedRect, kRingCall);
   panel.tipStatus1->SetCornerRadius(64);
@@ -134,10 +134,10 @@ void AddTipIndicator(View& light, GamePanel& panel) {
 
 void BuildTop(View& v, GamePanel& panel) {
   View& top = v.AddChild("Top");
-  top.anchorMin = {0, 1};
-  top.anchorMax = {1, 1};
-  top.pivot = {0.5f, 1};
-  top.sizeDelta = {0, kTopHeight};
+  top.SetAnchorMin({0, 1});
+  top.SetAnchorMax({1, 1});
+  top.SetPivot({0.5f, 1});
+  top.SetSizeDelta({0, kTopHeight});
 
   panel.txtBestScore = &Chip(top, "Best", kBestX, "♛");
   panel.labCostTim = &Chip(top, "Time", kTimeX, "◷");
@@ -205,7 +205,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   v.SetActive(false);
   v.Stretch();
   Game& game = BuildBoard(board);
-  board.anchoredPosition = {0, kBoardLift};
+  board.SetAnchoredPosition({0, kBoardLift});
   AddBoardIntro(board);
 
   GamePanel& panel = v.AddComponent<GamePanel>();

@@ -77,7 +77,7 @@ MenuPanel& BuildMenuPanel(View& v, BkgPanel& bkg) {
       PanelKit::RoundButton(v, "Start", kStartSize, {0, kStartY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   start.onClick.Add(&menu, &MenuPanel::OnStart);
   // The triangle's weight sits left of its box: nudged right, it looks centred.
-  start.view().Find("Icon")->anchoredPosition = {12, 0};
+  start.view().Find("Icon")->SetAnchoredPosition({12, 0});
   bkg.accentImgs.push_back(start.view().GetComponent<Image>());
 
   View& card = PanelKit::Card(v, "Card", kCardSize, {0, kCardY});

@@ -31,8 +31,8 @@ Label& AddLabel(View& v, float fontSize, Color color) {
 
 View& PanelKit::Place(View& parent, std::string name, Vec2 size, Vec2 pos) {
   View& v = parent.AddChild(std::move(name));
-  v.sizeDelta = size;
-  v.anchoredPosition = pos;
+  v.SetSizeDelta(size);
+  v.SetAnchoredPosition(pos);
   return v;
 }
 
@@ -100,7 +100,7 @@ std::pair<Button*, Button*> PanelKit::SoundButtons(View& parent, float diameter,
   Button& on = RoundButton(parent, "SoundOn", diameter, pos, "♪", kWell, kInk);
   Button& off = RoundButton(parent, "SoundOff", diameter, pos, "♪", kWell, kOff, false);
   View& slash = Place(off.view(), "Slash", {10, diameter * 0.62f}, {});
-  slash.localEuler.z = 45;
+  slash.SetLocalEuler({0, 0, 45});
   Paint(slash, Image::Shape::RoundedRect, kInkSoft).SetCornerRadius(5);
   off.view().SetActive(false);
   return {&on, &off};

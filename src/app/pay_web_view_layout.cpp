@@ -22,20 +22,20 @@ constexpr Vec2 kEditor{960, 1500};
 // A view stretched over its parent's top, `height` tall.
 View& TopStrip(View& parent, const std::string& name, float height) {
   View& v = parent.AddChild(name);
-  v.anchorMin = {0, 1};
-  v.anchorMax = {1, 1};
-  v.pivot = {0.5f, 1};
-  v.sizeDelta = {0, height};
+  v.SetAnchorMin({0, 1});
+  v.SetAnchorMax({1, 1});
+  v.SetPivot({0.5f, 1});
+  v.SetSizeDelta({0, height});
   return v;
 }
 
 // The area under the toolbar.
 View& Area(View& parent, const std::string& name, float inset) {
   View& v = parent.AddChild(name);
-  v.anchorMin = {0, 0};
-  v.anchorMax = {1, 1};
-  v.sizeDelta = {-2 * inset, -kToolbarHeight - 2 * inset};
-  v.anchoredPosition = {0, -kToolbarHeight / 2};
+  v.SetAnchorMin({0, 0});
+  v.SetAnchorMax({1, 1});
+  v.SetSizeDelta({-2 * inset, -kToolbarHeight - 2 * inset});
+  v.SetAnchoredPosition({0, -kToolbarHeight / 2});
   return v;
 }
 

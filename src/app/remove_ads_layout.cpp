@@ -31,7 +31,7 @@ RemoveAdsPopup& BuildRemoveAdsPopup(View& v) {
   PanelKit::Paint(mark, Image::Shape::Ring, kMarkColor).SetRingThickness(0.14f);
   PanelKit::Text(mark, "Glyph", {kMark, kMark}, {}, 64, kMarkColor).SetText("AD");
   View& slash = PanelKit::Place(mark, "Slash", {kMark * 0.92f, kMark * 0.07f}, {});
-  slash.localEuler = {0, 0, -45};
+  slash.SetLocalEuler({0, 0, -45});
   PanelKit::Paint(slash, Image::Shape::RoundedRect, kMarkColor).SetCornerRadius(kMark * 0.035f);
   popup.bodyText = &PanelKit::WordText(card, "Body", WordIDs::IAP_removeads, {kCard.x - 120, 100}, {0, -140}, 60,
                                        PanelKit::kInk);

@@ -22,7 +22,7 @@ constexpr Color kBadge = Color::Rgb(228, 87, 106);
 View& Corner(View& v, const char* name, float anchorX) {
   const Vec2 at{anchorX > 0 ? -kCorner.x : kCorner.x, kCorner.y};
   View& corner = PanelKit::Place(v, name, {kButton + 24, kButton + 24}, at);
-  corner.anchorMin = corner.anchorMax = {anchorX, 1};
+  corner.SetAnchors({anchorX, 1});
   return corner;
 }
 

@@ -23,8 +23,7 @@ void PopupController::OnDisable() {
   if (!popupChild || !InTree(view(), popupChild)) return;
   // A grow still under way must not undo the half size the next show starts from.
   if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(popupChild);
-  popupChild->localScale = {kHiddenScale, kHiddenScale, kHiddenScale};
-  View::Invalidate();
+  popupChild->SetLocalScale({kHiddenScale, kHiddenScale, kHiddenScale});
 }
 
 // The tweens call back into this object.
@@ -44,10 +43,8 @@ void PopupController::ScaleTo(float scale, void (PopupController::*then)()) {
   TweenRunner* tweens = TweenRunner::Main();
   if (!popupChild || !tweens) return;
   View* child = popupChild;
-  Tween& tween = tweens->Vector(child, child->localScale, {scale, scale, scale}, kStepSeconds, [child](Vec3 s) {
-    child->localScale = s;
-    View::Invalidate();
-  });
+  Tween& tween = tweens->Vector(child, child->LocalScale(), {scale, scale, scale}, kStepSeconds,
+                                [child](Vec3 s) { child->SetLocalScale(s); });
   if (then) tween.OnComplete([this, then] { (this->*then)(); });
 }
 

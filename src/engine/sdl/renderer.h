@@ -43,8 +43,7 @@ class Renderer {
 
   RenderTarget& target() { return *target_; }
 
-  // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
-  // written directly (tweens and steps move views without telling anyone). True when drawn.
+  // Draws when something changed since the last drawn frame (View::Dirty()). True when drawn.
   bool DrawIfChanged(const Scene& scene);
   // Draws the whole frame again, changed or not.
   void DrawAll(const Scene& scene);
@@ -123,7 +122,6 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
-  uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
   FontLibrary fonts_;
@@ -138,7 +136,6 @@ class Renderer {
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
-  uint64_t drawnFingerprint_ = 0;
   bool drawnOnce_ = false;
   int64_t drawCount_ = 0;
 };
