@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/state_dump.h"
+#include "app/replay/state_dump.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/log.h"

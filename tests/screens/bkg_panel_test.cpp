@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bkg_layout.h"
+#include "app/layout/bkg_layout.h"
 #include "engine/core/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/view.h"

@@ -1,9 +1,9 @@
-#include "app/menu_layout.h"
+#include "app/layout/menu_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
-#include "app/shop_layout.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/shop_layout.h"
 #include "board/level_color.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"

@@ -1,8 +1,8 @@
-#include "app/pause_layout.h"
+#include "app/layout/pause_layout.h"
 
 #include <vector>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/label.h"

@@ -1,8 +1,8 @@
-#include "app/setting_layout.h"
+#include "app/layout/setting_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/label.h"

@@ -1,9 +1,9 @@
-#include "app/shop_layout.h"
+#include "app/layout/shop_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
-#include "app/tip_glyphs.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/tip_glyphs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"

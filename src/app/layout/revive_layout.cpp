@@ -1,6 +1,6 @@
-#include "app/revive_layout.h"
+#include "app/layout/revive_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"

@@ -1,4 +1,4 @@
-#include "app/board_layout.h"
+#include "app/layout/board_layout.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "app/remove_ads_layout.h"
+#include "app/layout/remove_ads_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

@@ -1,7 +1,7 @@
-#include "app/reward_layout.h"
+#include "app/layout/reward_layout.h"
 
-#include "app/panel_kit.h"
-#include "app/tip_glyphs.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/tip_glyphs.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

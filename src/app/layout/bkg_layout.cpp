@@ -1,6 +1,6 @@
-#include "app/bkg_layout.h"
+#include "app/layout/bkg_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/view.h"
 #include "engine/ui/window_fill.h"
 #include "screens/bkg_panel.h"

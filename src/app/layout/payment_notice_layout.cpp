@@ -1,8 +1,8 @@
-#include "app/payment_notice_layout.h"
+#include "app/layout/payment_notice_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/services/text_table.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

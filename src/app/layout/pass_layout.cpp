@@ -1,6 +1,6 @@
-#include "app/pass_layout.h"
+#include "app/layout/pass_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

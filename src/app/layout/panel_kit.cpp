@@ -1,4 +1,4 @@
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/focus_ring_layout.h"
+#include "app/layout/focus_ring_layout.h"
 
 #include <string>
 

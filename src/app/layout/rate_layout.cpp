@@ -1,8 +1,8 @@
-#include "app/rate_layout.h"
+#include "app/layout/rate_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"

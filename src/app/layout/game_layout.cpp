@@ -1,12 +1,12 @@
-#include "app/game_layout.h"
+#include "app/layout/game_layout.h"
 
 #include <string>
 #include <vector>
 
-#include "app/board_layout.h"
-#include "app/panel_kit.h"
-#include "app/shop_layout.h"
-#include "app/tip_glyphs.h"
+#include "app/layout/board_layout.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/shop_layout.h"
+#include "app/layout/tip_glyphs.h"
 #include "board/game.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/back_key_target.h"
