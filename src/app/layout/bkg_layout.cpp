@@ -10,7 +10,7 @@
 namespace qm {
 namespace {
 
-constexpr Color kBadge = Color::Rgb(228, 87, 106);
+constexpr Color kBadge = PanelKit::kRose;
 constexpr float kBadgeSize = 40;
 
 }  // namespace

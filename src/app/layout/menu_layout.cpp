@@ -26,7 +26,7 @@ constexpr float kButtonY = 40;
 constexpr float kButtonGap = 280;
 constexpr float kCaptionY = -88;
 constexpr Vec2 kCaptionSize{250, 64};
-constexpr float kCaptionFont = 40;
+constexpr float kCaptionFont = PanelKit::kCaptionText;
 constexpr float kMailY = -610;
 constexpr float kMailSize = 118;
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr Vec2 kCard{800, 600};
 constexpr float kMark = 200;
-constexpr Color kMarkColor = Color::Rgb(228, 87, 106);
+constexpr Color kMarkColor = PanelKit::kRose;
 
 }  // namespace
 
@@ -35,8 +35,7 @@ RemoveAdsPopup& BuildRemoveAdsPopup(View& v) {
   PanelKit::Paint(slash, Image::Shape::RoundedRect, kMarkColor).SetCornerRadius(kMark * 0.035f);
   popup.bodyText = &PanelKit::WordText(card, "Body", WordIDs::IAP_removeads, {kCard.x - 120, 100}, {0, -140}, 60,
                                        PanelKit::kInk);
-  PanelKit::RoundButton(card, "Close", 96, {kCard.x / 2 - 80, kCard.y / 2 - 80}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false)
+  PanelKit::CloseButton(card, "Close", kCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset)
       .onClick.Add(&popup, &RemoveAdsPopup::OnClose);
   return popup;
 }

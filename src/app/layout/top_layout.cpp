@@ -17,7 +17,7 @@ constexpr Vec2 kCorner{108, -108};
 constexpr float kSlide = 260;
 constexpr float kSlideSeconds = 0.25f;
 constexpr Color kGold = Color::Rgb(242, 168, 24);
-constexpr Color kBadge = Color::Rgb(228, 87, 106);
+constexpr Color kBadge = PanelKit::kRose;
 
 View& Corner(View& v, const char* name, float anchorX) {
   const Vec2 at{anchorX > 0 ? -kCorner.x : kCorner.x, kCorner.y};
