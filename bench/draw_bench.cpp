@@ -14,8 +14,8 @@
 
 #include "app/engine_screen_capture.h"
 #include "app/game_scenes.h"
-#include "app/replay_action.h"
-#include "app/replay_runner.h"
+#include "app/replay/replay_action.h"
+#include "app/replay/replay_runner.h"
 #include "app/scene_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
