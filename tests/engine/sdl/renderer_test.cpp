@@ -388,7 +388,7 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
       {"the pop-up's title", [&] { title.SetText("일시 정지"); }},
       {"the pop-up and the dimmer hidden", [&] { popup.SetActive(false); dim.SetActive(false); }},
       {"the card's colour", [&] { cardImage.SetColor(Color::Rgb(255, 240, 200, 90)); }},
-      {"the card and its shadow moving", [&] { card.anchoredPosition = {9, 30}; shadow.anchoredPosition = {9, 16}; }},
+      {"the card and its shadow moving", [&] { card.SetAnchoredPosition({9, 30}); shadow.SetAnchoredPosition({9, 16}); }},
   };
   Renderer& renderer = engine->renderer();
   const int width = renderer.target().width();
