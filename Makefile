@@ -7,9 +7,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
 DEB_BUILD ?= build-deb
+LINT_BUILD ?= build-lint
 VERSION := $(shell awk '/^project/ {print $$3}' CMakeLists.txt)
 
-.PHONY: setup build run test test-clang fuzz bench screenshots deb clean
+.PHONY: setup build run test test-clang fuzz bench screenshots deb lint format-check clean
 
 # Each task installs only the package lists it needs (see scripts/setup).
 setup:
@@ -71,5 +72,18 @@ deb:
 	lintian --fail-on error $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb
 	@echo "deb: $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb"
 
+# Our C++ as .clang-format writes it (nothing generated or vendored is in these folders).
+FORMAT_FILES = $(shell find src tests bench tools -name '*.h' -o -name '*.cpp')
+format-check:
+	@./scripts/setup lint
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
+
+# The format check, then .clang-tidy over src/ with the compile database of a clang
+# configuration (configured only: nothing is compiled).
+lint: format-check
+	@./scripts/setup build clang lint
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
+	@run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/'
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(LINT_BUILD)
