@@ -12,7 +12,7 @@ namespace qm {
 // the rest went to the terminal only.
 class LogFile {
  public:
-  static constexpr size_t kDefaultCap = 2 * 1024 * 1024;
+  static constexpr size_t kDefaultCap = size_t{2} * 1024 * 1024;
 
   LogFile() = default;
   ~LogFile();

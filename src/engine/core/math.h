@@ -42,7 +42,8 @@ struct Color {
 
   constexpr bool operator==(const Color&) const = default;
   static constexpr Color Rgb(int r8, int g8, int b8, int a8 = 255) {
-    return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+    return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f, static_cast<float>(b8) / 255.0f,
+            static_cast<float>(a8) / 255.0f};
   }
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };

@@ -185,6 +185,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   // Everything the child needs is made before fork: after it only async-signal-safe calls.
   std::vector<std::string> args = Arguments(options, profile);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   // The browser's own temporary files go inside the profile, so they go with it; but its

@@ -37,7 +37,7 @@ std::string ValueText(const json& remote) {
   if (value.is_string()) return value.get<std::string>();
   if (!value.is_null() || (remote.is_object() && remote.contains("value")))
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-  const std::string unserializable = Text(remote, "unserializableValue");  // NaN, Infinity, 12n
+  std::string unserializable = Text(remote, "unserializableValue");  // NaN, Infinity, 12n
   if (!unserializable.empty()) return unserializable;
   return Text(remote, "description");
 }
@@ -204,7 +204,7 @@ void ChromiumWebView::PageCall(std::string method, json params, DevtoolsSession:
   }
 }
 
-void ChromiumWebView::BrowserCall(std::string method, json params, DevtoolsSession::Done done) {
+void ChromiumWebView::BrowserCall(const std::string& method, json params, DevtoolsSession::Done done) {
   if (session_) session_->Send(method, std::move(params), "", std::move(done));
 }
 

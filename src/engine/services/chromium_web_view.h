@@ -62,7 +62,7 @@ class ChromiumWebView final : public WebView {
   // A command to the page: sent when it is open, kept until then while it opens, failed (at the
   // next poll) when there is none.
   void PageCall(std::string method, nlohmann::json params, DevtoolsSession::Done done);
-  void BrowserCall(std::string method, nlohmann::json params, DevtoolsSession::Done done);
+  void BrowserCall(const std::string& method, nlohmann::json params, DevtoolsSession::Done done);
   // Completion that only logs a failure of `what`.
   DevtoolsSession::Done LogFailure(std::string what) const;
   // Done of a command whose answer matters only to this browser (ignored once it is gone).
