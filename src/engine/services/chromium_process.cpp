@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 
@@ -73,7 +74,8 @@ constexpr int kLiftAbove = 10;
   _exit(127);
 }
 
-constexpr std::string_view kProfilePrefix = "quillomar-chromium-";
+// <folder>-chromium-<pid>-XXXXXX
+std::string ProfilePrefix() { return AppIdentity::Current().folder + "-chromium-"; }
 
 std::filesystem::path TempBase() {
   std::error_code ec;
@@ -82,13 +84,14 @@ std::filesystem::path TempBase() {
 }
 
 // Profile folders of ours whose program died without removing them (a crash): named
-// quillomar-chromium-<pid>-XXXXXX, owned by us, real folders, and that process is gone.
+// ProfilePrefix()<pid>-XXXXXX, owned by us, real folders, and that process is gone.
 void SweepOrphanedProfiles(const std::filesystem::path& base) {
+  const std::string prefix = ProfilePrefix();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kProfilePrefix)) continue;
-    const std::string rest = name.substr(kProfilePrefix.size());
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
     const size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
     const long owner = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
@@ -105,7 +108,7 @@ void SweepOrphanedProfiles(const std::filesystem::path& base) {
 std::string MakeProfileDir(std::string& error) {
   const std::filesystem::path base = TempBase();
   SweepOrphanedProfiles(base);
-  std::string templ = (base / (std::string(kProfilePrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+  std::string templ = (base / (ProfilePrefix() + std::to_string(getpid()) + "-XXXXXX")).string();
   if (mkdtemp(templ.data()) == nullptr) {
     error = "cannot make a profile folder in " + base.string() + ": " + std::strerror(errno);
     return {};

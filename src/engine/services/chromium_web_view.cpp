@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/host_window.h"
 #include "engine/ui/scene.h"
@@ -156,7 +157,7 @@ void ChromiumWebView::OnAttached(const Answer& answer) {
   setupLeft_ = std::size(setup);
   for (const char* method : setup) {
     json params = json::object();
-    if (std::string_view(method) == "Runtime.addBinding") params["name"] = kMessageFunction;
+    if (std::string_view(method) == "Runtime.addBinding") params["name"] = AppIdentity::Current().MessageFunction();
     session_->Send(method, std::move(params), pageSession_,
                    [this, generation = generation_, method](const Answer& done) {
                      if (generation != generation_) return;
@@ -410,7 +411,7 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const json& params)
     Log::Info("web view: page finished " + std::to_string(status_) + " " + Describe(url));
     onPageFinished.Invoke(status_, url);
   } else if (method == "Runtime.bindingCalled") {
-    if (Text(params, "name") != kMessageFunction) return;
+    if (Text(params, "name") != AppIdentity::Current().MessageFunction()) return;
     const std::string text = Text(params, "payload");
     Log::Info("web view: a message from the page (" + std::to_string(text.size()) + " bytes)");
     onMessageReceived.Invoke(text);

@@ -22,8 +22,8 @@ namespace qm {
 //
 // Page started: the main frame's document request (not its redirects). Page finished: the main
 // frame's load event, with the HTTP status of its document. Url(): the main frame's committed URL
-// with its fragment, kept across in-page navigations. Messages: the page calls
-// quillomarPostMessage(text), a binding of the protocol.
+// with its fragment, kept across in-page navigations. Messages: the page calls the program's
+// AppIdentity::MessageFunction() ("<folder>PostMessage(text)"), a binding of the protocol.
 class ChromiumWebView final : public WebView {
  public:
   ChromiumWebView(std::string executable, const Rect& frame, bool headless);

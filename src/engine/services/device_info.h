@@ -12,8 +12,6 @@ namespace qm {
 // network's reachability at most every kReachabilityRefreshSeconds.
 class DeviceInfo {
  public:
-  // The application's identifier, the one place it is written.
-  static constexpr const char* kApplicationId = "com.quillomar.game";
   static constexpr const char* kPlatform = "Linux";
   static constexpr const char* kModelFile = "/sys/devices/virtual/dmi/id/product_name";
   static constexpr const char* kOsReleaseFile = "/etc/os-release";

@@ -10,13 +10,13 @@
 namespace qm {
 
 // The deployment settings: the members of a JSON settings file (one object of plain values,
-// {"server_root": "https://...", "storage_salt": "...", ...}) overridden by QUILLOMAR_*
-// environment variables (QUILLOMAR_STORAGE_SALT sets "storage_salt"), overridden in turn by Set.
+// {"server_root": "https://...", "storage_salt": "...", ...}) overridden by environment variables
+// named with the program's prefix (APP_STORAGE_SALT sets "storage_salt" when the prefix is
+// "APP_"; see AppIdentity), overridden in turn by Set.
 // Values of secret keys (see IsSecret) never reach the log; the log names only which keys came
 // from where.
 class Settings {
  public:
-  static constexpr const char* kEnvironmentPrefix = "QUILLOMAR_";
   static constexpr const char* kDataDirKey = "data_dir";
 
   // Empty settings; becomes Main().
@@ -27,11 +27,12 @@ class Settings {
 
   // The settings made last, until they are destroyed; nullptr when there are none.
   static Settings* Main() { return main_; }
-  // $XDG_CONFIG_HOME/quillomar/settings.json, else ~/.config/quillomar/settings.json.
+  // In the folders named after the program (AppIdentity::folder, "app" here):
+  // $XDG_CONFIG_HOME/app/settings.json, else ~/.config/app/settings.json.
   static std::string DefaultFile();
-  // $XDG_DATA_HOME/quillomar, else ~/.local/share/quillomar.
+  // $XDG_DATA_HOME/app, else ~/.local/share/app.
   static std::string DefaultDataDir();
-  // $XDG_STATE_HOME/quillomar/quillomar.log, else ~/.local/state/quillomar/quillomar.log.
+  // $XDG_STATE_HOME/app/app.log, else ~/.local/state/app/app.log.
   static std::string DefaultLogFile();
   // True for keys whose values are never logged: those naming a key, secret, salt, password or
   // token (in any case).

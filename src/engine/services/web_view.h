@@ -40,8 +40,6 @@ class WebView {
   static constexpr int kErrorLoadFailed = -1;
   // The code of onPageErrorReceived when the page's renderer crashed (the page then closes).
   static constexpr int kErrorPageCrashed = -2;
-  // The function a page calls with one text to raise onMessageReceived: quillomarPostMessage("...").
-  static constexpr const char* kMessageFunction = "quillomarPostMessage";
   // Setting "web_view_mode": "browser" opens pages in the system browser (developer mode) even
   // when Chromium is there.
   static constexpr const char* kModeSetting = "web_view_mode";
