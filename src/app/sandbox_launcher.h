@@ -40,7 +40,7 @@ class SandboxLauncher {
   static std::string BinaryPath(const Settings& settings);
 
   // Starts `binary` and waits for its first line; false with `error` set when it cannot start.
-  bool Start(const std::string& binary, std::string& error);
+  [[nodiscard]] bool Start(const std::string& binary, std::string& error);
   // Points the charge hub's settings at the running sandbox.
   void Configure(Settings& settings) const { Configure(settings, root_, keys_); }
   // Points them at the sandbox at `root` with `keys`. The sandbox serves both PayPal roads; the

@@ -20,7 +20,7 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   // Makes the folder (mode 0700) when missing; false with `error` set when the file cannot be had.
-  bool Open(const std::string& path, size_t capBytes, std::string& error);
+  [[nodiscard]] bool Open(const std::string& path, size_t capBytes, std::string& error);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& Path() const { return path_; }

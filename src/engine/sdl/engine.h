@@ -52,7 +52,7 @@ class Engine {
   };
 
   // nullptr with `error` set when SDL, the window or the renderer cannot be had.
-  static std::unique_ptr<Engine> Create(const Options& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<Engine> Create(const Options& options, std::string& error);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -28,7 +28,7 @@ class FrameImage {
   // The pixel at (x, y), or all zeros outside the image.
   Rgba Pixel(int x, int y) const;
   // Writes a PNG file; false with `error` set when it cannot.
-  bool SavePng(const std::string& path, std::string& error) const;
+  [[nodiscard]] bool SavePng(const std::string& path, std::string& error) const;
 
  private:
   int width_ = 0;

@@ -25,9 +25,9 @@ class RenderTarget {
   static constexpr const char* kSetting = "renderer";
   static bool ParseBackend(std::string_view text, Backend& out);
 
-  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
                                                   std::string& error);
-  static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -44,7 +44,7 @@ class RenderTarget {
   int height() const { return height_; }
 
   // Follows a new output size; false with `error` set when it cannot.
-  bool Resize(int width, int height, std::string& error);
+  [[nodiscard]] bool Resize(int width, int height, std::string& error);
   // The window's own size in pixels (differs from its size in points on high-density screens).
   void WindowPixelSize(int& width, int& height) const;
   // Window points (mouse coordinates) to output pixels.
@@ -60,10 +60,10 @@ class RenderTarget {
 
  private:
   RenderTarget() = default;
-  bool OpenGl(Backend backend, std::string& error);
-  bool MakeFrameTexture(std::string& error);
-  bool MakeSurface(std::string& error);
-  bool MakeWindowSurfaceRenderer(std::string& error);
+  [[nodiscard]] bool OpenGl(Backend backend, std::string& error);
+  [[nodiscard]] bool MakeFrameTexture(std::string& error);
+  [[nodiscard]] bool MakeSurface(std::string& error);
+  [[nodiscard]] bool MakeWindowSurfaceRenderer(std::string& error);
 
   WindowPtr window_;
   SurfacePtr surface_;  // offscreen

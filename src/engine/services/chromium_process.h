@@ -31,7 +31,7 @@ class ChromiumProcess {
   // that names no program is logged.
   static std::string Find();
   // Starts the browser; nullptr with `error` set when it cannot be started.
-  static std::unique_ptr<ChromiumProcess> Start(const Options& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<ChromiumProcess> Start(const Options& options, std::string& error);
   ~ChromiumProcess();
   ChromiumProcess(const ChromiumProcess&) = delete;
   ChromiumProcess& operator=(const ChromiumProcess&) = delete;
