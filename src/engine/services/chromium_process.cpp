@@ -129,7 +129,7 @@ void CloseAll(std::initializer_list<int> fds) {
 
 std::string ChromiumProcess::Find() {
   if (const Settings* settings = Settings::Main()) {
-    const std::string path = settings->GetString(kPathSetting);
+    std::string path = settings->GetString(kPathSetting);
     if (!path.empty()) {
       if (IsProgram(path)) return path;
       Log::Warning(std::string("web view: the setting ") + kPathSetting + " names no program that can run (" + path +
@@ -202,6 +202,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
     if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);
   if (!tempError) environment.push_back("TMPDIR=" + temp);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   int sockets[2] = {-1, -1};
