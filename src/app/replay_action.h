@@ -68,7 +68,7 @@ struct ReplayAction {
 
   // Frames the action spans. A drag: press, one cell every kFramesPerCell frames, and the
   // release kFramesPerCell frames after reaching the last cell.
-  int64_t FrameCount() const;
+  [[nodiscard]] int64_t FrameCount() const;
 };
 
 }  // namespace qm

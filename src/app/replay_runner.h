@@ -36,10 +36,10 @@ class ReplayRunner {
   void Add(ReplayAction action);
   void Add(const std::vector<ReplayAction>& actions);
   // Nothing left to play.
-  bool Done() const { return queue_.empty(); }
+  [[nodiscard]] bool Done() const { return queue_.empty(); }
   // Frames until every queued action has been played.
   void RunToEnd();
-  int64_t failures() const { return failures_; }
+  [[nodiscard]] int64_t failures() const { return failures_; }
 
  private:
   void OnInput();

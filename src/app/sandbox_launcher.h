@@ -52,10 +52,10 @@ class SandboxLauncher {
   // Reaps a sandbox that ended by itself (its status logged); true once, when it did.
   bool ReapIfEnded();
 
-  bool Running() const { return pid_ > 0; }
-  const std::string& Root() const { return root_; }
-  int Port() const { return port_; }
-  const Keys& keys() const { return keys_; }
+  [[nodiscard]] bool Running() const { return pid_ > 0; }
+  [[nodiscard]] const std::string& Root() const { return root_; }
+  [[nodiscard]] int Port() const { return port_; }
+  [[nodiscard]] const Keys& keys() const { return keys_; }
 
  private:
   Keys keys_;

@@ -24,7 +24,7 @@ struct AppIdentity {
   static void Set(AppIdentity identity);
 
   // The function a web page calls to send the program a text: "<folder>PostMessage".
-  std::string MessageFunction() const;
+  [[nodiscard]] std::string MessageFunction() const;
 };
 
 }  // namespace qm

@@ -22,8 +22,8 @@ class LogFile {
   // Makes the folder (mode 0700) when missing; false with `error` set when the file cannot be had.
   [[nodiscard]] bool Open(const std::string& path, size_t capBytes, std::string& error);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
-  const std::string& Path() const { return path_; }
+  [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
+  [[nodiscard]] const std::string& Path() const { return path_; }
   void WriteLine(std::string_view line);
 
  private:

@@ -17,8 +17,8 @@ struct Vec2 {
   constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
   constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
   constexpr bool operator==(const Vec2&) const = default;
-  constexpr float SqrMagnitude() const { return x * x + y * y; }
-  float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+  [[nodiscard]] constexpr float SqrMagnitude() const { return x * x + y * y; }
+  [[nodiscard]] float Magnitude() const { return std::sqrt(SqrMagnitude()); }
 };
 
 struct Vec3 {
@@ -45,7 +45,7 @@ struct Color {
     return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f, static_cast<float>(b8) / 255.0f,
             static_cast<float>(a8) / 255.0f};
   }
-  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  [[nodiscard]] constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
 // Critically damped spring toward `target`; the classic game-engine smoothing step.

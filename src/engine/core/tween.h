@@ -26,13 +26,13 @@ class Tween {
   Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
   Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
 
-  const void* Target() const { return target_; }
-  bool Finished() const { return finished_; }
-  bool IgnoresTimeScale() const { return ignoreTimeScale_; }
-  float Delay() const { return delay_; }
-  float Duration() const { return duration_; }
-  Ease GetEase() const { return ease_; }
-  TweenLoop Loop() const { return loop_; }
+  [[nodiscard]] const void* Target() const { return target_; }
+  [[nodiscard]] bool Finished() const { return finished_; }
+  [[nodiscard]] bool IgnoresTimeScale() const { return ignoreTimeScale_; }
+  [[nodiscard]] float Delay() const { return delay_; }
+  [[nodiscard]] float Duration() const { return duration_; }
+  [[nodiscard]] Ease GetEase() const { return ease_; }
+  [[nodiscard]] TweenLoop Loop() const { return loop_; }
 
   // Advances by `dt`; applies the value and runs the callbacks. Marks itself finished at the
   // end of a single run (never for a back-and-forth loop).

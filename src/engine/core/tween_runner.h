@@ -26,7 +26,7 @@ class TweenRunner {
 
   void StopAll(const void* target);
   size_t Count(const void* target) const;
-  size_t Count() const;
+  [[nodiscard]] size_t Count() const;
 
   void Update(float scaledDt, float unscaledDt);
 

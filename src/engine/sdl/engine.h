@@ -60,7 +60,7 @@ class Engine {
   // The running engine, or nullptr.
   static Engine* Main() { return main_; }
 
-  const Options& options() const { return options_; }
+  [[nodiscard]] const Options& options() const { return options_; }
   Scene& scene() { return scene_; }
   Scheduler& scheduler() { return scheduler_; }
   TweenRunner& tweens() { return tweens_; }
@@ -79,8 +79,8 @@ class Engine {
   // Frames, paced, until Quit() or a quit event, or until `maxFrames` frames ran in all (0: no limit).
   void Run(int64_t maxFrames);
   void Quit() { quit_ = true; }
-  bool QuitRequested() const { return quit_; }
-  int64_t FrameCount() const { return frames_; }
+  [[nodiscard]] bool QuitRequested() const { return quit_; }
+  [[nodiscard]] int64_t FrameCount() const { return frames_; }
 
   // A new output size, as when the window is resized.
   void Resize(int width, int height);
@@ -88,7 +88,7 @@ class Engine {
   // after it).
   void RequestCapture(std::function<void(const FrameImage&)> done);
   // The last frame drawn.
-  FrameImage LastFrame() const { return renderer_->Read(); }
+  [[nodiscard]] FrameImage LastFrame() const { return renderer_->Read(); }
 
  private:
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
@@ -100,7 +100,7 @@ class Engine {
   void FlushShown();
   void RunCaptures();
   // Nothing changed in the last frame and nothing needs the next one soon.
-  bool Idle(bool drew) const;
+  [[nodiscard]] bool Idle(bool drew) const;
   // Sleeps until an event arrives or the next wake is due.
   void Sleep();
 

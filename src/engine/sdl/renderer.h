@@ -51,8 +51,8 @@ class Renderer {
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
 
-  int64_t DrawCount() const { return drawCount_; }
-  FrameImage Read() const { return target_->Read(); }
+  [[nodiscard]] int64_t DrawCount() const { return drawCount_; }
+  [[nodiscard]] FrameImage Read() const { return target_->Read(); }
 
  private:
   struct Grid {
@@ -123,7 +123,7 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
-  uint64_t Fingerprint(const Scene& scene) const;
+  [[nodiscard]] uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
   FontLibrary fonts_;

@@ -38,8 +38,8 @@ class ChromiumProcess {
 
   // Our end of the debugging pipe, handed over once (-1 after that).
   int TakePipe();
-  pid_t Pid() const { return pid_; }
-  const std::string& ProfileDir() const { return profile_; }
+  [[nodiscard]] pid_t Pid() const { return pid_; }
+  [[nodiscard]] const std::string& ProfileDir() const { return profile_; }
   // Kills the browser and what it started (or, when it ended by itself, logs how), reaps it and
   // removes the profile folder. Also done by the destructor.
   void Stop();

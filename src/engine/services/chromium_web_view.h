@@ -29,10 +29,10 @@ class ChromiumWebView final : public WebView {
   ChromiumWebView(std::string executable, const Rect& frame, bool headless);
   ~ChromiumWebView() override;
 
-  bool IsDeveloperMode() const override { return false; }
+  [[nodiscard]] bool IsDeveloperMode() const override { return false; }
   void SetFrame(const Rect& frame) override;
   bool LoadUrl(std::string_view url) override;
-  std::string Url() const override { return url_; }
+  [[nodiscard]] std::string Url() const override { return url_; }
   void GoBack() override;
   void Stop() override;
   void CleanCache() override;
@@ -44,7 +44,7 @@ class ChromiumWebView final : public WebView {
   void Poll() override;
 
   // The browser while one runs, else nullptr.
-  const ChromiumProcess* Process() const { return process_.get(); }
+  [[nodiscard]] const ChromiumProcess* Process() const { return process_.get(); }
 
  private:
   enum class Phase { Off, Attaching, Open };
@@ -64,7 +64,7 @@ class ChromiumWebView final : public WebView {
   void PageCall(std::string method, nlohmann::json params, DevtoolsSession::Done done);
   void BrowserCall(const std::string& method, nlohmann::json params, DevtoolsSession::Done done);
   // Completion that only logs a failure of `what`.
-  DevtoolsSession::Done LogFailure(std::string what) const;
+  [[nodiscard]] DevtoolsSession::Done LogFailure(std::string what) const;
   // Done of a command whose answer matters only to this browser (ignored once it is gone).
   DevtoolsSession::Done Mine(void (ChromiumWebView::*handler)(const DevtoolsSession::Answer&));
   void RunScript(std::string script, bool wantValue, ScriptDone done, std::string what);
@@ -77,8 +77,8 @@ class ChromiumWebView final : public WebView {
   void PageLost(const std::string& why);
   // Stops the browser and forgets its state; returns the completions that will never be answered.
   std::vector<DevtoolsSession::Message> Teardown();
-  int PixelWidth() const;
-  int PixelHeight() const;
+  [[nodiscard]] int PixelWidth() const;
+  [[nodiscard]] int PixelHeight() const;
 
   std::string executable_;
   Rect frame_;

@@ -44,15 +44,15 @@ class Settings {
   // still read.
   bool Load(const std::string& file = {});
 
-  bool Has(std::string_view key) const;
+  [[nodiscard]] bool Has(std::string_view key) const;
   // Typed reads. Environment values are texts and are read as the type asked for ("42", "true",
   // "0.5"); a value that is not of that type is logged and gives the default.
-  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-  int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
-  bool GetBool(std::string_view key, bool defaultValue = false) const;
-  double GetDouble(std::string_view key, double defaultValue = 0) const;
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  [[nodiscard]] int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
+  [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue = false) const;
+  [[nodiscard]] double GetDouble(std::string_view key, double defaultValue = 0) const;
   // The "data_dir" setting, else DefaultDataDir().
-  std::string DataDir() const;
+  [[nodiscard]] std::string DataDir() const;
 
   // Overrides one value (tests, the sandbox). Logged with its value unless the key is secret.
   void Set(const std::string& key, nlohmann::json value);
@@ -60,7 +60,7 @@ class Settings {
  private:
   bool LoadFile(const std::string& file, bool required);
   void LoadEnvironment();
-  const nlohmann::json* Find(std::string_view key) const;
+  [[nodiscard]] const nlohmann::json* Find(std::string_view key) const;
   void ReportType(std::string_view key, std::string_view type) const;
 
   static inline Settings* main_ = nullptr;

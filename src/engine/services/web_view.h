@@ -70,14 +70,14 @@ class WebView {
 
   // True when pages open in the system browser: no page events beyond page-started, no scripts;
   // the screen offers its developer panel instead.
-  virtual bool IsDeveloperMode() const = 0;
+  [[nodiscard]] virtual bool IsDeveloperMode() const = 0;
 
   virtual void SetFrame(const Rect& frame) = 0;
   // Starts loading `url`; false (logged) when it is refused or cannot be loaded at all.
   virtual bool LoadUrl(std::string_view url) = 0;
   // The URL of the page shown (the failed one for an error page); after the page was closed, the
   // last one it showed. Empty before any page.
-  virtual std::string Url() const = 0;
+  [[nodiscard]] virtual std::string Url() const = 0;
   virtual void GoBack() = 0;
   virtual void Stop() = 0;
   virtual void CleanCache() = 0;
@@ -110,7 +110,7 @@ class WebView {
   // Forgets what was deferred, also the rest of a RunDeferred under way.
   void DropDeferred();
   // Alive while this view is: code that may delete the view checks it afterwards.
-  std::weak_ptr<const bool> Life() const { return life_; }
+  [[nodiscard]] std::weak_ptr<const bool> Life() const { return life_; }
 
  private:
   std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);

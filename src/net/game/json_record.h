@@ -10,7 +10,7 @@ namespace qm {
 template <typename Self, typename Base>
 class JsonRecord : public Base {
  public:
-  std::string ToJson() const override { return JsonHelper::ToJson(static_cast<const Self&>(*this)); }
+  [[nodiscard]] std::string ToJson() const override { return JsonHelper::ToJson(static_cast<const Self&>(*this)); }
 };
 
 }  // namespace qm
