@@ -1,6 +1,8 @@
-// Drawing the program's own screens offscreen with SDL's software renderer: a drawn frame of the
-// menu and of an untouched game screen at the smallest and the full canvas size, and a frame of
-// the loop on an idle menu. Every heap allocation is counted, ours and SDL's.
+// Drawing the program's own screens offscreen with SDL's software renderer: a whole frame of the
+// menu and of an untouched game screen drawn from nothing, a frame of play (the board's dots
+// change over the board's kept backdrop) and a clock tick, at the smallest and the full canvas
+// size, and a frame of the loop on an idle menu. Every heap allocation is counted, ours and
+// SDL's, and so are the draw calls a frame gives SDL.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/engine_screen_capture.h"
 #include "app/game_scenes.h"
@@ -23,6 +26,7 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/settings.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "screens/init_script.h"
@@ -112,7 +116,12 @@ class DrawWorld {
   std::unique_ptr<ReplayRunner> replay_;
 };
 
-// One whole frame drawn again and again, every cache warm: everything counts as changed.
+void Count(benchmark::State& state, uint64_t allocations, int64_t batches, int64_t frames) {
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["batches"] = static_cast<double>(batches) / static_cast<double>(frames);
+}
+
+// One whole frame drawn from nothing again and again, every cache of copies warm.
 void DrawSteady(benchmark::State& state, bool game) {
   DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), game);
   if (!world.ok()) {
@@ -124,14 +133,16 @@ void DrawSteady(benchmark::State& state, bool game) {
   // Warm: every cache filled.
   for (int i = 0; i < 10; ++i) renderer.DrawAll(scene);
   uint64_t allocations = 0;
+  int64_t batches = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::Allocations();
     renderer.DrawAll(scene);
     allocations += bench::Allocations() - before;
+    batches += renderer.BatchCount();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  Count(state, allocations, batches, frames);
 }
 
 void BM_DrawMenu(benchmark::State& state) { DrawSteady(state, false); }
@@ -139,6 +150,49 @@ BENCHMARK(BM_DrawMenu)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kM
 
 void BM_DrawGameScreen(benchmark::State& state) { DrawSteady(state, true); }
 BENCHMARK(BM_DrawGameScreen)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// A frame of play: every dot on the board takes another colour, as when dots fall and merge all
+// over it, and the board's frame and everything under it come from the kept backdrop.
+void BM_DrawPlayFrame(benchmark::State& state) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  View* dots = world.ok() ? world.engine().scene().Root().Find("Board/Dots") : nullptr;
+  std::vector<Image*> images;
+  std::vector<Color> colours;
+  auto collect = [&](auto& self, View& v) -> void {
+    if (Image* image = v.GetComponent<Image>()) {
+      images.push_back(image);
+      colours.push_back(image->color());
+    }
+    for (const auto& child : v.Children()) self(self, *child);
+  };
+  if (dots) collect(collect, *dots);
+  if (images.empty()) {
+    state.SkipWithError("no dots on the game screen");
+    return;
+  }
+  Renderer& renderer = world.engine().renderer();
+  const Scene& scene = world.engine().scene();
+  int64_t frames = 0;
+  auto change = [&] {
+    for (size_t i = 0; i < images.size(); ++i)
+      images[i]->SetColor(frames % 2 ? colours[i] : colours[i].WithAlpha(colours[i].a * 0.9f));
+    renderer.DrawIfChanged(scene);
+    ++frames;
+  };
+  // Settled: the backdrop made and every copy warm.
+  for (int i = 0; i < 2 * BackdropLayer::kSettleFrames; ++i) change();
+  uint64_t allocations = 0;
+  int64_t batches = 0;
+  const int64_t first = frames;
+  for (auto _ : state) {
+    const uint64_t before = bench::Allocations();
+    change();
+    allocations += bench::Allocations() - before;
+    batches += renderer.BatchCount();
+  }
+  Count(state, allocations, batches, frames - first);
+}
+BENCHMARK(BM_DrawPlayFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // A frame in which only the game screen's clock changes, as it does every second of play: what
 // it costs to list the screen, find the change and draw only the clock again.
@@ -153,20 +207,23 @@ void BM_DrawClockTick(benchmark::State& state) {
   Renderer& renderer = world.engine().renderer();
   const Scene& scene = world.engine().scene();
   const std::string ticks[2] = {"12:34", "12:35"};
-  for (const std::string& t : ticks) {
-    clock->SetText(t);
+  // Settled: both texts made and what lies under the clock kept in the backdrop.
+  for (int i = 0; i < 2 * BackdropLayer::kSettleFrames; ++i) {
+    clock->SetText(ticks[i % 2]);
     renderer.DrawIfChanged(scene);
   }
   uint64_t allocations = 0;
+  int64_t batches = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const uint64_t before = bench::Allocations();
     clock->SetText(ticks[frames % 2]);
     renderer.DrawIfChanged(scene);
     allocations += bench::Allocations() - before;
+    batches += renderer.BatchCount();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  Count(state, allocations, batches, frames);
 }
 BENCHMARK(BM_DrawClockTick)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
 

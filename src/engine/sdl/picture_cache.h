@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/tinted_copies.h"
 
 namespace qm {
 
@@ -12,11 +13,19 @@ class PictureCache {
  public:
   explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-  SDL_Texture* Get(const std::string& path);
+  // No pixels when the file cannot be loaded.
+  TintedCopies::Source Get(const std::string& path);
 
  private:
+  struct Picture {
+    SurfacePtr pixels;
+    TexturePtr texture;
+    uint64_t id = 0;
+  };
+  Picture Load(const std::string& path);
+
   SDL_Renderer* renderer_;
-  std::map<std::string, TexturePtr> pictures_;
+  std::map<std::string, Picture> pictures_;
 };
 
 }  // namespace qm

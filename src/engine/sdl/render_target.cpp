@@ -105,7 +105,9 @@ RenderTarget::~RenderTarget() {
 
 bool RenderTarget::MakeSurface(std::string& error) {
   renderer_.reset();
-  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888));
+  // Without alpha, as a window's surface is: frames are opaque, and SDL's quick blend (which
+  // lets an opaque frame's alpha drift below full) then draws the same pixels as in a window.
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888));
   if (!surface_) {
     error = std::string("cannot create the offscreen surface: ") + SDL_GetError();
     return false;
@@ -208,11 +210,11 @@ FrameImage RenderTarget::Read() const {
   }
   SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : surface_.get();
   if (!surface || surface->w != width_ || surface->h != height_) return {};
-  // Offscreen the alpha is the drawn one; a window's surface may have none, and shows opaque.
+  // A surface without alpha shows opaque.
   if (SDL_ConvertPixels(width_, height_, surface->format->format, surface->pixels, surface->pitch,
                         SDL_PIXELFORMAT_ARGB8888, pixels.data(), width_ * 4) != 0)
     return {};
-  if (window_ && surface->format->Amask == 0)
+  if (surface->format->Amask == 0)
     for (uint32_t& p : pixels) p |= 0xFF000000u;
   return FrameImage(width_, height_, std::move(pixels));
 }

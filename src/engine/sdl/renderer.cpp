@@ -56,6 +56,13 @@ void HashTree(uint64_t& h, const View& v) {
   for (const auto& c : v.Children()) HashTree(h, *c);
 }
 
+// Tinted copies kept: a few frames' worth of pixels, so a screen and the next one both fit.
+size_t CopyBudget(int width, int height) {
+  constexpr size_t kFrames = 3;
+  constexpr size_t kLeast = 4u << 20;
+  return std::max(kLeast, kFrames * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+}
+
 TextCache::LineAlign LineAlignOf(Label::Align a) {
   switch (a) {
     case Label::Align::Start: return TextCache::LineAlign::Left;
@@ -77,6 +84,8 @@ Renderer::Renderer(std::unique_ptr<RenderTarget> target) : target_(std::move(tar
 Renderer::~Renderer() {
   TextMetrics::Install({});
   // Textures before the renderer that made them.
+  backdrop_.Drop();
+  copies_.reset();
   texts_.reset();
   pictures_.reset();
   shapes_.reset();
@@ -88,13 +97,16 @@ void Renderer::MakeCaches() {
   texts_ = std::make_unique<TextCache>(r, fonts_);
   pictures_ = std::make_unique<PictureCache>(r);
   shapes_ = std::make_unique<ShapeTextures>(r);
+  copies_ = std::make_unique<TintedCopies>(r, CopyBudget(target_->width(), target_->height()));
   batchTexture_ = nullptr;
 }
 
 void Renderer::Resize(int width, int height) {
   if (width == target_->width() && height == target_->height()) return;
+  backdrop_.Drop();
   // Drawing into a surface, the renderer itself is replaced, so the textures it made go first.
   if (target_->software()) {
+    copies_.reset();
     texts_.reset();
     pictures_.reset();
     shapes_.reset();
@@ -102,6 +114,7 @@ void Renderer::Resize(int width, int height) {
   std::string error;
   if (!target_->Resize(width, height, error)) Log::Error(error);
   if (!shapes_) MakeCaches();
+  copies_->SetBudget(CopyBudget(target_->width(), target_->height()));
   drawnOnce_ = false;
 }
 
@@ -139,14 +152,25 @@ bool Renderer::Draw(const Scene& scene, bool all) {
     FindDamage();
     GrowDamageOverWholeItems();
   }
+  hashes_.clear();
+  for (const Item& item : list_.items) hashes_.push_back(item.hash);
+  size_t common = 0;
+  if (drawnOnce_) {
+    const size_t shorter = std::min(list_.items.size(), shown_.items.size());
+    while (common < shorter && list_.items[common].hash == shown_.items[common].hash) ++common;
+  }
+  // Drawn anew, the frame neither uses the layer nor counts towards what settles in it.
+  const size_t backdrop = all ? 0 : backdrop_.Follow(hashes_, common);
   const bool drew = !damage_.empty();
   if (drew) {
     target_->BeginFrame();
-    DrawDamage();
+    if (backdrop) MakeBackdrop(backdrop);
+    DrawDamage(!all);
     target_->EndFrame(damage_.rects(), damage_.count());
     ++drawCount_;
   }
   texts_->EndFrame();
+  copies_->EndFrame();
   View::ClearDirty();
   drawnFingerprint_ = Fingerprint(scene);
   drawnOnce_ = true;
@@ -210,67 +234,113 @@ void Renderer::GrowDamageOverWholeItems() {
   damage_.AddAll();
 }
 
-void Renderer::DrawDamage() {
+void Renderer::DrawDamage(bool composed) {
   SDL_Renderer* r = target_->renderer();
+  batchCount_ = 0;
+  SDL_Texture* backdrop = composed ? backdrop_.texture() : nullptr;
   for (int d = 0; d < damage_.count(); ++d) {
     const SDL_Rect& area = damage_.rects()[d];
     SDL_RenderSetClipRect(r, &area);
+    if (backdrop) {
+      SDL_RenderCopy(r, backdrop, &area, &area);
+      ++batchCount_;
+      DrawArea(area, backdrop_.count());
+    } else {
+      DrawArea(area, 0);
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Renderer::MakeBackdrop(size_t count) {
+  SDL_Renderer* r = target_->renderer();
+  SDL_Texture* layer = backdrop_.Take(r, target_->width(), target_->height(), hashes_, count);
+  if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
+    backdrop_.Drop();
+    target_->BeginFrame();
+    return;
+  }
+  const SDL_Rect frame{0, 0, target_->width(), target_->height()};
+  SDL_RenderSetClipRect(r, &frame);
+  const int batches = batchCount_;
+  DrawArea(frame, 0, count);
+  batchCount_ = batches;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderTarget(r, nullptr);
+  target_->BeginFrame();
+}
+
+void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
+  SDL_Renderer* r = target_->renderer();
+  if (from == 0) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderFillRect(r, &area);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_Rect batchClip = area;
-    for (const Item& item : list_.items) {
-      if (!SDL_HasIntersection(&item.bounds, &area)) continue;
-      SDL_Rect clip = area;
-      if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
-      if (item.turned) {
-        Flush();
-        batchTexture_ = nullptr;
-        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
-        batchClip = clip;
-        SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
-        SDL_SetTextureAlphaMod(item.texture, item.color.a);
-        SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
-        SDL_SetTextureColorMod(item.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(item.texture, 255);
-        continue;
-      }
-      if (item.solid) {
-        // Opaque: blending would give the same pixels at many times the cost.
-        Flush();
-        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
-        batchClip = clip;
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, 255);
-        SDL_RenderFillRect(r, &item.fill);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        continue;
-      }
-      if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
-        Flush();
-        batchTexture_ = item.texture;
-        if (!SDL_RectEquals(&clip, &batchClip)) SDL_RenderSetClipRect(r, &clip);
-        batchClip = clip;
-      }
-      const int base = static_cast<int>(batchVertices_.size());
-      batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
-                            list_.vertices.begin() + item.firstVertex + item.vertexCount);
-      for (int i = 0; i < item.indexCount; ++i)
-        batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
-      if (item.stretchX || item.stretchY) {
-        const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
-        const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
-        for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
-          SDL_FPoint& p = batchVertices_[v].position;
-          if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
-          if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
-        }
+    ++batchCount_;
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_Rect batchClip = area;
+  to = std::min(to, list_.items.size());
+  for (size_t n = from; n < to; ++n) {
+    const Item& item = list_.items[n];
+    if (!SDL_HasIntersection(&item.bounds, &area)) continue;
+    SDL_Rect clip = area;
+    if (item.clipped && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+    if (item.turned) {
+      Flush();
+      SetClip(clip, batchClip);
+      SDL_SetTextureColorMod(item.texture, item.color.r, item.color.g, item.color.b);
+      SDL_SetTextureAlphaMod(item.texture, item.color.a);
+      SDL_RenderCopyExF(r, item.texture, nullptr, &item.dst, item.degrees, nullptr, SDL_FLIP_NONE);
+      SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(item.texture, 255);
+      ++batchCount_;
+      continue;
+    }
+    if (item.copy) {
+      Flush();
+      SetClip(clip, batchClip);
+      SDL_RenderCopy(r, item.texture, nullptr, &item.fill);
+      ++batchCount_;
+      continue;
+    }
+    if (item.solid) {
+      Flush();
+      SetClip(clip, batchClip);
+      // Opaque: blending would give the same pixels at many times the cost.
+      if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, item.color.r, item.color.g, item.color.b, item.color.a);
+      SDL_RenderFillRect(r, &item.fill);
+      if (item.color.a == 255) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+      ++batchCount_;
+      continue;
+    }
+    if (item.texture != batchTexture_ || !SDL_RectEquals(&clip, &batchClip)) {
+      Flush();
+      batchTexture_ = item.texture;
+      SetClip(clip, batchClip);
+    }
+    const int base = static_cast<int>(batchVertices_.size());
+    batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
+                          list_.vertices.begin() + item.firstVertex + item.vertexCount);
+    for (int i = 0; i < item.indexCount; ++i)
+      batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
+    if (item.stretchX || item.stretchY) {
+      const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
+      const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
+      for (size_t v = static_cast<size_t>(base); v < batchVertices_.size(); ++v) {
+        SDL_FPoint& p = batchVertices_[v].position;
+        if (item.stretchX) p.x = std::clamp(p.x, x0, x1);
+        if (item.stretchY) p.y = std::clamp(p.y, y0, y1);
       }
     }
-    Flush();
   }
-  SDL_RenderSetClipRect(r, nullptr);
+  Flush();
+}
+
+void Renderer::SetClip(const SDL_Rect& clip, SDL_Rect& current) {
+  if (!SDL_RectEquals(&clip, &current)) SDL_RenderSetClipRect(target_->renderer(), &clip);
+  current = clip;
 }
 
 void Renderer::DrawView(const View& view, const Affine& rootToScreen, float alpha) {
@@ -346,7 +416,7 @@ void Renderer::DrawImage(const Image& image, const View& view, const Affine& toS
 
   switch (image.shape()) {
     case Image::Shape::Rect:
-      AddGrid(nullptr, toScreen, quad, color, color);
+      AddGrid({}, toScreen, quad, color, color);
       return;
     case Image::Shape::Gradient:
       AddGradient(toScreen, lo, hi, color, shaded(image.bottomColor()));
@@ -359,7 +429,8 @@ void Renderer::DrawImage(const Image& image, const View& view, const Affine& toS
       return;
     case Image::Shape::Picture:
       if (image.picture().empty()) return;
-      if (SDL_Texture* t = pictures_->Get(image.picture())) AddGrid(t, toScreen, quad, color, color);
+      if (const TintedCopies::Source picture = pictures_->Get(image.picture()); picture.texture)
+        AddGrid(picture, toScreen, quad, color, color);
       return;
     case Image::Shape::RoundedRect:
       AddRoundedRect(toScreen, lo, hi, image.cornerRadius(), color);
@@ -375,7 +446,7 @@ void Renderer::AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, 
   if (!Upright(toScreen) || heightPx <= kGradientBand) {
     g.ys[0] = hi.y;
     g.ys[1] = lo.y;
-    AddGrid(nullptr, toScreen, g, top, bottom);
+    AddGrid({}, toScreen, g, top, bottom);
     return;
   }
   // Upright, it is drawn as flat bands: the software renderer fills those many times faster
@@ -387,7 +458,7 @@ void Renderer::AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, 
     g.ys[0] = hi.y + (lo.y - hi.y) * t0;
     g.ys[1] = hi.y + (lo.y - hi.y) * t1;
     const Color c = Mix(top, bottom, (t0 + t1) / 2);
-    AddGrid(nullptr, toScreen, g, c, c);
+    AddGrid({}, toScreen, g, c, c);
   }
 }
 
@@ -400,11 +471,11 @@ void Renderer::AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float ra
     g.xs[1] = hi.x;
     g.ys[0] = hi.y;
     g.ys[1] = lo.y;
-    AddGrid(nullptr, toScreen, g, color, color);
+    AddGrid({}, toScreen, g, color, color);
     return;
   }
   const int level = ShapeTextures::LevelFor(2 * r * pxPerUnit);
-  SDL_Texture* disc = shapes_->Disc(level);
+  const TintedCopies::Source disc = shapes_->Disc(level);
   // The middle slice is the disc's centre texel, so edges keep the disc's soft profile.
   const float half = 0.5f / static_cast<float>(level);
   g.n = 4;
@@ -423,7 +494,7 @@ void Renderer::AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float ra
   middle.xs[1] = xs[2];
   middle.ys[0] = ys[1];
   middle.ys[1] = ys[2];
-  AddGrid(nullptr, toScreen, middle, color, color);
+  AddGrid({}, toScreen, middle, color, color);
 }
 
 void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toScreen, float alpha) {
@@ -455,7 +526,7 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   g.us[1] = 1;
   g.vs[1] = 1;
   const Color color = label.color().WithAlpha(label.color().a * alpha);
-  AddGrid(text.texture.get(), toScreen, g, color, color);
+  AddGrid(text.source(), toScreen, g, color, color);
 }
 
 bool Renderer::CopyTurned(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
@@ -515,7 +586,9 @@ bool Renderer::Place(Item& item, const SDL_Rect& box) const {
          SDL_IntersectRect(&item.bounds, &frame, &item.bounds);
 }
 
-void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom) {
+void Renderer::AddGrid(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
+                       Color bottom) {
+  SDL_Texture* texture = source.texture;
   if (!Upright(toScreen) && CopyTurned(texture, toScreen, grid, top, bottom)) return;
   std::vector<SDL_Vertex>& vertices = list_.vertices;
   std::vector<int>& indices = list_.indices;
@@ -537,7 +610,7 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
   if (!texture) {
     const SDL_Color& c = points[0][0].color;
     const SDL_Color& e = points[n - 1][0].color;
-    const bool solid = n == 2 && upright && c.a == 255 && c.r == e.r && c.g == e.g && c.b == e.b && e.a == 255;
+    const bool solid = n == 2 && upright && c.r == e.r && c.g == e.g && c.b == e.b && c.a == e.a;
     for (int j = 0; j < n; ++j) vertices.insert(vertices.end(), points[j], points[j] + n);
     for (int j = 0; j + 1 < n; ++j) {
       for (int i = 0; i + 1 < n; ++i) {
@@ -563,6 +636,7 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
   int texW = 0;
   int texH = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+  const bool copies = upright && source.pixels && top == bottom;
   // Textured cells are listed one by one: a texture drawn at another size than its own must be
   // drawn whole, as a cut changes which texels land where, so a change redraws the cell it
   // touches, not the whole grid.
@@ -574,6 +648,7 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
       vertices.insert(vertices.end(), {a, points[j][i + 1], points[j + 1][i], d});
       const int quad[6] = {0, 1, 3, 0, 3, 2};
       indices.insert(indices.end(), std::begin(quad), std::end(quad));
+      if (copies && ListCopy(source, &vertices[vertices.size() - 4], n == 2)) continue;
       // Along an axis a cut keeps the texels where they were when the cell is drawn one to one,
       // or when it stretches a single texel (a nine-slice edge: its middle texels are alike).
       auto stretch = [upright](float uvSpan, int texels) {
@@ -590,6 +665,55 @@ void Renderer::AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid&
               !sy && !exact(d.position.y - a.position.y, dv, texH), sx, sy);
     }
   }
+}
+
+bool Renderer::ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners, bool single) {
+  // corners: top left, top right, bottom left, bottom right of the cell in its own axes.
+  const SDL_Vertex& a = corners[0];
+  const SDL_Vertex& d = corners[3];
+  const int texW = source.pixels->w;
+  const int texH = source.pixels->h;
+  const bool aLeft = a.position.x <= d.position.x;
+  const bool aTop = a.position.y <= d.position.y;
+  const float ua = a.tex_coord.x * static_cast<float>(texW);
+  const float ud = d.tex_coord.x * static_cast<float>(texW);
+  const float va = a.tex_coord.y * static_cast<float>(texH);
+  const float vd = d.tex_coord.y * static_cast<float>(texH);
+  const TintedCopies::Area area{aLeft ? ua : ud, aTop ? va : vd, aLeft ? ud : ua, aTop ? vd : va};
+  const int x0 = static_cast<int>(std::min(a.position.x, d.position.x));
+  const int y0 = static_cast<int>(std::min(a.position.y, d.position.y));
+  int w = static_cast<int>(std::fabs(d.position.x - a.position.x));
+  int h = static_cast<int>(std::fabs(d.position.y - a.position.y));
+  // Rounding both ends may leave a quad a pixel off its texture's size: it keeps that size, so
+  // its texels map one to one and stay sharp.
+  auto snap = [single](int& pixels, float texels) {
+    if (single && std::fabs(static_cast<float>(pixels) - std::fabs(texels)) <= 1.0f)
+      pixels = static_cast<int>(std::lround(std::fabs(texels)));
+  };
+  snap(w, ud - ua);
+  snap(h, vd - va);
+  if (w <= 0 || h <= 0) return false;
+  const SDL_Color tint = a.color;
+  const bool asItIs = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 && area.x0 == 0 &&
+                      area.y0 == 0 && area.x1 == static_cast<float>(texW) && area.y1 == static_cast<float>(texH) &&
+                      w == texW && h == texH;
+  SDL_Texture* copy = asItIs ? source.texture : copies_->Get(source, area, w, h, tint);
+  if (!copy) return false;
+  const auto left = static_cast<float>(x0), right = static_cast<float>(x0 + w);
+  const auto top = static_cast<float>(y0), bottom = static_cast<float>(y0 + h);
+  corners[0].position = {aLeft ? left : right, aTop ? top : bottom};
+  corners[1].position = {aLeft ? right : left, aTop ? top : bottom};
+  corners[2].position = {aLeft ? left : right, aTop ? bottom : top};
+  corners[3].position = {aLeft ? right : left, aTop ? bottom : top};
+  // A drawing wholly clipped away is not listed: the last item is then another one.
+  const size_t listed = list_.items.size();
+  EndItem(copy, false, false);
+  if (list_.items.size() > listed) {
+    Item& item = list_.items.back();
+    item.copy = true;
+    item.fill = {x0, y0, w, h};
+  }
+  return true;
 }
 
 void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX, bool stretchY) {
@@ -630,10 +754,12 @@ void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stre
 }
 
 void Renderer::Flush() {
-  if (!batchIndices_.empty())
+  if (!batchIndices_.empty()) {
     SDL_RenderGeometry(target_->renderer(), batchTexture_, batchVertices_.data(),
                        static_cast<int>(batchVertices_.size()), batchIndices_.data(),
                        static_cast<int>(batchIndices_.size()));
+    ++batchCount_;
+  }
   batchVertices_.clear();
   batchIndices_.clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/sdl/backdrop_layer.h"
 #include "engine/sdl/damage_list.h"
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/frame_image.h"
@@ -13,6 +14,7 @@
 #include "engine/sdl/render_target.h"
 #include "engine/sdl/shape_textures.h"
 #include "engine/sdl/text_cache.h"
+#include "engine/sdl/tinted_copies.h"
 #include "engine/ui/affine.h"
 
 namespace qm {
@@ -25,12 +27,16 @@ class View;
 // Draws the scene's view tree onto a render target: every active view in tree order, its images
 // and labels in the order of its components, each through the view's full transform and with
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
-// bounding box on screen, when turned). Shapes and text become textured triangles, batched per
-// texture. While it lives, its fonts measure text for TextMetrics.
+// bounding box on screen, when turned). Shapes and text become fills and copies where they stand
+// upright, textured triangles batched per texture where they are turned. While it lives, its
+// fonts measure text for TextMetrics.
 //
 // Each drawing is first listed (its triangles, texture and clip) and compared with the list of
 // the frame on screen: only the rectangles where the two differ are drawn again, over the kept
-// frame, and only they go to the window.
+// frame, and only they go to the window. Upright textured drawings are copied one to one from
+// tinted copies of their exact size; the leading drawings that stay the same while later ones
+// change (what lies under moving dots) are kept drawn in a backdrop layer that redrawn areas
+// start from.
 class Renderer {
  public:
   // How much a pressed button darkens its image.
@@ -46,13 +52,18 @@ class Renderer {
   // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
   // written directly (tweens and steps move views without telling anyone). True when drawn.
   bool DrawIfChanged(const Scene& scene);
-  // Draws the whole frame again, changed or not.
+  // Draws the whole frame again from nothing, changed or not: every drawing, none of them
+  // taken from the backdrop layer (which stays as it is for the frames that follow).
   void DrawAll(const Scene& scene);
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
 
-  [[nodiscard]] int64_t DrawCount() const { return drawCount_; }
-  [[nodiscard]] FrameImage Read() const { return target_->Read(); }
+  int64_t DrawCount() const { return drawCount_; }
+  // Draw calls (fills, copies, batches of triangles) the last drawn frame gave SDL.
+  int BatchCount() const { return batchCount_; }
+  // How many leading drawings the backdrop layer holds now.
+  size_t BackdropCount() const { return backdrop_.count(); }
+  FrameImage Read() const { return target_->Read(); }
 
  private:
   struct Grid {
@@ -81,9 +92,11 @@ class Renderer {
     // as SDL would lose the texel when cutting it.
     bool stretchX = false;
     bool stretchY = false;
-    // An opaque upright rectangle of one colour: filled straight, with no blending to do.
+    // An upright rectangle of one colour: filled straight (blended only when translucent).
     bool solid = false;
-    SDL_Rect fill{};
+    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one.
+    bool copy = false;
+    SDL_Rect fill{};    // a solid fill's or a copy's rectangle
     SDL_Color color{};  // a solid fill's, a turned copy's tint
     // A whole texture turned, copied by the renderer's own rotation.
     bool turned = false;
@@ -103,7 +116,12 @@ class Renderer {
   bool Draw(const Scene& scene, bool all);
   void FindDamage();
   void GrowDamageOverWholeItems();
-  void DrawDamage();
+  // `composed`: the areas start from the backdrop layer where there is one.
+  void DrawDamage(bool composed);
+  // Draws the listed drawings from `from` up to `to` over `area` (from the first: over black).
+  void DrawArea(const SDL_Rect& area, size_t from, size_t to = SIZE_MAX);
+  // Draws the first `count` drawings into the backdrop layer.
+  void MakeBackdrop(size_t count);
   // `alpha`: the product of the alphas above the view.
   void DrawView(const View& view, const Affine& rootToScreen, float alpha);
   void DrawImage(const Image& image, const View& view, const Affine& toScreen, float alpha);
@@ -111,7 +129,11 @@ class Renderer {
   void DrawClippedChildren(const View& view, const Affine& rootToScreen, const Affine& toScreen, float alpha);
   float MeasureText(std::string_view utf8, float fontSize, bool bold);
   // `top` and `bottom` colour the grid's top and bottom edges (a vertical gradient when they differ).
-  void AddGrid(SDL_Texture* texture, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  void AddGrid(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  // Lists the upright cell whose four listed `corners` (top left, top right, bottom left, bottom
+  // right) were just added as a tinted copy of its size; false when it cannot be one. `single`:
+  // a whole quad, drawn at its texture's size when within a pixel of it.
+  bool ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners, bool single);
   // A whole texture on a turned quad, copied with the renderer's own filtered rotation: the
   // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
   // quad is not one (a part of the texture, a gradient, a mirror).
@@ -123,16 +145,20 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
-  [[nodiscard]] uint64_t Fingerprint(const Scene& scene) const;
+  void SetClip(const SDL_Rect& clip, SDL_Rect& current);
+  uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
   FontLibrary fonts_;
   std::unique_ptr<ShapeTextures> shapes_;
   std::unique_ptr<PictureCache> pictures_;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<TintedCopies> copies_;
   DrawList list_;   // this frame's
   DrawList shown_;  // the frame on screen
   DamageList damage_;
+  std::vector<uint64_t> hashes_;  // of this frame's drawings, in order
+  BackdropLayer backdrop_;
   // One batch of triangles for SDL: items in a row with one texture and one clip.
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;
@@ -141,6 +167,7 @@ class Renderer {
   uint64_t drawnFingerprint_ = 0;
   bool drawnOnce_ = false;
   int64_t drawCount_ = 0;
+  int batchCount_ = 0;
 };
 
 }  // namespace qm

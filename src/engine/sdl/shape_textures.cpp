@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace qm {
 namespace {
@@ -16,18 +15,29 @@ int ShapeTextures::LevelFor(float diameterPx) {
   return size;
 }
 
-SDL_Texture* ShapeTextures::Ring(int level, float thickness) {
+TintedCopies::Source ShapeTextures::Ring(int level, float thickness) {
   const int permille = std::clamp(static_cast<int>(std::lround(thickness * 1000.0f)), 1, 1000);
   return Get(level, permille);
 }
 
-SDL_Texture* ShapeTextures::Get(int size, int thicknessPermille) {
+TintedCopies::Source ShapeTextures::Get(int size, int thicknessPermille) {
   const auto key = std::make_pair(size, thicknessPermille);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+  auto it = shapes_.find(key);
+  if (it == shapes_.end()) it = shapes_.emplace(key, Make(size, thicknessPermille)).first;
+  const Shape& shape = it->second;
+  return {shape.texture.get(), shape.pixels.get(), shape.id};
+}
+
+ShapeTextures::Shape ShapeTextures::Make(int size, int thicknessPermille) {
+  Shape shape;
+  shape.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!shape.pixels) return shape;
+  shape.id = TintedCopies::NewSourceId();
 
   const float outer = static_cast<float>(size) / 2;
   const float inner = thicknessPermille == 0 ? -1.0f : outer * (1.0f - static_cast<float>(thicknessPermille) / 1000.0f);
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * static_cast<size_t>(size));
+  auto* pixels = static_cast<uint32_t*>(shape.pixels->pixels);
+  const auto stride = static_cast<size_t>(shape.pixels->pitch / 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - outer;
@@ -36,18 +46,15 @@ SDL_Texture* ShapeTextures::Get(int size, int thicknessPermille) {
       float alpha = std::clamp((outer - d) / kEdge, 0.0f, 1.0f);
       if (inner > 0) alpha *= std::clamp((d - inner) / kEdge, 0.0f, 1.0f);
       const auto a = static_cast<uint32_t>(std::lround(alpha * 255.0f));
-      pixels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] = (a << 24) | 0xFFFFFFu;
+      pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = (a << 24) | 0xFFFFFFu;
     }
   }
-  TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size));
-  if (texture) {
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), size * 4);
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  shape.texture.reset(SDL_CreateTextureFromSurface(renderer_, shape.pixels.get()));
+  if (shape.texture) {
+    SDL_SetTextureBlendMode(shape.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(shape.texture.get(), SDL_ScaleModeLinear);
   }
-  SDL_Texture* raw = texture.get();
-  textures_[key] = std::move(texture);
-  return raw;
+  return shape;
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/tinted_copies.h"
 
 namespace qm {
 
@@ -21,16 +22,22 @@ class ShapeTextures {
   // The side of the level that draws a shape `diameterPx` across on screen.
   static int LevelFor(float diameterPx);
 
-  SDL_Texture* Disc(int level) { return Get(level, 0); }
+  TintedCopies::Source Disc(int level) { return Get(level, 0); }
   // `thickness`: the ring's width as a fraction of its radius.
-  SDL_Texture* Ring(int level, float thickness);
+  TintedCopies::Source Ring(int level, float thickness);
 
  private:
-  SDL_Texture* Get(int size, int thicknessPermille);
+  struct Shape {
+    SurfacePtr pixels;
+    TexturePtr texture;
+    uint64_t id = 0;
+  };
+  TintedCopies::Source Get(int size, int thicknessPermille);
+  Shape Make(int size, int thicknessPermille);
 
   SDL_Renderer* renderer_;
   // (side, ring thickness in thousandths of the radius; 0 for a disc)
-  std::map<std::pair<int, int>, TexturePtr> textures_;
+  std::map<std::pair<int, int>, Shape> shapes_;
 };
 
 }  // namespace qm

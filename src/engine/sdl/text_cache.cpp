@@ -26,17 +26,21 @@ TextCache::Text TextCache::Render(const std::string& utf8, bool bold, int pixelS
                                 : align == LineAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                              : TTF_WRAPPED_ALIGN_RIGHT);
   const SDL_Color white{255, 255, 255, 255};
-  SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapPx)));
-  if (!surface) {
+  SurfacePtr rendered(TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, static_cast<Uint32>(wrapPx)));
+  if (rendered && rendered->format->format != SDL_PIXELFORMAT_ARGB8888)
+    rendered.reset(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!rendered) {
     Log::Error("cannot render text \"" + utf8 + "\": " + TTF_GetError());
     return out;
   }
-  out.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  out.texture.reset(SDL_CreateTextureFromSurface(renderer_, rendered.get()));
   if (!out.texture) return out;
   SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(out.texture.get(), SDL_ScaleModeLinear);
-  out.width = surface->w;
-  out.height = surface->h;
+  out.width = rendered->w;
+  out.height = rendered->h;
+  out.pixels = std::move(rendered);
+  out.id = TintedCopies::NewSourceId();
   return out;
 }
 

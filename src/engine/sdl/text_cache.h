@@ -8,6 +8,7 @@
 
 #include "engine/sdl/font_library.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/tinted_copies.h"
 
 namespace qm {
 
@@ -18,9 +19,12 @@ class TextCache {
   enum class LineAlign { Left, Center, Right };
   struct Text {
     TexturePtr texture;  // nullptr when nothing could be rendered
+    SurfacePtr pixels;   // what tinted copies are made from
+    uint64_t id = 0;
     int width = 0;
     int height = 0;
     int64_t lastUsed = 0;
+    TintedCopies::Source source() const { return {texture.get(), pixels.get(), id}; }
   };
 
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}

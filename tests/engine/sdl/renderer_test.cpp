@@ -287,6 +287,50 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
   }
 }
 
+// While dots change over a board that stays, the board and all under it come from the kept
+// backdrop: each such frame, and one in which the backdrop itself changes, must be the one a
+// whole redraw from nothing gives.
+TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
+  View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
+  AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
+  View& card = AddView(root(), "card", {0, 0}, {900, 1000});
+  Image& cardImage = AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60));
+  cardImage.SetCornerRadius(50);
+  View& board = AddView(card, "board", {0, 0}, {800, 900});
+  board.SetClipChildren(true);
+  std::vector<Image*> dots;
+  for (int i = 0; i < 8; ++i) {
+    View& d = AddView(board, "dot" + std::to_string(i), {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
+    dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
+  }
+  View& scoreView = AddView(root(), "score", {0, 700}, {400, 120});
+  Label& score = scoreView.AddComponent<Label>();
+  score.SetText("128");
+  score.SetFontSize(90);
+  Draw();
+
+  auto check = [&](const std::string& what) {
+    const FrameImage partial = engine->LastFrame();
+    engine->renderer().DrawAll(engine->scene());
+    EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels()) << what;
+  };
+  for (int frame = 0; frame < 3 * BackdropLayer::kSettleFrames; ++frame) {
+    for (size_t i = 0; i < dots.size(); ++i)
+      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200, frame % 3 ? 255 : 180));
+    engine->Frame();
+    check("frame " + std::to_string(frame) + " of changing dots");
+  }
+  EXPECT_GT(engine->renderer().BackdropCount(), 0u) << "the board never settled into the backdrop";
+  cardImage.SetColor(Color::Rgb(255, 240, 200, 90));
+  engine->Frame();
+  check("the backdrop's card changing");
+  EXPECT_EQ(engine->renderer().BackdropCount(), 0u);
+  score.SetText("256");
+  dots[3]->SetColor(kGreen);
+  engine->Frame();
+  check("the score and a dot after the backdrop was dropped");
+}
+
 TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
   View& panel = AddView(root(), "panel", {0, 0}, {400, 400});
   panel.SetAlpha(0.5f);

@@ -1,0 +1,167 @@
+#include "engine/sdl/tinted_copies.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace qm {
+namespace {
+
+// Samples a copy takes per pixel along an axis at most: enough to shrink a shape level (two to
+// four times the size it is drawn at) without losing its soft edge.
+constexpr int kMaxTaps = 4;
+// Drawn frames a resampled area is kept unused: the length of a fade or two.
+constexpr int64_t kKeepResampled = 60;
+
+// One bilinear sample along an axis: two neighbouring texels and the second one's weight.
+struct Tap {
+  int a;
+  int b;
+  float t;
+};
+
+// The taps of each pixel along one axis, `taps` in a row per pixel.
+std::vector<Tap> AxisTaps(float from, float to, int pixels, int texels, int& taps) {
+  const float step = (to - from) / static_cast<float>(pixels);
+  taps = std::clamp(static_cast<int>(std::ceil(std::fabs(step) - 1e-3f)), 1, kMaxTaps);
+  std::vector<Tap> out;
+  out.reserve(static_cast<size_t>(pixels * taps));
+  for (int i = 0; i < pixels; ++i) {
+    for (int k = 0; k < taps; ++k) {
+      const float at = from + step * (static_cast<float>(i) + (static_cast<float>(k) + 0.5f) / static_cast<float>(taps));
+      const float u = at - 0.5f;
+      const float base = std::floor(u);
+      const int a = std::clamp(static_cast<int>(base), 0, texels - 1);
+      const int b = std::clamp(static_cast<int>(base) + 1, 0, texels - 1);
+      out.push_back({a, b, u - base});
+    }
+  }
+  return out;
+}
+
+uint32_t Pack(SDL_Color c) {
+  return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+}
+
+}  // namespace
+
+uint64_t TintedCopies::NewSourceId() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+size_t TintedCopies::KeyHash::operator()(const Key& k) const {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  mix(k.source);
+  for (const float f : {k.x0, k.y0, k.x1, k.y1}) mix(static_cast<uint64_t>(std::lround(f * 64.0f)));
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32) | static_cast<uint32_t>(k.height));
+  mix(k.tint);
+  return static_cast<size_t>(h);
+}
+
+SDL_Texture* TintedCopies::Get(const Source& source, const Area& area, int width, int height, SDL_Color tint) {
+  if (!source.pixels || width <= 0 || height <= 0) return nullptr;
+  const Key key{source.id, area.x0, area.y0, area.x1, area.y1, width, height, Pack(tint)};
+  if (auto it = index_.find(key); it != index_.end()) {
+    order_.splice(order_.begin(), order_, it->second);
+    it->second->lastUsed = frame_;
+    return it->second->texture.get();
+  }
+  TexturePtr texture = Make(key, source, area);
+  if (!texture) return nullptr;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  order_.push_front(Copy{key, std::move(texture), bytes, frame_});
+  index_[key] = order_.begin();
+  bytes_ += bytes;
+  return order_.front().texture.get();
+}
+
+const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source& source, const Area& area) {
+  Key sized = key;
+  sized.tint = 0;
+  Resampled& out = resampled_[sized];
+  out.lastUsed = frame_;
+  if (!out.pixels.empty()) return out.pixels;
+  const SDL_Surface& s = *source.pixels;
+  int tapsX = 1;
+  int tapsY = 1;
+  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, key.width, s.w, tapsX);
+  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
+  const float share = 1.0f / static_cast<float>(tapsX * tapsY);
+  auto texel = [&s](int x, int y) {
+    return static_cast<const uint32_t*>(s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) +
+                                                  static_cast<size_t>(x)];
+  };
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+  out.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
+  for (int j = 0; j < key.height; ++j) {
+    for (int i = 0; i < key.width; ++i) {
+      // Colours are summed weighted by their alpha, so transparent texels lend no colour.
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int ky = 0; ky < tapsY; ++ky) {
+        const Tap& ty = ys[static_cast<size_t>(j * tapsY + ky)];
+        for (int kx = 0; kx < tapsX; ++kx) {
+          const Tap& tx = xs[static_cast<size_t>(i * tapsX + kx)];
+          const uint32_t c[4] = {texel(tx.a, ty.a), texel(tx.b, ty.a), texel(tx.a, ty.b), texel(tx.b, ty.b)};
+          const float w[4] = {(1 - tx.t) * (1 - ty.t), tx.t * (1 - ty.t), (1 - tx.t) * ty.t, tx.t * ty.t};
+          for (int n = 0; n < 4; ++n) {
+            const float wa = w[n] * static_cast<float>(c[n] >> 24);
+            a += wa;
+            r += wa * static_cast<float>((c[n] >> 16) & 0xFF);
+            g += wa * static_cast<float>((c[n] >> 8) & 0xFF);
+            b += wa * static_cast<float>(c[n] & 0xFF);
+          }
+        }
+      }
+      uint32_t pixel = 0;
+      if (a > 0) pixel = (byte(a * share) << 24) | (byte(r / a) << 16) | (byte(g / a) << 8) | byte(b / a);
+      out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] = pixel;
+    }
+  }
+  bytes_ += out.pixels.size() * 4;
+  return out.pixels;
+}
+
+TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& area) {
+  const std::vector<uint32_t>& pixels = Resample(key, source, area);
+  const uint32_t tr = (key.tint >> 16) & 0xFF;
+  const uint32_t tg = (key.tint >> 8) & 0xFF;
+  const uint32_t tb = key.tint & 0xFF;
+  const uint32_t ta = key.tint >> 24;
+  auto times = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+  scratch_.resize(pixels.size());
+  bool opaque = true;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t a = times(p >> 24, ta);
+    opaque = opaque && a == 255;
+    scratch_[i] = (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
+  }
+  TexturePtr texture(
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height));
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture.get(), nullptr, scratch_.data(), key.width * 4);
+  // An opaque copy is copied straight: blending it would give the same pixels at a higher cost.
+  SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void TintedCopies::EndFrame() {
+  std::erase_if(resampled_, [this](const auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kKeepResampled) return false;
+    bytes_ -= entry.second.pixels.size() * 4;
+    return true;
+  });
+  while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) {
+    bytes_ -= order_.back().bytes;
+    index_.erase(order_.back().key);
+    order_.pop_back();
+  }
+  ++frame_;
+}
+
+}  // namespace qm

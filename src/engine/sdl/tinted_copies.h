@@ -1,0 +1,89 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/sdl_handles.h"
+
+namespace qm {
+
+// Copies of parts of source pictures (shapes, texts, images) at the exact pixel size they are
+// drawn at, with their tint already applied. SDL's software renderer then only blits them one to
+// one: a scaled or colour-modulated copy costs it temporary surfaces and a slow path on every
+// draw. Copies are kept within a byte budget, the least recently used dropped first.
+class TintedCopies {
+ public:
+  // What a copy is made from: its pixels (ARGB8888) and an id no other source ever gets, so a
+  // dropped source's copies can never be taken for a new one's.
+  struct Source {
+    SDL_Texture* texture = nullptr;  // for what is not copied (turned drawings)
+    const SDL_Surface* pixels = nullptr;
+    uint64_t id = 0;
+  };
+  // The area of a source a drawing samples, in texels (left, top, right, bottom; a mirrored
+  // drawing has right < left).
+  struct Area {
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+  };
+
+  static uint64_t NewSourceId();
+
+  TintedCopies(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
+  TintedCopies(const TintedCopies&) = delete;
+  TintedCopies& operator=(const TintedCopies&) = delete;
+
+  // `area` of `source` at `width` x `height` pixels, its colour and alpha multiplied by `tint`;
+  // nullptr when SDL cannot make the texture.
+  SDL_Texture* Get(const Source& source, const Area& area, int width, int height, SDL_Color tint);
+  // After each drawn frame: drops the least recently used copies past the budget, never one
+  // that frame drew.
+  void EndFrame();
+  void SetBudget(size_t bytes) { budget_ = bytes; }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  struct Key {
+    uint64_t source;
+    float x0, y0, x1, y1;
+    int width, height;
+    uint32_t tint;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct Copy {
+    Key key;
+    TexturePtr texture;
+    size_t bytes = 0;
+    int64_t lastUsed = 0;
+  };
+  using Order = std::list<Copy>;  // most recently used first
+  // A source's area resampled to a size, untinted: a fade then only tints it again.
+  struct Resampled {
+    std::vector<uint32_t> pixels;
+    int64_t lastUsed = 0;
+  };
+
+  TexturePtr Make(const Key& key, const Source& source, const Area& area);
+  const std::vector<uint32_t>& Resample(const Key& key, const Source& source, const Area& area);
+
+  SDL_Renderer* renderer_;
+  size_t budget_;
+  size_t bytes_ = 0;
+  int64_t frame_ = 0;
+  Order order_;
+  std::unordered_map<Key, Order::iterator, KeyHash> index_;
+  std::unordered_map<Key, Resampled, KeyHash> resampled_;  // keyed with no tint
+  std::vector<uint32_t> scratch_;
+};
+
+}  // namespace qm
