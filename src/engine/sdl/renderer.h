@@ -58,12 +58,12 @@ class Renderer {
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
 
-  int64_t DrawCount() const { return drawCount_; }
+  [[nodiscard]] int64_t DrawCount() const { return drawCount_; }
   // Draw calls (fills, copies, batches of triangles) the last drawn frame gave SDL.
-  int BatchCount() const { return batchCount_; }
+  [[nodiscard]] int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
-  size_t BackdropCount() const { return backdrop_.count(); }
-  FrameImage Read() const { return target_->Read(); }
+  [[nodiscard]] size_t BackdropCount() const { return backdrop_.count(); }
+  [[nodiscard]] FrameImage Read() const { return target_->Read(); }
 
  private:
   struct Grid {
@@ -146,7 +146,7 @@ class Renderer {
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
   void SetClip(const SDL_Rect& clip, SDL_Rect& current);
-  uint64_t Fingerprint(const Scene& scene) const;
+  [[nodiscard]] uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
   FontLibrary fonts_;
