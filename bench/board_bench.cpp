@@ -9,9 +9,7 @@
 #include "board/game.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "engine/core/scheduler.h"
-#include "engine/core/tween_runner.h"
-#include "engine/ui/scene.h"
+#include "engine/ui/frame_step.h"
 #include "engine/ui/view.h"
 #include "state/game_user.h"
 #include "support/allocation_count.h"
@@ -31,7 +29,7 @@ class BoardWorld {
     Clock::Reset();
     Log::SetEcho(false);
     user.guideStep = GameUser::kGuideDone;
-    game = &BuildBoard(scene.Root().AddChild("Board"));
+    game = &BuildBoard(step.scene().Root().AddChild("Board"));
     // Smaller cells than the screen design: 11 columns on the 1080-unit layout.
     game->cellHeight = 100;
     game->offset = {};
@@ -40,16 +38,7 @@ class BoardWorld {
   }
   ~BoardWorld() { Log::SetEcho(true); }
 
-  void Frame() {
-    Clock::Advance(kFrame);
-    scheduler.StartPending();
-    scene.Root().UpdateTree();
-    scheduler.RunRoutinesAndCalls();
-    tweens.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
-    scheduler.RunEndOfFrame();
-    View::FlushDestroyed();
-    scene.EndFrame();
-  }
+  void Frame() { step.Run(kFrame); }
 
   void DropAll() {
     for (auto& column : game->dots) {
@@ -69,9 +58,7 @@ class BoardWorld {
   }
 
   GameUser user;
-  Scheduler scheduler;
-  TweenRunner tweens;
-  Scene scene;
+  FrameStep step;
   Game* game = nullptr;
 };
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/services/http_call.h"
-#include "net/game/charge_create_response.h"
-#include "net/game/charge_hub_link.h"
-#include "net/game/charge_webview_commit_request.h"
+#include "net/common/charge_hub_link.h"
+#include "net/game/messages/charge_create_response.h"
+#include "net/game/messages/charge_webview_commit_request.h"
 #include "net/game/response_parser.h"
 #include "net/paycenter/launch_credit_card_request.h"
 #include "net/util/helper_funcs.h"

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <iostream>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "app/replay_action.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 #include "app/game_session.h"

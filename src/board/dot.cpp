@@ -82,8 +82,6 @@ void Dot::Clear(bool isRemove) {
   }
 }
 
-void Dot::Awake() { waveView_ = &waveDot->view(); }
-
 void Dot::OnEnable() {
   StopAnimations();
   StopWave();
@@ -95,7 +93,7 @@ void Dot::OnEnable() {
   v.localScale = {1, 1, 1};
   v.SetSiblingIndex(1);
   if (Game::main) Game::main->onInvokeScaleUpdate.Add(this, &Dot::InvokeUpdate);
-  waveView_->SetActive(false);
+  waveDot->view().SetActive(false);
   warnDot->view().SetActive(false);
   shakeTargertZ = 0;
   View::Invalidate();
@@ -105,18 +103,12 @@ void Dot::OnDisable() {
   if (Game::main) Game::main->onInvokeScaleUpdate.Remove(this, &Dot::InvokeUpdate);
 }
 
-void Dot::OnDestroy() {
-  // Running animations hold this dot; none may outlive it.
-  StopAnimations();
-  StopWave();
-}
-
 void Dot::StopAnimations() {
-  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(&view());
+  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(view().Life());
 }
 
 void Dot::StopWave() {
-  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(waveView_);
+  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(waveDot->view().Life());
 }
 
 void Dot::ApplyScale(Vec3 scale) {
@@ -134,7 +126,7 @@ void Dot::PlayBornScale(float delayTim) {
   ApplyScale({0, 0, 0});
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
-  tweens->Vector(&view(), {0, 0, 0}, {1, 1, 1}, kBornTime, [this](Vec3 s) { ApplyScale(s); })
+  tweens->Vector(view().Life(), {0, 0, 0}, {1, 1, 1}, kBornTime, [this](Vec3 s) { ApplyScale(s); })
       .SetDelay(delayTim)
       .SetEase(Ease::OutSine);
 }
@@ -144,7 +136,7 @@ void Dot::PlayGoneScale(float delayTim) {
   ApplyScale({1, 1, 1});
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
-  tweens->Vector(&view(), {1, 1, 1}, {0, 0, 0}, kGoneTime, [this](Vec3 s) { ApplyScale(s); })
+  tweens->Vector(view().Life(), {1, 1, 1}, {0, 0, 0}, kGoneTime, [this](Vec3 s) { ApplyScale(s); })
       .SetDelay(delayTim)
       .SetEase(Ease::OutSine)
       .OnComplete([this] { GoneScaleEnd(); });
@@ -158,12 +150,12 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
   const Vec3 big{scaleSize, scaleSize, scaleSize};
-  tweens->Vector(&view(), {1, 1, 1}, big, kPulseTime, [this](Vec3 s) { ApplyScale(s); })
+  tweens->Vector(view().Life(), {1, 1, 1}, big, kPulseTime, [this](Vec3 s) { ApplyScale(s); })
       .SetDelay(delayTim)
       .SetEase(Ease::OutSine)
       .SetLoop(needLoop ? TweenLoop::PingPong : TweenLoop::Once);
   if (needLoop) return;
-  tweens->Vector(&view(), big, {1, 1, 1}, kPulseTime, [this](Vec3 s) { ApplyScale(s); })
+  tweens->Vector(view().Life(), big, {1, 1, 1}, kPulseTime, [this](Vec3 s) { ApplyScale(s); })
       .SetDelay(delayTim + kPulseTime)
       .SetEase(Ease::OutSine);
 }
@@ -177,7 +169,7 @@ void Dot::PlayWarningShake() {
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
   const float swing = Random::Range(0.08f, 0.12f);
-  tweens->Vector(&view(), view().localEuler, {0, 0, shakeTargertZ}, swing, [this](Vec3 e) { ApplyRotation(e); })
+  tweens->Vector(view().Life(), view().localEuler, {0, 0, shakeTargertZ}, swing, [this](Vec3 e) { ApplyRotation(e); })
       .SetEase(Ease::Linear)
       .OnComplete([this] { PlayWarningShake(); });
 }
@@ -190,14 +182,14 @@ void Dot::StopTip() {
 }
 
 void Dot::PlayWave(float delayTim) {
-  View& wave = *waveView_;
+  View& wave = waveDot->view();
   StopWave();
   wave.SetActive(true);
   waveDot->SetColor(imgDot->color().WithAlpha(0));
   wave.SetSize(imgDot->view().Size());
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
-  tweens->Value(&wave, 0, 1, kWaveTime, [this](float v) { WaveUpdate(v); })
+  tweens->Value(wave.Life(), 0, 1, kWaveTime, [this](float v) { WaveUpdate(v); })
       .SetDelay(delayTim)
       .SetEase(Ease::OutSine)
       .OnComplete([this] { WaveEnd(); });
@@ -205,9 +197,9 @@ void Dot::PlayWave(float delayTim) {
 
 void Dot::WaveUpdate(float v) {
   waveDot->SetColor(imgDot->color().WithAlpha(1 - v));
-  waveView_->SetSize(imgDot->view().Size() * (1 + 0.5f * v));
+  waveDot->view().SetSize(imgDot->view().Size() * (1 + 0.5f * v));
 }
 
-void Dot::WaveEnd() { waveView_->SetActive(false); }
+void Dot::WaveEnd() { waveDot->view().SetActive(false); }
 
 }  // namespace qm

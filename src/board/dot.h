@@ -52,10 +52,8 @@ class Dot : public Widget {
   void Clear(bool isRemove) override;
   void InvokeUpdate(float tim) override;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void GoneScaleEnd();
@@ -65,9 +63,6 @@ class Dot : public Widget {
   void ApplyRotation(Vec3 euler);
   void StopAnimations();
   void StopWave();
-
-  // The ripple's view, kept apart: when the tree goes, it is gone before this dot hears of it.
-  View* waveView_ = nullptr;
 };
 
 }  // namespace qm

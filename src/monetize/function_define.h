@@ -8,7 +8,7 @@
 #include "engine/core/callback_list.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
-#include "net/game/charge_hub_link.h"
+#include "net/common/charge_hub_link.h"
 #include "net/game/commodity.h"
 
 namespace qm {

@@ -81,10 +81,10 @@ void Purchaser::Awake() {
   AppStore* store = AppStore::Main();
   if (!store || store->IsInitialized() || initializationInProgress) return;
   initializationInProgress = true;
-  std::weak_ptr<bool> alive = alive_;
-  store->Initialize([this, alive](const AppStore::Answer& answer) {
+  const LifeToken::Watcher life = life_.Watch();
+  store->Initialize([this, life](const AppStore::Answer& answer) {
     DebugLog::Log(std::string("Init status: ") + AppStore::StatusName(answer.status) + " message " + answer.message);
-    if (!alive.expired()) initializationInProgress = false;
+    if (life.Alive()) initializationInProgress = false;
   });
 }
 
@@ -142,9 +142,9 @@ void Purchaser::OnChargeFailed(const Commodity& commodity) {
 void Purchaser::OnClickRewardAd() {
   AdService* ads = AdService::Main();
   if (!ads || !ads->IsRewardedVideoAvailable()) return;
-  std::weak_ptr<bool> alive = alive_;
-  ads->ShowRewardedVideo([this, alive](bool watched) {
-    if (!alive.expired()) completeMethod(watched);
+  const LifeToken::Watcher life = life_.Watch();
+  ads->ShowRewardedVideo([this, life](bool watched) {
+    if (life.Alive()) completeMethod(watched);
   });
 }
 

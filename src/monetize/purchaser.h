@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/life_token.h"
 #include "engine/ui/component.h"
 #include "net/game/commodity.h"
 
@@ -61,7 +61,7 @@ class Purchaser : public Component {
 
  private:
   // Lives as long as this object: late answers of the services see it expired.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
   bool subscribed_ = false;
 };
 

@@ -45,9 +45,7 @@ Button* ButtonAt(View* under, std::string_view path) {
 }  // namespace
 
 CreditCardUI::~CreditCardUI() {
-  *alive_ = false;
   OrderJournal::onSettled.RemoveOwner(this);
-  if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC);
 }
 
 void CreditCardUI::_Awake() {
@@ -198,8 +196,8 @@ std::string CreditCardUI::ExpiryYear(const std::string& expiry) {
 }
 
 void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
-  auto request = std::make_unique<LaunchCreditCardRequest>([this, alive = alive_, data](const std::string& text) {
-    if (*alive) OnLaunchResult(data, text);
+  auto request = std::make_unique<LaunchCreditCardRequest>([this, life = life_.Watch(), data](const std::string& text) {
+    if (life.Alive()) OnLaunchResult(data, text);
   });
   request->AddParam("app_order_id", data.app_order_id);
   request->AddParam("amount", data.amount);
@@ -314,8 +312,8 @@ void CreditCardUI::ConfirmCommit_PayC(const std::string& order_no) {
     return;
   }
   auto request =
-      std::make_unique<QueryOrderRequest>(order_no, [this, alive = alive_, order_no](const std::string& text) {
-        if (!*alive) return;
+      std::make_unique<QueryOrderRequest>(order_no, [this, life = life_.Watch(), order_no](const std::string& text) {
+        if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
         if (response.IsFailed()) {
           Notify();
@@ -361,7 +359,7 @@ void CreditCardUI::ScaleFloatCVC(float from, float to, float seconds, Ease ease,
     return;
   }
   tweens
-      ->Value(picture, from, to, seconds,
+      ->Value(picture->Life(), from, to, seconds,
               [picture](float y) { picture->localScale = {picture->localScale.x, y, picture->localScale.z}; })
       .SetEase(ease)
       .OnComplete(std::move(done));
@@ -371,12 +369,12 @@ void CreditCardUI::ShowFloatCVC() {
   if (!tf_floatCVC) return;
   if (gob_ClickCVC) gob_ClickCVC->SetActive(true);
   tf_floatCVC->SetActive(true);
-  TweenRunner::Main()->StopAll(tf_floatCVC);
+  TweenRunner::Main()->StopAll(tf_floatCVC->Life());
   tf_floatCVC->localScale.y = 0;
   ScaleFloatCVC(0, 1, kFloatCVCIn, Ease::OutBack, [this] {
     // The hold is a delayed tween of its own, so a tap stops it with the rest.
     TweenRunner::Main()
-        ->Value(tf_floatCVC, 1, 0, kFloatCVCOut,
+        ->Value(tf_floatCVC->Life(), 1, 0, kFloatCVCOut,
                 [picture = tf_floatCVC](float y) { picture->localScale.y = y; })
         .SetDelay(kFloatCVCHold)
         .SetEase(Ease::InBack)
@@ -386,12 +384,12 @@ void CreditCardUI::ShowFloatCVC() {
 
 void CreditCardUI::HideFloatCVC() {
   if (!tf_floatCVC) return;
-  TweenRunner::Main()->StopAll(tf_floatCVC);
+  TweenRunner::Main()->StopAll(tf_floatCVC->Life());
   ScaleFloatCVC(tf_floatCVC->localScale.y, 0, kFloatCVCOut, Ease::InBack, [this] { HideFloatCVCNow(); });
 }
 
 void CreditCardUI::HideFloatCVCNow() {
-  if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC);
+  if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC->Life());
   if (tf_floatCVC) {
     tf_floatCVC->localScale.y = 1;
     tf_floatCVC->SetActive(false);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/core/tween.h"
 #include "engine/ui/component.h"
@@ -108,7 +109,7 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void HideFloatCVCNow();
   void ScaleFloatCVC(float from, float to, float seconds, Ease ease, std::function<void()> done);
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

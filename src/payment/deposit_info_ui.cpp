@@ -6,7 +6,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
-#include "net/game/charge_create_request.h"
+#include "net/game/messages/charge_create_request.h"
 #include "net/paycenter/launch_paypal_request.h"
 #include "net/paycenter/launch_paypal_response.h"
 #include "net/paycenter/query_order_request.h"
@@ -123,10 +123,10 @@ void DepositInfoUI::OnCharge(std::string_view channelKey) {
 void DepositInfoUI::FailedNotice() { HelperFuncs::ShowNotification(kFailedNotice); }
 
 void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
-  std::weak_ptr<bool> alive = alive_;
+  const LifeToken::Watcher life = life_.Watch();
   auto request = std::make_unique<LaunchPaypalRequest>(
-      [this, alive, data, paying = commodity](const std::string& text) {
-        if (!alive.expired()) OnLaunchPaypal_PayC(data, paying, text);
+      [this, life, data, paying = commodity](const std::string& text) {
+        if (life.Alive()) OnLaunchPaypal_PayC(data, paying, text);
       });
   request->SetWaitName(kWaitName);
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
@@ -174,9 +174,9 @@ void DepositInfoUI::ConfirmCommitPaypalCharge_PayC(const std::string& order_no) 
 }
 
 void DepositInfoUI::ConfirmCommit_PayC(const std::string& order_no, const Commodity& paying) {
-  std::weak_ptr<bool> alive = alive_;
-  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, alive, paying, order_no](const std::string& text) {
-    if (alive.expired()) return;
+  const LifeToken::Watcher life = life_.Watch();
+  auto request = std::make_unique<QueryOrderRequest>(order_no, [this, life, paying, order_no](const std::string& text) {
+    if (!life.Alive()) return;
     const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
     if (response.IsFailed()) {
       FailedNotice();
@@ -218,10 +218,10 @@ void DepositInfoUI::ConfirmResult_PayC(const std::string& order_no, const QueryO
 
 
 void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {
-  std::weak_ptr<bool> alive = alive_;
+  const LifeToken::Watcher life = life_.Watch();
   auto request = std::make_unique<ChargeCreateRequest>(
-      data.method, data.name, commodity.id, [this, alive, paying = commodity](const Response& response) {
-        if (!alive.expired()) OnChargeCreate_BS(paying, response);
+      data.method, data.name, commodity.id, [this, life, paying = commodity](const Response& response) {
+        if (life.Alive()) OnChargeCreate_BS(paying, response);
       });
   request->waitName = kWaitName;
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
-#include "net/game/charge_create_response.h"
 #include "net/game/commodity.h"
 #include "net/game/deposit_charge_data.h"
+#include "net/game/messages/charge_create_response.h"
 
 namespace qm {
 
@@ -84,7 +84,7 @@ class DepositInfoUI : public SingleInstanceBase<DepositInfoUI, Component> {
   void ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response, const Commodity& paying);
 
   // Answers that arrive after this screen went are dropped.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

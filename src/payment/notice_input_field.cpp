@@ -71,17 +71,13 @@ void NoticeInputField::ShowTitle() {
     if (Label* label = t->GetComponent<Label>()) label->SetText(TextTable::Translate(title_));
 }
 
-// The input may outlive this field or go first (its view's children go before their parent's
-// components), so the change handler checks that the field is still there instead.
-NoticeInputField::~NoticeInputField() { *alive_ = false; }
-
 void NoticeInputField::Init(NIFType mode) {
   InputClearNotice = true;
   inputField = gameObject->GetComponent<InputField>();
   if (inputField) {
     inputField->onValueChanged.Clear();
-    inputField->onValueChanged.Add(this, [this, alive = alive_](std::string_view text) {
-      if (*alive) OnValueChanged(text);
+    inputField->onValueChanged.Add(this, [this, life = life_.Watch()](std::string_view text) {
+      if (life.Alive()) OnValueChanged(text);
     });
   }
   if (View* notice = gameObject->Find("Notice")) {
@@ -103,9 +99,9 @@ void NoticeInputField::InitMode() {
   }
   const NIFType mode = Mode;
   // A refused character is told, not silently dropped.
-  inputField->onValidateInput = [this, mode, alive = alive_](std::string_view text, int, char32_t ch) {
+  inputField->onValidateInput = [this, mode, life = life_.Watch()](std::string_view text, int, char32_t ch) {
     const char32_t kept = FilterChar(mode, text, ch);
-    if (kept == 0 && *alive) Refuse(ch);
+    if (kept == 0 && life.Alive()) Refuse(ch);
     return kept;
   };
 }

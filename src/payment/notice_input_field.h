@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/life_token.h"
 #include "payment/base_cell.h"
 #include "payment/nif_type.h"
 #include "payment/notice_panel.h"
@@ -51,8 +52,6 @@ class NoticeInputField : public BaseCell {
   // `object` holds the InputField; a non-empty title goes to its child "Title", in the language
   // of the texts (ShowTitle again after a change of language).
   NoticeInputField(View& object, std::string_view title, NIFType mode);
-  ~NoticeInputField() override;
-
   InputField* inputField = nullptr;
   std::unique_ptr<NoticePanel> noticePanel;
   NIFType Mode = NIFType::Null;
@@ -127,7 +126,9 @@ class NoticeInputField : public BaseCell {
   std::string refusedChars_;
   std::string lastExpiry_;  // the last expiry text that was a possible expiry
   int32_t lengthSeen_ = 0;  // a shorter text is a correction: it ends a refusal
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The input may outlive this field or go first (its view's children go before their parent's
+  // components): its handlers check that the field is still there.
+  LifeToken life_;
 };
 
 }  // namespace qm

@@ -10,9 +10,9 @@
 #include "engine/services/preference_store.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
-#include "net/game/charge_webview_commit_request.h"
-#include "net/game/charge_webview_commit_response.h"
-#include "net/game/json_helper.h"
+#include "net/common/json_helper.h"
+#include "net/game/messages/charge_webview_commit_request.h"
+#include "net/game/messages/charge_webview_commit_response.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -54,8 +54,6 @@ const char* Name(OrderJournal::Outcome outcome) {
 }
 
 }  // namespace
-
-OrderJournal::~OrderJournal() { *alive_ = false; }
 
 std::vector<OrderJournal::Entry> OrderJournal::Entries() {
   const PreferenceStore* store = PreferenceStore::Main();
@@ -230,8 +228,8 @@ void OrderJournal::Check(const Entry& entry) {
   }
   if (entry.road == kRoadGameServer) {
     auto request = std::make_unique<ChargeWebviewCommitRequest>(
-        order, std::string(), std::string(), [this, alive = alive_, order](const Response& response) {
-          if (!*alive) return;
+        order, std::string(), std::string(), [this, life = life_.Watch(), order](const Response& response) {
+          if (!life.Alive()) return;
           const auto* commit = response.As<ChargeWebviewCommitResponse>();
           if (response.code != 0 || !commit) {
             Unanswered(order);
@@ -244,8 +242,8 @@ void OrderJournal::Check(const Entry& entry) {
     HttpRequest::Post(std::move(request));
     return;
   }
-  auto request = std::make_unique<QueryOrderRequest>(order, [this, alive = alive_, order](const std::string& text) {
-    if (!*alive) return;
+  auto request = std::make_unique<QueryOrderRequest>(order, [this, life = life_.Watch(), order](const std::string& text) {
+    if (!life.Alive()) return;
     const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
     if (response.IsFailed()) {
       Unanswered(order);
@@ -254,8 +252,8 @@ void OrderJournal::Check(const Entry& entry) {
     asking_.erase(order);
     Settle(order, response.data.order_no, response.data.status);
   });
-  request->OnUnreachable = [this, alive = alive_, order] {
-    if (*alive) Unanswered(order);
+  request->OnUnreachable = [this, life = life_.Watch(), order] {
+    if (life.Alive()) Unanswered(order);
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));
@@ -265,8 +263,8 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
   // The launch answer never came: the order is asked for by the app's own id.
   const std::string appOrder = entry.app_order_id;
   auto request =
-      std::make_unique<QueryOrderRequest>(std::string(), [this, alive = alive_, appOrder](const std::string& text) {
-        if (!*alive) return;
+      std::make_unique<QueryOrderRequest>(std::string(), [this, life = life_.Watch(), appOrder](const std::string& text) {
+        if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
         if (response.IsFailed() || response.data.order_no.empty()) {
           Unanswered(appOrder);
@@ -281,8 +279,8 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
         Settle(response.data.order_no, response.data.order_no, response.data.status);
       });
   request->AddParam("app_order_id", appOrder);
-  request->OnUnreachable = [this, alive = alive_, appOrder] {
-    if (*alive) Unanswered(appOrder);
+  request->OnUnreachable = [this, life = life_.Watch(), appOrder] {
+    if (life.Alive()) Unanswered(appOrder);
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/callback_list.h"
+#include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
 #include "net/game/commodity.h"
@@ -68,8 +68,6 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
   // Told of every outcome, from the checks here and from the payment screens.
   static inline CallbackList<const std::string&, Outcome> onSettled;
 
-  ~OrderJournal() override;
-
   // Asks about every open order (one request per order; orders a screen is settling are left
   // to it).
   void CheckOpenOrders();
@@ -94,7 +92,7 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
   static inline std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> asking_;
   bool startChecked_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

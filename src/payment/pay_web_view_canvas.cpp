@@ -10,8 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
-#include "net/game/charge_webview_commit_request.h"
-#include "net/game/charge_webview_commit_response.h"
+#include "net/game/messages/charge_webview_commit_request.h"
+#include "net/game/messages/charge_webview_commit_response.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -40,8 +40,6 @@ void Bind(View& under, std::string_view path, PayWebViewCanvas* owner, std::func
 }
 
 }  // namespace
-
-PayWebViewCanvas::~PayWebViewCanvas() { *alive_ = false; }
 
 void PayWebViewCanvas::Start() {
   if (View* mobile = view().Find("MobilePlatform")) {
@@ -167,12 +165,12 @@ void PayWebViewCanvas::OnPageFinished(int status, const std::string& url) {
 }
 
 void PayWebViewCanvas::InjectScript(const std::string& script) {
-  webView->AddJavaScript(script, [this, alive = alive_](const std::string& code, const std::string&) {
+  webView->AddJavaScript(script, [this, life = life_.Watch()](const std::string& code, const std::string&) {
     DebugLog::Log("PayWebViewCanvas: AddJavaScript result=" + code);
-    if (!*alive || code != WebView::kResultOk || !webView) return;
-    webView->EvaluateJavaScript(kDeferredAll, [this, alive](const std::string& evalCode, const std::string&) {
+    if (!life.Alive() || code != WebView::kResultOk || !webView) return;
+    webView->EvaluateJavaScript(kDeferredAll, [this, life](const std::string& evalCode, const std::string&) {
       DebugLog::Log(std::string("PayWebViewCanvas: ") + kDeferredAll + " result=" + evalCode);
-      if (!*alive || evalCode == WebView::kResultOk || !webView) return;
+      if (!life.Alive() || evalCode == WebView::kResultOk || !webView) return;
       webView->EvaluateJavaScript(kAllNow, [](const std::string& nowCode, const std::string&) {
         DebugLog::Log(std::string("PayWebViewCanvas: ") + kAllNow + " result=" + nowCode);
       });
@@ -241,15 +239,15 @@ void PayWebViewCanvas::HideForCommit() {
 void PayWebViewCanvas::Commit_PayC(int32_t pay_status) {
   buyStatus = 1;
   auto request = std::make_unique<QueryOrderRequest>(
-      uniWebViewParams.order_no, [this, alive = alive_](const std::string& text) {
-        if (*alive) OnCommitResult_PayC(text);
+      uniWebViewParams.order_no, [this, life = life_.Watch()](const std::string& text) {
+        if (life.Alive()) OnCommitResult_PayC(text);
       });
   request->AddParam("pay_status", pay_status);
   request->SetWaitName(kWaitName);
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
   request->waitForTurn = true;
-  request->OnUnreachable = [this, alive = alive_] {
-    if (!*alive) return;
+  request->OnUnreachable = [this, life = life_.Watch()] {
+    if (!life.Alive()) return;
     OrderJournal::Release(OrderOf(uniWebViewParams));
     PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
   };
@@ -288,8 +286,8 @@ void PayWebViewCanvas::OnCommitResult_PayC(const std::string& text) {
 void PayWebViewCanvas::Commit_BS(const std::string& end_url, const std::string& url_params) {
   buyStatus = 1;
   auto request = std::make_unique<ChargeWebviewCommitRequest>(
-      uniWebViewParams.order_id, end_url, url_params, [this, alive = alive_](const Response& response) {
-        if (*alive) OnCommitResult_BS(response);
+      uniWebViewParams.order_id, end_url, url_params, [this, life = life_.Watch()](const Response& response) {
+        if (life.Alive()) OnCommitResult_BS(response);
       });
   request->waitName = kWaitName;
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/life_token.h"
 #include "engine/core/single_instance_base.h"
 #include "engine/services/web_view.h"
 #include "engine/ui/component.h"
@@ -34,8 +35,6 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   static constexpr float kJsLineFontSize = 36;
   // Without a display (offscreen runs) the embedded browser runs headless.
   static inline bool headlessWebView = false;
-
-  ~PayWebViewCanvas() override;
 
   View* gob_MobilePlatform = nullptr;
   View* webViewTemp = nullptr;  // the area the live web view covers
@@ -90,7 +89,7 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   void Failed();
 
   bool closedBeforeEnd_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

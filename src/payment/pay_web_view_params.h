@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/game/java_script.h"
+#include "net/common/java_script.h"
 
 namespace qm {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/single_instance_base.h"
 #include "engine/ui/component.h"
-#include "net/game/waiting_overlay_link.h"
+#include "net/common/waiting_overlay_link.h"
 
 namespace qm {
 

@@ -44,16 +44,16 @@ void BasePanel::NextPanel(View& target) {
   isEnd = true;
   if (UIManager* manager = UIManager::selfInstance) manager->prePanel = this;
   if (switchAnim) {
-    StartRoutine(OnNextPanel(++nextPanelRun_));
+    nextPanelRun_.Stop();
+    nextPanelRun_ = StartRoutine(OnNextPanel());
     return;
   }
   view().SetActive(false);
   target.SetActive(true);
 }
 
-Routine BasePanel::OnNextPanel(uint64_t run) {
+Routine BasePanel::OnNextPanel() {
   co_await EndOfFrame();
-  if (run != nextPanelRun_) co_return;
   // Hiding stops this routine once it next waits; the target is still shown now.
   View* target = nextGO;
   view().SetActive(false);
@@ -68,17 +68,15 @@ void BasePanel::NextScene(std::string_view sceneName) {
     LoadingPanel::NextScene(nextScene);
     return;
   }
-  StartRoutine(OnNextScene(++nextSceneRun_));
+  nextSceneRun_.Stop();
+  nextSceneRun_ = StartRoutine(OnNextScene());
 }
 
-Routine BasePanel::OnNextScene(uint64_t run) {
+Routine BasePanel::OnNextScene() {
   co_await WaitSeconds(outBtnWaitTime);
-  if (run != nextSceneRun_) co_return;
   PlaySwitchAnim(PANEL_OUT);
   co_await EndOfFrame();
-  if (run != nextSceneRun_) co_return;
   co_await WaitSeconds(switchAnim ? switchAnim->CurrentStateLength() : 0.0f);
-  if (run != nextSceneRun_) co_return;
   LoadingPanel::NextScene(nextScene);
 }
 
@@ -87,15 +85,15 @@ void BasePanel::NextFunction(Function f) {
   nextFunction = std::move(f);
   isEnd = true;
   if (switchAnim) {
-    StartRoutine(OnNextFunction(++nextFunctionRun_));
+    nextFunctionRun_.Stop();
+    nextFunctionRun_ = StartRoutine(OnNextFunction());
     return;
   }
   if (nextFunction) nextFunction();
 }
 
-Routine BasePanel::OnNextFunction(uint64_t run) {
+Routine BasePanel::OnNextFunction() {
   co_await EndOfFrame();
-  if (run != nextFunctionRun_) co_return;
   // The function may hide this panel or start another transition: it runs from its own copy.
   Function f = std::exchange(nextFunction, nullptr);
   if (f) f();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 #include "engine/ui/component.h"
 
 namespace qm {
@@ -56,15 +57,15 @@ class BasePanel : public Component {
   void OnDisable() override;
 
  private:
-  Routine OnNextPanel(uint64_t run);
-  Routine OnNextScene(uint64_t run);
-  Routine OnNextFunction(uint64_t run);
+  Routine OnNextPanel();
+  Routine OnNextScene();
+  Routine OnNextFunction();
 
-  // A restarted routine: the earlier run sees its number is no longer current and ends at its
-  // next wake, so a panel never runs two transitions of one kind.
-  uint64_t nextPanelRun_ = 0;
-  uint64_t nextSceneRun_ = 0;
-  uint64_t nextFunctionRun_ = 0;
+  // A transition started again stops the earlier run of its kind, so a panel never runs two
+  // transitions of one kind.
+  RoutineHandle nextPanelRun_;
+  RoutineHandle nextSceneRun_;
+  RoutineHandle nextFunctionRun_;
 };
 
 }  // namespace qm

@@ -309,16 +309,15 @@ void GamePanel::OnClose() {
 void GamePanel::GameFinish() {
   isEnd = true;
   finished_ = true;
-  StartRoutine(GoToPassPanel(++passRun_));
+  passRun_.Stop();
+  passRun_ = StartRoutine(GoToPassPanel());
 }
 
-Routine GamePanel::GoToPassPanel(uint64_t run) {
+Routine GamePanel::GoToPassPanel() {
   co_await WaitSeconds(kCaptureDelay);
-  if (run != passRun_) co_return;
   utils::CaptureShareImage(nullptr);
   // The picture is taken at the end of this frame.
   co_await WaitSeconds(kCaptureWait);
-  if (run != passRun_) co_return;
   if (!OfferRevive()) ToPassPanel();
 }
 

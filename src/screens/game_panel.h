@@ -6,6 +6,7 @@
 #include "board/game_screen_link.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 #include "screens/base_panel.h"
 #include "screens/glyph_sprite.h"
 #include "state/last_game_source.h"
@@ -132,9 +133,9 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   bool OfferRevive();
   // The deferred advertisement hook; nothing is shown from it.
   void InvokeAds() {}
-  Routine GoToPassPanel(uint64_t run);
+  Routine GoToPassPanel();
 
-  uint64_t passRun_ = 0;
+  RoutineHandle passRun_;
   bool reviveOffered_ = false;
   // From the board's GameFinish until a revive or the next game.
   bool finished_ = false;

@@ -64,7 +64,8 @@ void PassPanel::OnEnable() {
     if (labTitle) labTitle->view().SetActive(false);
     user->ClearLastGameData();
     GameUser::Save();
-    StartRoutine(GrowTime(++growRun_));
+    growRun_.Stop();
+    growRun_ = StartRoutine(GrowTime());
   } else if (ui && pre && pre == ui->settingPanel) {
     isEnd = false;
     ShowTitle(false);
@@ -81,22 +82,19 @@ void PassPanel::OnDisable() {
     ui->kbl->onBackKeyEvent.Remove(this, &PassPanel::OnBackKeyEvent);
 }
 
-Routine PassPanel::GrowTime(uint64_t run) {
+Routine PassPanel::GrowTime() {
   AudioSystem::PlayOneShotEffect(Res::SFX_LEVEL_COMPLETE);
   SetText(labNow, "0");
   cacheRecord_ = TargetScore();
   co_await WaitSeconds(kGrowDelay);
-  if (run != growRun_) co_return;
   AudioSystem::PlayOneShotEffect(Res::SFX_SCORE);
   for (i_ = 0; i_ <= kGrowSteps; ++i_) {
     SetText(labNow, NumberFormat::Grouped(GrowValue(cacheRecord_, i_)));
     co_await EndOfFrame();
-    if (run != growRun_) co_return;
   }
   SetText(labNow, NumberFormat::Grouped(cacheRecord_));
   ShowTitle(true);
   co_await WaitSeconds(kTitleDelay);
-  if (run != growRun_) co_return;
   isEnd = false;
   AdOrRate();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 #include "screens/base_panel.h"
 
 namespace qm {
@@ -57,9 +58,9 @@ class PassPanel : public BasePanel {
   void OnBackKeyEvent();
   void ShowTitle(bool animate);
   static void AdOrRate();
-  Routine GrowTime(uint64_t run);
+  Routine GrowTime();
 
-  uint64_t growRun_ = 0;
+  RoutineHandle growRun_;
   int64_t cacheRecord_ = 0;
   int32_t i_ = 0;
 };

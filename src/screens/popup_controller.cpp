@@ -22,14 +22,9 @@ void PopupController::OnDisable() {
   // A whole world going away takes the children before their parent's components.
   if (!popupChild || !InTree(view(), popupChild)) return;
   // A grow still under way must not undo the half size the next show starts from.
-  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(popupChild);
+  if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(popupChild->Life());
   popupChild->localScale = {kHiddenScale, kHiddenScale, kHiddenScale};
   View::Invalidate();
-}
-
-// The tweens call back into this object.
-void PopupController::OnDestroy() {
-  if (TweenRunner* tweens = TweenRunner::Main(); tweens && popupChild) tweens->StopAll(popupChild);
 }
 
 void PopupController::ClosePopup() { ScaleTo(kOvershoot, &PopupController::ShrinkAway); }
@@ -44,7 +39,7 @@ void PopupController::ScaleTo(float scale, void (PopupController::*then)()) {
   TweenRunner* tweens = TweenRunner::Main();
   if (!popupChild || !tweens) return;
   View* child = popupChild;
-  Tween& tween = tweens->Vector(child, child->localScale, {scale, scale, scale}, kStepSeconds, [child](Vec3 s) {
+  Tween& tween = tweens->Vector(child->Life(), child->localScale, {scale, scale, scale}, kStepSeconds, [child](Vec3 s) {
     child->localScale = s;
     View::Invalidate();
   });

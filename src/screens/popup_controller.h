@@ -22,7 +22,6 @@ class PopupController : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void ScaleTo(float scale, void (PopupController::*then)());

@@ -74,9 +74,9 @@ void RevivePanel::OnVideo() {
     Log::Error("revive: no advertising service for the video");
     return;
   }
-  const std::weak_ptr<int> alive = alive_;
-  const bool shown = ads->ShowRewardedVideo([this, alive](bool watched) {
-    if (alive.expired()) return;
+  const LifeToken::Watcher life = life_.Watch();
+  const bool shown = ads->ShowRewardedVideo([this, life](bool watched) {
+    if (!life.Alive()) return;
     isInVideo = false;
     ShowVideoStatus(kVideoIdle);
     InvokeAdsCallback(1, watched ? "true" : "false");

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/life_token.h"
 #include "screens/base_panel.h"
 #include "screens/glyph_sprite.h"
 
@@ -51,7 +51,7 @@ class RevivePanel : public BasePanel {
   void ShowVideoStatus(size_t status);
 
   // Lets a video's completion find out that this panel is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  LifeToken life_;
 };
 
 }  // namespace qm

@@ -110,8 +110,8 @@ void TopPanel::OnRandomReward() {
   Log::Info(std::string("top bar: random reward asked, rewarded video ") + (ready ? "ready" : "not ready"));
   if (!ready) return;
   // The video may end after this bar is gone (a scene change).
-  ads->ShowRewardedVideo([this, alive = std::weak_ptr<bool>(alive_)](bool watched) {
-    if (!alive.expired()) completeMethod(watched);
+  ads->ShowRewardedVideo([this, life = life_.Watch()](bool watched) {
+    if (life.Alive()) completeMethod(watched);
   });
 }
 

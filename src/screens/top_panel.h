@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
+#include "engine/core/life_token.h"
 #include "screens/base_panel.h"
 
 namespace qm {
@@ -57,7 +57,7 @@ class TopPanel : public BasePanel {
 
  private:
   // Lets a rewarded video that ends after this bar is gone find out.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  LifeToken life_;
 };
 
 }  // namespace qm

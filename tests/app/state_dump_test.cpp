@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/state_dump.h"
 #include "board/dot.h"
 #include "board/game.h"

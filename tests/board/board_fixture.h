@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/tween_runner.h"
+#include "engine/ui/frame_step.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "recording_screen.h"
@@ -39,16 +40,7 @@ class BoardWorld {
   BoardWorld(const BoardWorld&) = delete;
   BoardWorld& operator=(const BoardWorld&) = delete;
 
-  void Frame() {
-    Clock::Advance(kFrame);
-    scheduler.StartPending();
-    scene.Root().UpdateTree();
-    scheduler.RunRoutinesAndCalls();
-    tweens.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
-    scheduler.RunEndOfFrame();
-    View::FlushDestroyed();
-    scene.EndFrame();
-  }
+  void Frame() { step.Run(kFrame); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
@@ -83,9 +75,10 @@ class BoardWorld {
   GameUser user;
   // Outlives the scene, whose board points at it.
   RecordingScreen screen;
-  Scheduler scheduler;
-  TweenRunner tweens;
-  Scene scene;
+  FrameStep step;
+  Scheduler& scheduler = step.scheduler();
+  TweenRunner& tweens = step.tweens();
+  Scene& scene = step.scene();
   Game* game = nullptr;
   View* gameView = nullptr;
 };

@@ -189,7 +189,7 @@ TEST(BoardChain, ANewHighestLevelAtTheAdLevelAsksForTheAdvertisement) {
       EXPECT_EQ(g.nowMaxLv, std::max(highest, c.pairs[i] + 1));
       EXPECT_EQ(std::count(world.sound.played.begin(), world.sound.played.end(), "newlevel"), isNew ? 1 : 0);
       // The new highest level pulses once.
-      EXPECT_EQ(world.harness.engine().tweens().Count(&world.At({3, 3})->view()) > 0, isNew);
+      EXPECT_EQ(world.harness.engine().tweens().Count(world.At({3, 3})->view().Life()) > 0, isNew);
       EXPECT_EQ(world.screen.adDelays.size(), c.calls[i]) << "merge " << i;
       world.Settle();
     }

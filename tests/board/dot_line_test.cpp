@@ -295,7 +295,7 @@ TEST_F(DotLineTest, ScaleAnimationsEndWhereTheyShould) {
     world.Seconds(c.end - c.middle);
     EXPECT_EQ(d->view().localScale.x, c.endScale) << c.name;
     EXPECT_EQ(d->view().localScale.y, c.endScale) << c.name;
-    EXPECT_EQ(world.tweens.Count(&d->view()), 0u) << c.name;
+    EXPECT_EQ(world.tweens.Count(d->view().Life()), 0u) << c.name;
     EXPECT_EQ(d->view().ActiveInHierarchy(), !c.pooled) << c.name;
     EXPECT_EQ(std::count(game().cacheDots.begin(), game().cacheDots.end(), d), c.pooled ? 1 : 0) << c.name;
   }
@@ -313,10 +313,10 @@ TEST_F(DotLineTest, LoopingPulseKeepsGoingUntilStopped) {
   EXPECT_LT(low, 1.02f);
   EXPECT_GT(high, 1.1f);
   EXPECT_LE(high, 1.12f);
-  EXPECT_EQ(world.tweens.Count(&d->view()), 1u);
+  EXPECT_EQ(world.tweens.Count(d->view().Life()), 1u);
   d->StopTip();
   EXPECT_EQ(d->view().localScale, (Vec3{1, 1, 1}));
-  EXPECT_EQ(world.tweens.Count(&d->view()), 0u);
+  EXPECT_EQ(world.tweens.Count(d->view().Life()), 0u);
   world.Frames(30);
   EXPECT_EQ(d->view().localScale, (Vec3{1, 1, 1}));
 }

@@ -360,7 +360,7 @@ TEST(BoardEnd, NoEndCheckWhileTheTutorialRuns) {
     g.holdTouchTim = 0.05f;
     world.Seconds(0.1f);
     EXPECT_EQ(g.holdTouchTim, 0);
-    EXPECT_EQ(world.tweens.Count(&g.guideDot[0]->view()) > 0, !tutorial);
+    EXPECT_EQ(world.tweens.Count(g.guideDot[0]->view().Life()) > 0, !tutorial);
     // Two dots pulsed: the finish follows 2 x 0.02 + 0.36 s after the check.
     world.Seconds(0.5f);
     EXPECT_EQ(g.status, tutorial ? PLAYSTATUS::RUN : PLAYSTATUS::STOP) << "tutorial " << tutorial;

@@ -18,7 +18,7 @@ using test::PlayWorld;
 using Cells = BoardBot::Cells;
 
 bool Pulsing(PlayWorld& world, ReplayAction::Cell c) {
-  return world.harness.engine().tweens().Count(&world.At(c)->view()) > 0;
+  return world.harness.engine().tweens().Count(world.At(c)->view().Life()) > 0;
 }
 
 std::set<ReplayAction::Cell> PulsingCells(PlayWorld& world) {
@@ -83,7 +83,7 @@ TEST(BoardTips, OnlyAQuickTapRemovesADotAndItSpendsOneRemoveTip) {
     Dot* dot = world.At({2, 3});
     const int32_t level = dot->numberLevel;
     g.TipRemove();
-    EXPECT_NE(world.harness.engine().tweens().Count(&dot->view()), 0u);
+    EXPECT_NE(world.harness.engine().tweens().Count(dot->view().Life()), 0u);
     world.sound.played.clear();
     if (c.heldFrames < 0) {
       world.harness.TapCell(2, 3);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/game/charge_hub_link.h"
+#include "net/common/charge_hub_link.h"
 
 namespace qm::fuzz {
 

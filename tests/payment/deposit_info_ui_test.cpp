@@ -1,6 +1,8 @@
 #include "payment/deposit_info_ui.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include <httplib.h>
 
 #include <fstream>

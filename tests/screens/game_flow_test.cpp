@@ -56,7 +56,7 @@ bool AllPulsing(const Game& g) {
   const TweenRunner* tweens = TweenRunner::Main();
   for (const auto& column : g.dots)
     for (const Dot* d : column)
-      if (!d || tweens->Count(&d->view()) == 0) return false;
+      if (!d || tweens->Count(d->view().Life()) == 0) return false;
   return true;
 }
 

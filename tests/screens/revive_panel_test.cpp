@@ -141,5 +141,20 @@ TEST_F(RevivePanelTest, OnlyTypeZeroOrTypeOneWithTrueRevives) {
   EXPECT_FALSE(w.Shown("PassPanel"));
 }
 
+TEST(RevivePanelLife, AVideoEndingAfterTheGameWentAwayIsDropped) {
+  test::QuietAds ads;
+  ads.rewarded = true;
+  {
+    test::FlowWorld w;
+    ASSERT_TRUE(w.StartGame());
+    ASSERT_TRUE(w.EndGame());
+    ASSERT_TRUE(w.StepUntil([&] { return w.Shown(kRevive); }, 60));
+    ASSERT_TRUE(w.h.Press("RevivePanel/Card/Video"));
+    ASSERT_TRUE(ads.VideoPlaying());
+  }
+  ads.FinishVideo(true);  // the panel that asked is gone; ASan sees it if it is reached
+  EXPECT_FALSE(ads.VideoPlaying());
+}
+
 }  // namespace
 }  // namespace qm

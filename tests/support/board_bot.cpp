@@ -222,7 +222,7 @@ bool BoardBot::Light() {
   Game& g = game();
   if (g.isGuide || g.status != PLAYSTATUS::RUN) return false;
   TweenRunner* tweens = TweenRunner::Main();
-  const auto pulsing = [&](const Dot* d) { return tweens && tweens->Count(&d->view()) > 0; };
+  const auto pulsing = [&](const Dot* d) { return tweens && tweens->Count(d->view().Life()) > 0; };
   const auto anyPulsing = [&] {
     for (const auto& column : g.dots)
       for (const Dot* d : column)

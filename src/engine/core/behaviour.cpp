@@ -42,10 +42,10 @@ void Behaviour::Destroy() {
   if (Scheduler* s = Scheduler::Main()) s->Forget(this);
 }
 
-void Behaviour::StartRoutine(Routine routine) {
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
   Scheduler* s = Scheduler::Main();
-  if (!active_ || destroyed_ || !s) return;
-  s->StartRoutine(this, std::move(routine));
+  if (!active_ || destroyed_ || !s) return {};
+  return s->StartRoutine(this, std::move(routine));
 }
 
 void Behaviour::StopAllRoutines() {

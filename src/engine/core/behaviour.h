@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 
 namespace qm {
 
@@ -28,8 +29,9 @@ class Behaviour {
   virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Runs the routine at once until its first wait; it stops when this behaviour is
-  // disabled or destroyed. Starting on an inactive behaviour does nothing.
-  void StartRoutine(Routine routine);
+  // disabled or destroyed, or by the handle. Starting on an inactive behaviour does nothing
+  // (and gives an empty handle).
+  RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
 
   // Delayed calls by name, in scaled game time; they survive disabling, not destruction.

@@ -32,15 +32,17 @@ void Scheduler::StartPending() {
   }
 }
 
-void Scheduler::StartRoutine(Behaviour* owner, Routine routine) {
-  if (!routine.Valid()) return;
+RoutineHandle Scheduler::StartRoutine(Behaviour* owner, Routine routine) {
+  if (!routine.Valid()) return {};
   auto task = std::make_unique<Task>();
   task->owner = owner;
   task->top = routine.Release();
   task->current = task->top;
   Task& ref = *task;
   tasks_.push_back(std::move(task));
+  RoutineHandle handle(*this, ref.life.Watch());
   Resume(ref);
+  return handle;
 }
 
 void Scheduler::Resume(Task& task) {
@@ -76,16 +78,25 @@ void Scheduler::Suspend(std::coroutine_handle<> h, Wake wake, float seconds) {
 }
 
 void Scheduler::StopRoutines(const Behaviour* owner) {
-  for (auto& t : tasks_) {
-    if (t->owner != owner || t->dead) continue;
-    t->dead = true;
-    // A routine that stops itself is torn down once it has suspended.
-    if (t->running == 0 && t->top) {
-      t->top.destroy();
-      t->top = {};
-    }
-  }
+  for (auto& t : tasks_)
+    if (t->owner == owner) Stop(*t);
   if (depth_ == 0) Compact();
+}
+
+void Scheduler::StopRoutine(const LifeToken::Watcher& task) {
+  for (auto& t : tasks_)
+    if (task.Watches(t->life)) Stop(*t);
+  if (depth_ == 0) Compact();
+}
+
+void Scheduler::Stop(Task& task) {
+  if (task.dead) return;
+  task.dead = true;
+  // A routine that stops itself is torn down once it has suspended.
+  if (task.running == 0 && task.top) {
+    task.top.destroy();
+    task.top = {};
+  }
 }
 
 void Scheduler::RunRoutinesAndCalls() {

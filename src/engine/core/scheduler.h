@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/life_token.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_handle.h"
 
 namespace qm {
 
@@ -30,7 +32,7 @@ class Scheduler {
   void RunEndOfFrame();
 
   void QueueStart(Behaviour* b);
-  void StartRoutine(Behaviour* owner, Routine routine);
+  RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
   void StopRoutines(const Behaviour* owner);
   void Invoke(Behaviour* owner, std::string name, float delay, std::function<void()> fn);
   void CancelInvoke(const Behaviour* owner, std::string_view name);  // empty name: all
@@ -55,7 +57,9 @@ class Scheduler {
   void Suspend(std::coroutine_handle<> h, Wake wake, float seconds);
 
  private:
+  friend class RoutineHandle;
   struct Task {
+    LifeToken life;  // what its handles watch
     Behaviour* owner = nullptr;
     Routine::Handle top;
     std::coroutine_handle<> current;
@@ -74,6 +78,8 @@ class Scheduler {
   };
 
   void Resume(Task& task);
+  void StopRoutine(const LifeToken::Watcher& task);
+  void Stop(Task& task);
   void DestroyStopped();
   void Compact();
 

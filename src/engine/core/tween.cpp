@@ -21,11 +21,11 @@ float Evaluate(Ease ease, float t) {
   return 1 - (1 - t) * (1 - t);
 }
 
-Tween::Tween(const void* target, Vec3 from, Vec3 to, float duration, Apply apply)
-    : target_(target), from_(from), to_(to), duration_(duration), apply_(std::move(apply)) {}
+Tween::Tween(const LifeToken& target, Vec3 from, Vec3 to, float duration, Apply apply)
+    : target_(target.Watch()), from_(from), to_(to), duration_(duration), apply_(std::move(apply)) {}
 
 void Tween::Step(float dt) {
-  if (finished_) return;
+  if (Finished()) return;
   if (delay_ > 0) {
     delay_ -= dt;
     if (delay_ > 0) return;
@@ -48,9 +48,10 @@ void Tween::Step(float dt) {
   }
   const float k = done ? 1.0f : Evaluate(ease_, p);
   const Vec3 value = from_ + (to_ - from_) * k;
+  // Each callback may stop this tween or end its target: the next then does not run.
   if (apply_) apply_(value);
-  if (onUpdate_) onUpdate_();
-  if (done && !finished_) {
+  if (onUpdate_ && !Finished()) onUpdate_();
+  if (done && !Finished()) {
     finished_ = true;
     if (onComplete_) {
       std::function<void()> fn = std::move(onComplete_);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/life_token.h"
 #include "engine/core/math.h"
 
 namespace qm {
@@ -12,12 +13,14 @@ enum class TweenLoop { Once, PingPong };
 float Evaluate(Ease ease, float t);
 
 // One running animation of a value from `from` to `to`; made by TweenRunner, which owns it.
-// The setters return the tween so calls chain: runner.Value(...).SetDelay(0.1f).SetEase(...).
+// It is bound to its target's life: once the target is gone it ends without applying or
+// calling back again. The setters return the tween so calls chain:
+// runner.Value(...).SetDelay(0.1f).SetEase(...).
 class Tween {
  public:
   using Apply = std::function<void(Vec3)>;
 
-  Tween(const void* target, Vec3 from, Vec3 to, float duration, Apply apply);
+  Tween(const LifeToken& target, Vec3 from, Vec3 to, float duration, Apply apply);
 
   Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
   Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
@@ -26,22 +29,23 @@ class Tween {
   Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
   Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
 
-  [[nodiscard]] const void* Target() const { return target_; }
-  [[nodiscard]] bool Finished() const { return finished_; }
-  [[nodiscard]] bool IgnoresTimeScale() const { return ignoreTimeScale_; }
-  [[nodiscard]] float Delay() const { return delay_; }
-  [[nodiscard]] float Duration() const { return duration_; }
-  [[nodiscard]] Ease GetEase() const { return ease_; }
-  [[nodiscard]] TweenLoop Loop() const { return loop_; }
+  bool Animates(const LifeToken& target) const { return target_.Watches(target); }
+  // Done, stopped, or its target gone.
+  bool Finished() const { return finished_ || !target_.Alive(); }
+  bool IgnoresTimeScale() const { return ignoreTimeScale_; }
+  float Delay() const { return delay_; }
+  float Duration() const { return duration_; }
+  Ease GetEase() const { return ease_; }
+  TweenLoop Loop() const { return loop_; }
 
   // Advances by `dt`; applies the value and runs the callbacks. Marks itself finished at the
-  // end of a single run (never for a back-and-forth loop).
+  // end of a single run (never for a back-and-forth loop), and does nothing once finished.
   void Step(float dt);
   // Ends without completion callbacks.
   void Kill() { finished_ = true; }
 
  private:
-  const void* target_;
+  LifeToken::Watcher target_;
   Vec3 from_;
   Vec3 to_;
   float duration_;

@@ -10,25 +10,25 @@ TweenRunner::~TweenRunner() {
   if (main_ == this) main_ = nullptr;
 }
 
-Tween& TweenRunner::Value(const void* target, float from, float to, float duration,
+Tween& TweenRunner::Value(const LifeToken& target, float from, float to, float duration,
                           std::function<void(float)> apply) {
   return Vector(target, {from, 0, 0}, {to, 0, 0}, duration,
                 [apply = std::move(apply)](Vec3 v) { if (apply) apply(v.x); });
 }
 
-Tween& TweenRunner::Vector(const void* target, Vec3 from, Vec3 to, float duration, Tween::Apply apply) {
+Tween& TweenRunner::Vector(const LifeToken& target, Vec3 from, Vec3 to, float duration, Tween::Apply apply) {
   tweens_.push_back(std::make_unique<Tween>(target, from, to, duration, std::move(apply)));
   return *tweens_.back();
 }
 
-void TweenRunner::StopAll(const void* target) {
+void TweenRunner::StopAll(const LifeToken& target) {
   for (auto& t : tweens_)
-    if (t->Target() == target) t->Kill();
+    if (t->Animates(target)) t->Kill();
 }
 
-size_t TweenRunner::Count(const void* target) const {
+size_t TweenRunner::Count(const LifeToken& target) const {
   return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-    return !t->Finished() && t->Target() == target;
+    return !t->Finished() && t->Animates(target);
   }));
 }
 

@@ -48,11 +48,14 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   int w = options.width;
   int h = options.height;
   engine->renderer_->target().WindowPixelSize(w, h);
-  engine->scene_.SetScreenSize(w, h);
+  engine->scene().SetScreenSize(w, h);
   return engine;
 }
 
-Engine::Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl) : options_(options), sdl_(std::move(sdl)) {
+Engine::Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl)
+    : options_(options),
+      sdl_(std::move(sdl)),
+      world_(FrameStep::Hooks{[this] { ReadInput(); }, [this] { PollAndDraw(); }, [this] { RunCaptures(); }}) {
   Clock::Reset();
   main_ = this;
 }
@@ -70,25 +73,19 @@ bool Engine::Frame() {
   const float slept = std::min(slept_, step);
   slept_ = 0;
 
-  scheduler_.ClearWakes();
-  ReadInput();
-  Clock::Advance(step - slept, slept);
-  scheduler_.StartPending();
-  scene_.Root().UpdateTree();
-  scheduler_.RunRoutinesAndCalls();
-  tweens_.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
+  drew_ = false;
+  world_.Run(step - slept, slept);
+  ++frames_;
+  return drew_;
+}
+
+void Engine::PollAndDraw() {
   onPoll.Invoke();
-  scene_.Navigator().Update();
-  const bool drew = renderer_->DrawIfChanged(scene_);
-  if (drew && !options_.offscreen && renderer_->DrawCount() == 1)
+  scene().Navigator().Update();
+  drew_ = renderer_->DrawIfChanged(scene());
+  if (drew_ && !options_.offscreen && renderer_->DrawCount() == 1)
     Log::Info("window: first frame shown " + std::to_string(std::lround(Clock::RealtimeSinceStartup() * 1000)) +
               " ms after start");
-  scheduler_.RunEndOfFrame();
-  RunCaptures();
-  View::FlushDestroyed();
-  scene_.EndFrame();
-  ++frames_;
-  return drew;
 }
 
 void Engine::ReadInput() {
@@ -97,13 +94,13 @@ void Engine::ReadInput() {
   for (const SDL_Event& e : waiting) Handle(e);
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e);
-  pads_.Flush(scene_);
+  pads_.Flush(scene());
   FlushShown();
   onInput.Invoke();
 }
 
 void Engine::FlushShown() {
-  if (shownPending_) scene_.SetForeground(*shownPending_);
+  if (shownPending_) scene().SetForeground(*shownPending_);
   shownPending_.reset();
 }
 
@@ -118,13 +115,13 @@ void Engine::Handle(const SDL_Event& e) {
       // Fingers come through their own events; SDL's mouse copies of them are skipped.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        scene_.PointerDown(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        scene().PointerDown(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       else
-        scene_.PointerUp(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        scene().PointerUp(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      scene_.PointerMove(target.PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      scene().PointerMove(target.PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -138,19 +135,19 @@ void Engine::Handle(const SDL_Event& e) {
       }
       const Vec2 px{e.tfinger.x * static_cast<float>(target.width()), e.tfinger.y * static_cast<float>(target.height())};
       if (e.type == SDL_FINGERDOWN) {
-        scene_.PointerDown(px, true);
+        scene().PointerDown(px, true);
       } else if (e.type == SDL_FINGERMOTION) {
-        scene_.PointerMove(px, true);
+        scene().PointerMove(px, true);
       } else {
         fingerDown_ = false;
-        scene_.PointerUp(px, true);
+        scene().PointerUp(px, true);
       }
       break;
     }
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      scene_.PointerWheel(target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+      scene().PointerWheel(target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
                           {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
@@ -163,7 +160,7 @@ void Engine::Handle(const SDL_Event& e) {
       HandleKey(e.key);
       break;
     case SDL_TEXTINPUT:
-      scene_.TextInput(e.text.text);
+      scene().TextInput(e.text.text);
       break;
     case SDL_WINDOWEVENT:
       if (placement_) placement_->Track(e.window);
@@ -171,11 +168,11 @@ void Engine::Handle(const SDL_Event& e) {
         // The window's state as it was when the focus moved: a restore comes before its focus.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           FlushShown();
-          scene_.SetFocus(true);
+          scene().SetFocus(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           FlushShown();
-          scene_.SetFocus(false);
+          scene().SetFocus(false);
           break;
         // To the background and back: a restore after a minimise, a show after a hide. Only where
         // the window ends up counts, so the show, hide and show of opening a window is no return
@@ -195,7 +192,7 @@ void Engine::Handle(const SDL_Event& e) {
       }
       break;
     default:
-      pads_.Handle(e, scene_);
+      pads_.Handle(e, scene());
       break;
   }
 }
@@ -204,7 +201,7 @@ void Engine::Paste() {
   const Clipboard* clipboard = Clipboard::Main();
   if (!clipboard) return;
   const std::string text = clipboard->GetText();
-  if (!text.empty()) scene_.TextInput(text);
+  if (!text.empty()) scene().TextInput(text);
 }
 
 void Engine::HandleKey(const SDL_KeyboardEvent& key) {
@@ -215,35 +212,35 @@ void Engine::HandleKey(const SDL_KeyboardEvent& key) {
   }
   // Editing keys and moves repeat while held, as in any text field; presses do not.
   const auto once = [&](Key k) {
-    if (!repeat) scene_.KeyInput(k);
+    if (!repeat) scene().KeyInput(k);
   };
   switch (key.keysym.sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-      if (!repeat) scene_.BackKey();
+      if (!repeat) scene().BackKey();
       break;
-    case SDLK_BACKSPACE: scene_.KeyInput(Key::Backspace); break;
-    case SDLK_DELETE: scene_.KeyInput(Key::Delete); break;
+    case SDLK_BACKSPACE: scene().KeyInput(Key::Backspace); break;
+    case SDLK_DELETE: scene().KeyInput(Key::Delete); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: once(Key::Enter); break;
-    case SDLK_TAB: scene_.KeyInput((key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
+    case SDLK_TAB: scene().KeyInput((key.keysym.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab); break;
     // Paste: the clipboard's text goes in as if typed, through each field's filter.
     case SDLK_INSERT:
       if ((key.keysym.mod & KMOD_SHIFT) != 0) Paste();
       break;
-    case SDLK_LEFT: scene_.KeyInput(Key::Left); break;
-    case SDLK_RIGHT: scene_.KeyInput(Key::Right); break;
-    case SDLK_UP: scene_.KeyInput(Key::Up); break;
-    case SDLK_DOWN: scene_.KeyInput(Key::Down); break;
-    case SDLK_HOME: scene_.KeyInput(Key::Home); break;
-    case SDLK_END: scene_.KeyInput(Key::End); break;
+    case SDLK_LEFT: scene().KeyInput(Key::Left); break;
+    case SDLK_RIGHT: scene().KeyInput(Key::Right); break;
+    case SDLK_UP: scene().KeyInput(Key::Up); break;
+    case SDLK_DOWN: scene().KeyInput(Key::Down); break;
+    case SDLK_HOME: scene().KeyInput(Key::Home); break;
+    case SDLK_END: scene().KeyInput(Key::End); break;
     case SDLK_SPACE: once(Key::Space); break;
-    case SDLK_q: scene_.KeyInput(Key::Q); break;
-    case SDLK_w: scene_.KeyInput(Key::W); break;
-    case SDLK_e: scene_.KeyInput(Key::E); break;
-    case SDLK_a: scene_.KeyInput(Key::A); break;
-    case SDLK_s: scene_.KeyInput(Key::S); break;
-    case SDLK_d: scene_.KeyInput(Key::D); break;
+    case SDLK_q: scene().KeyInput(Key::Q); break;
+    case SDLK_w: scene().KeyInput(Key::W); break;
+    case SDLK_e: scene().KeyInput(Key::E); break;
+    case SDLK_a: scene().KeyInput(Key::A); break;
+    case SDLK_s: scene().KeyInput(Key::S); break;
+    case SDLK_d: scene().KeyInput(Key::D); break;
     case SDLK_1:
     case SDLK_KP_1: once(Key::Digit1); break;
     case SDLK_2:
@@ -256,7 +253,7 @@ void Engine::HandleKey(const SDL_KeyboardEvent& key) {
 
 void Engine::Resize(int width, int height) {
   renderer_->Resize(width, height);
-  scene_.SetScreenSize(width, height);
+  scene().SetScreenSize(width, height);
 }
 
 void Engine::WaitForNextFrame() {
@@ -278,12 +275,12 @@ void Engine::WaitForNextFrame() {
 bool Engine::Idle(bool drew) const {
   // A frame that drew is followed by one more: what reacts to a change a frame late shows.
   if (options_.offscreen || drew || !waiting_.empty() || !captures_.empty()) return false;
-  if (tweens_.Count() > 0 || scene_.Pointer().held) return false;
-  return scheduler_.SecondsToNextWake() > std::chrono::duration<double>(kFrame).count();
+  if (world_.tweens().Count() > 0 || scene().Pointer().held) return false;
+  return world_.scheduler().SecondsToNextWake() > std::chrono::duration<double>(kFrame).count();
 }
 
 void Engine::Sleep() {
-  const double wake = scheduler_.SecondsToNextWake();
+  const double wake = world_.scheduler().SecondsToNextWake();
   const auto start = SteadyClock::now();
   SDL_Event e;
   if (!std::isfinite(wake)) {

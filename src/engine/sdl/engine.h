@@ -16,6 +16,7 @@
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_library.h"
 #include "engine/sdl/window_placement.h"
+#include "engine/ui/frame_step.h"
 #include "engine/ui/scene.h"
 
 namespace qm {
@@ -23,11 +24,11 @@ namespace qm {
 class Clipboard;
 class HostWindow;
 
-// The frame loop: owns the scheduler, the tweens, the scene and the renderer of one world and
-// runs each frame in this order: input (window events, then scripted input) -> clock ->
-// pending starts -> per-frame steps in scene order -> routines and delayed calls -> tweens ->
-// service polls -> the focus ring follows its control -> draw (only when something changed) ->
-// end-of-frame routines -> screen captures -> destroyed views go -> per-frame input flags reset.
+// The frame loop: owns the world (scheduler, tweens, scene) and the renderer and runs each frame
+// in the world's order (FrameStep), with its own work at the hooks: input (window events, then
+// scripted input) before the clock; after the tweens, service polls -> the focus ring follows
+// its control -> draw (only when something changed); screen captures after the end-of-frame
+// routines.
 //
 // In a window a frame lasts the measured wall time (the clock clamps stalls), and when a frame
 // changed nothing and nothing is under way (no tween, no pointer held, no routine or ask for the
@@ -60,10 +61,11 @@ class Engine {
   // The running engine, or nullptr.
   static Engine* Main() { return main_; }
 
-  [[nodiscard]] const Options& options() const { return options_; }
-  Scene& scene() { return scene_; }
-  Scheduler& scheduler() { return scheduler_; }
-  TweenRunner& tweens() { return tweens_; }
+  const Options& options() const { return options_; }
+  Scene& scene() { return world_.scene(); }
+  const Scene& scene() const { return world_.scene(); }
+  Scheduler& scheduler() { return world_.scheduler(); }
+  TweenRunner& tweens() { return world_.tweens(); }
   Renderer& renderer() { return *renderer_; }
 
   // Scripted input (replays, the test harness) feeds the scene from here, in the input phase
@@ -93,6 +95,8 @@ class Engine {
  private:
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
   void ReadInput();
+  // The frame's work after the tweens: service polls, the focus ring, drawing.
+  void PollAndDraw();
   void Handle(const SDL_Event& e);
   void HandleKey(const SDL_KeyboardEvent& key);
   // The clipboard's text into the focused field, as typed.
@@ -111,10 +115,7 @@ class Engine {
   std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<WindowPlacement> placement_;  // a window's, not offscreen
-  // The world: destroyed scene first, so behaviours going away still find their scheduler.
-  Scheduler scheduler_;
-  TweenRunner tweens_;
-  Scene scene_;
+  FrameStep world_;
   Gamepads pads_;
   std::vector<SDL_Event> waiting_;  // events taken while waiting for the frame
   std::vector<std::function<void(const FrameImage&)>> captures_;
@@ -122,6 +123,7 @@ class Engine {
   std::chrono::steady_clock::time_point nextDue_{};
   float slept_ = 0;  // seconds slept on purpose since the last frame began
   int64_t frames_ = 0;
+  bool drew_ = false;  // by the frame under way
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool quit_ = false;

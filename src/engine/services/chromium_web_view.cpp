@@ -352,7 +352,7 @@ void ChromiumWebView::Poll() {
   if (!keptAbove_ && !hidden_ && windowId_ && process_ && ++keepAbovePolls_ % kKeepAboveEvery == 0) {
     if (HostWindow* host = HostWindow::Main()) keptAbove_ = host->KeepAbove(process_->Pid());
   }
-  const std::weak_ptr<const bool> life = Life();
+  const LifeToken::Watcher life = Life().Watch();
   const uint64_t generation = generation_;
   std::vector<DevtoolsSession::Message> batch = session_->Poll();
   for (DevtoolsSession::Message& message : batch) {
@@ -361,7 +361,7 @@ void ChromiumWebView::Poll() {
     else
       OnEvent(message);
     // A handler may have deleted this view, or closed or replaced the browser.
-    if (life.expired() || generation != generation_) return;
+    if (!life.Alive() || generation != generation_) return;
   }
   if (!session_->IsOpen()) PageLost(session_->Problem());
 }
@@ -416,11 +416,11 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const json& params)
     Log::Info("web view: a message from the page (" + std::to_string(text.size()) + " bytes)");
     onMessageReceived.Invoke(text);
   } else if (method == "Inspector.targetCrashed") {
-    const std::weak_ptr<const bool> life = Life();
+    const LifeToken::Watcher life = Life().Watch();
     const uint64_t generation = generation_;
     Log::Error("web view: the page crashed");
     onPageErrorReceived.Invoke(kErrorPageCrashed, "the page crashed");
-    if (!life.expired() && generation == generation_) PageLost("the page crashed");
+    if (life.Alive() && generation == generation_) PageLost("the page crashed");
   } else if (method == "Inspector.detached") {
     PageLost("the browser let go of the page (" + Text(params, "reason") + ")");
   }
@@ -467,10 +467,10 @@ void ChromiumWebView::PageLost(const std::string& why) {
   const bool wasOpen = phase_ == Phase::Open;
   Log::Warning("web view: " + why + "; the browser is stopped");
   std::vector<DevtoolsSession::Message> unanswered = Teardown();
-  const std::weak_ptr<const bool> life = Life();
+  const LifeToken::Watcher life = Life().Watch();
   for (DevtoolsSession::Message& m : unanswered) {
     if (m.done) m.done(m.answer);
-    if (life.expired()) return;
+    if (!life.Alive()) return;
   }
   if (wasOpen)
     onShouldClose.Invoke();

@@ -1,5 +1,7 @@
 #include "engine/services/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -228,5 +230,9 @@ void Settings::Set(const std::string& key, nlohmann::json value) {
     Log::Info("settings: " + key + " set to " + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   values_[key] = std::move(value);
 }
+
+void Settings::Set(const std::string& key, std::string_view value) { Set(key, nlohmann::json(value)); }
+
+void Settings::Set(const std::string& key, bool value) { Set(key, nlohmann::json(value)); }
 
 }  // namespace qm

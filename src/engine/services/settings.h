@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -56,6 +56,11 @@ class Settings {
 
   // Overrides one value (tests, the sandbox). Logged with its value unless the key is secret.
   void Set(const std::string& key, nlohmann::json value);
+  // The same for the plain values callers set, so they need not see the JSON library.
+  void Set(const std::string& key, std::string_view value);
+  void Set(const std::string& key, const std::string& value) { Set(key, std::string_view(value)); }
+  void Set(const std::string& key, const char* value) { Set(key, std::string_view(value)); }
+  void Set(const std::string& key, bool value);
 
  private:
   bool LoadFile(const std::string& file, bool required);

@@ -90,11 +90,11 @@ bool WebView::RunDeferred() {
   // Only what was asked before this poll: a callback that asks again waits for the next one.
   std::vector<std::function<void()>> now = std::move(deferred_);
   deferred_.clear();
-  const std::weak_ptr<const bool> life = life_;
+  const LifeToken::Watcher life = life_.Watch();
   const uint64_t drops = drops_;
   for (std::function<void()>& fn : now) {
     fn();
-    if (life.expired()) return false;
+    if (!life.Alive()) return false;
     if (drops_ != drops) break;  // Destroy() ran: the rest is dropped with it
   }
   return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/callback_list.h"
+#include "engine/core/life_token.h"
 
 namespace qm {
 
@@ -110,10 +111,10 @@ class WebView {
   // Forgets what was deferred, also the rest of a RunDeferred under way.
   void DropDeferred();
   // Alive while this view is: code that may delete the view checks it afterwards.
-  [[nodiscard]] std::weak_ptr<const bool> Life() const { return life_; }
+  const LifeToken& Life() const { return life_; }
 
  private:
-  std::shared_ptr<const bool> life_ = std::make_shared<const bool>(true);
+  LifeToken life_;
   std::vector<std::function<void()>> deferred_;
   uint64_t drops_ = 0;
   static inline std::vector<WebView*> live_;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/life_token.h"
 #include "engine/core/math.h"
 #include "engine/ui/affine.h"
 #include "engine/ui/component.h"
@@ -38,6 +39,8 @@ class View {
   // Hides this view now and deletes it with its subtree at the end of the frame.
   void Destroy();
   static void FlushDestroyed();
+  // Ends when this view is deleted: its tweens are bound to it and stop then.
+  const LifeToken& Life() const { return life_; }
 
   [[nodiscard]] int SiblingIndex() const;
   void SetSiblingIndex(int index);
@@ -138,6 +141,7 @@ class View {
   bool hierarchyActive_ = false;  // the root turns it on
   bool isRoot_ = false;
   bool destroying_ = false;
+  LifeToken life_;
   static inline bool dirty_ = true;
   static inline std::vector<View*> doomed_;
   friend class Scene;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -11,6 +11,6 @@ struct AdjustData {
   double amount = 0;
   int32_t is_push = 0;
 };
-QM_JSON_RECORD(AdjustData, amount, is_push)
+QM_JSON_DECLARE(AdjustData)
 
 }  // namespace qm

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/single_instance_base.h"
+#include "net/common/request_dispatcher.h"
 #include "net/game/http_request.h"
-#include "net/game/request_dispatcher.h"
 
 namespace qm {
 

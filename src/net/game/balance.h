@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -15,6 +15,6 @@ struct Balance {
   [[nodiscard]] double Cash() const { return money + bonus; }
   [[nodiscard]] int32_t Diamond() const { return chips; }
 };
-QM_JSON_RECORD(Balance, money, chips, bonus)
+QM_JSON_DECLARE(Balance)
 
 }  // namespace qm

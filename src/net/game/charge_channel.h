@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -12,6 +12,6 @@ struct ChargeChannel {
   std::string method;
   std::string merchant_id;
 };
-QM_JSON_RECORD(ChargeChannel, name, method, merchant_id)
+QM_JSON_DECLARE(ChargeChannel)
 
 }  // namespace qm

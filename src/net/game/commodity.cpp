@@ -1,9 +1,14 @@
 #include "net/game/commodity.h"
 
+#include "net/common/json_helper.h"
+
 #include <cmath>
 #include <limits>
 
 namespace qm {
+
+QM_JSON_RECORD(Commodity, id, type, amount, extra_items, posision, first_buy, productId,
+               extra_recommend)
 
 double Commodity::Extra(const std::string& key) const {
   const auto it = extra_items.find(key);

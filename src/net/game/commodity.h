@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -35,7 +35,6 @@ struct Commodity {
   [[nodiscard]] double Extra(const std::string& key) const;
   static int32_t Truncated(double value);
 };
-QM_JSON_RECORD(Commodity, id, type, amount, extra_items, posision, first_buy, productId,
-               extra_recommend)
+QM_JSON_DECLARE(Commodity)
 
 }  // namespace qm

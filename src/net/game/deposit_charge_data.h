@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -18,7 +18,6 @@ struct DepositChargeData {
   std::string currency;
   int32_t charge_id = 0;
 };
-QM_JSON_RECORD(DepositChargeData, name, method, merchant_id, app_order_id, amount, call_back_url,
-               currency, charge_id)
+QM_JSON_DECLARE(DepositChargeData)
 
 }  // namespace qm

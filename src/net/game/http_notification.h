@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -10,6 +10,6 @@ namespace qm {
 struct HttpNotification {
   std::string name;
 };
-QM_JSON_RECORD(HttpNotification, name)
+QM_JSON_DECLARE(HttpNotification)
 
 }  // namespace qm

@@ -4,10 +4,10 @@
 #include <charconv>
 #include <ctime>
 
+#include "net/common/charge_hub_link.h"
+#include "net/common/json_helper.h"
 #include "net/game/api_http_manager.h"
-#include "net/game/charge_hub_link.h"
 #include "net/game/client_device.h"
-#include "net/game/json_helper.h"
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
 #include "net/util/server_time_tool.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -16,6 +16,6 @@ struct KycInfo {
   int32_t kyc_source = 0;
   bool is_artificial = false;
 };
-QM_JSON_RECORD(KycInfo, kyc_level, status, need_kyc, token, kyc_source, is_artificial)
+QM_JSON_DECLARE(KycInfo)
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -21,8 +21,6 @@ struct KYCOptionalInfoData {
   int32_t real_certification = 0;
   int32_t need_certification = 0;
 };
-QM_JSON_RECORD(KYCOptionalInfoData, token, kyc_level, status, need_kyc, reward_bonus, kyc_type,
-               kyc_source, is_artificial, kyc_trigger_source, real_certification,
-               need_certification)
+QM_JSON_DECLARE(KYCOptionalInfoData)
 
 }  // namespace qm

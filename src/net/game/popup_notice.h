@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -16,6 +16,6 @@ struct PopupNotice {
   std::string title;
   std::string describe;
 };
-QM_JSON_RECORD(PopupNotice, id, type, start_time, end_time, title, describe)
+QM_JSON_DECLARE(PopupNotice)
 
 }  // namespace qm

@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "net/common/json.h"
+#include "net/common/json_text.h"
 #include "net/game/http_notification.h"
 #include "net/game/http_resp_code.h"
-#include "net/game/json_helper.h"
 #include "net/game/popup_notice.h"
 
 namespace qm {
@@ -17,10 +18,11 @@ namespace qm {
 // The envelope every game-server reply shares; the reply records extend it with `data`.
 class Response {
  public:
-  Response() = default;
-  Response(const Response&) = default;
-  Response& operator=(const Response&) = default;
-  virtual ~Response() = default;
+  // Out of line: `tag` holds JSON values, which only the .cpp knows whole.
+  Response();
+  Response(const Response&);
+  Response& operator=(const Response&);
+  virtual ~Response();
 
   int32_t code = 0;
   std::optional<int32_t> time;
@@ -44,7 +46,7 @@ class Response {
   template <typename T>
   static T ToObject(std::string_view text) {
     try {
-      return JsonHelper::ToObject<T>(text);
+      return JsonText::ToObject<T>(text);
     } catch (const std::exception& e) {
       T failed{};
       failed.code = static_cast<int32_t>(HttpRespCode::SerializeFail);
@@ -59,6 +61,6 @@ class Response {
     return dynamic_cast<const T*>(this);
   }
 };
-QM_JSON_RECORD(Response, code, time, message, error, errors, tag, popup_notice, notification)
+QM_JSON_DECLARE(Response)
 
 }  // namespace qm

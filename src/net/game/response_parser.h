@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/common/json_text.h"
 #include "net/game/response.h"
 
 namespace qm {
@@ -23,7 +24,7 @@ class ResponseParser {
   template <typename T>
   static void Register(std::string api) {
     responseParsers()[std::move(api)] = [](std::string_view, std::string_view text) {
-      return std::unique_ptr<Response>(std::make_unique<T>(JsonHelper::ToObject<T>(text)));
+      return std::unique_ptr<Response>(std::make_unique<T>(JsonText::ToObject<T>(text)));
     };
   }
   // One parser per game-server API of the message catalogue.

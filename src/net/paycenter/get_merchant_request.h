@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "net/game/charge_hub_link.h"
+#include "net/common/charge_hub_link.h"
 #include "net/paycenter/pay_center_request.h"
 
 namespace qm {

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {
@@ -20,7 +21,7 @@ class GetMerchantResponse : public JsonRecord<GetMerchantResponse, PayCenterResp
 
   Data data;
 };
-QM_JSON_RECORD(GetMerchantResponse::Data, id, merchant_id, gateway, group)
-QM_JSON_DERIVED_RECORD(GetMerchantResponse, PayCenterResponse, data)
+QM_JSON_DECLARE(GetMerchantResponse::Data)
+QM_JSON_DECLARE(GetMerchantResponse)
 
 }  // namespace qm

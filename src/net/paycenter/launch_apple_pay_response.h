@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {
@@ -20,7 +21,7 @@ class LaunchApplePayResponse : public JsonRecord<LaunchApplePayResponse, PayCent
 
   Data data;
 };
-QM_JSON_RECORD(LaunchApplePayResponse::Data, step, order_no, app_order_id, status)
-QM_JSON_DERIVED_RECORD(LaunchApplePayResponse, PayCenterResponse, data)
+QM_JSON_DECLARE(LaunchApplePayResponse::Data)
+QM_JSON_DECLARE(LaunchApplePayResponse)
 
 }  // namespace qm

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
-#include "net/game/charge_hub_link.h"
+#include "net/common/charge_hub_link.h"
+#include "net/common/json_helper.h"
 #include "net/util/aes_tool.h"
 #include "net/util/debug_log.h"
 
 namespace qm {
+
+QM_JSON_RECORD(LaunchCreditCardResponse::Helper, sub_string, content)
+QM_JSON_RECORD(LaunchCreditCardResponse::Data, step, order_no, app_order_id, url, status, monitor,
+               fields, request_id, helpers)
+QM_JSON_DERIVED_RECORD(LaunchCreditCardResponse, PayCenterResponse, data)
 
 std::optional<std::vector<JavaScript>> LaunchCreditCardResponse::Data::HelperToJavaScript() const {
   std::vector<JavaScript> scripts;

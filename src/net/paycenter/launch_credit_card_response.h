@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "net/game/form_field.h"
-#include "net/game/java_script.h"
-#include "net/game/json_record.h"
-#include "net/game/monitor.h"
+#include "net/common/form_field.h"
+#include "net/common/java_script.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
+#include "net/common/monitor.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {
@@ -42,9 +43,8 @@ class LaunchCreditCardResponse : public JsonRecord<LaunchCreditCardResponse, Pay
 
   Data data;
 };
-QM_JSON_RECORD(LaunchCreditCardResponse::Helper, sub_string, content)
-QM_JSON_RECORD(LaunchCreditCardResponse::Data, step, order_no, app_order_id, url, status, monitor,
-               fields, request_id, helpers)
-QM_JSON_DERIVED_RECORD(LaunchCreditCardResponse, PayCenterResponse, data)
+QM_JSON_DECLARE(LaunchCreditCardResponse::Helper)
+QM_JSON_DECLARE(LaunchCreditCardResponse::Data)
+QM_JSON_DECLARE(LaunchCreditCardResponse)
 
 }  // namespace qm

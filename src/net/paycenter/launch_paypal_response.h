@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
-#include "net/game/monitor.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
+#include "net/common/monitor.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {
@@ -23,7 +24,7 @@ class LaunchPaypalResponse : public JsonRecord<LaunchPaypalResponse, PayCenterRe
 
   Data data;
 };
-QM_JSON_RECORD(LaunchPaypalResponse::Data, step, order_no, app_order_id, url, status, monitor)
-QM_JSON_DERIVED_RECORD(LaunchPaypalResponse, PayCenterResponse, data)
+QM_JSON_DECLARE(LaunchPaypalResponse::Data)
+QM_JSON_DECLARE(LaunchPaypalResponse)
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
 
 namespace qm {
 
@@ -14,6 +14,6 @@ struct PayCenterError {
   int32_t error_code = 0;
   std::string error_msg;
 };
-QM_JSON_RECORD(PayCenterError, error_code, error_msg)
+QM_JSON_DECLARE(PayCenterError)
 
 }  // namespace qm

@@ -1,8 +1,8 @@
 #include "net/paycenter/pay_center_http_manager.h"
 
-#include "net/game/charge_hub_link.h"
-#include "net/game/http_helper.h"
-#include "net/game/waiting_overlay_link.h"
+#include "net/common/charge_hub_link.h"
+#include "net/common/http_helper.h"
+#include "net/common/waiting_overlay_link.h"
 #include "net/paycenter/pay_center_response.h"
 #include "net/util/debug_log.h"
 #include "net/util/utf8_text.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/single_instance_base.h"
-#include "net/game/request_dispatcher.h"
+#include "net/common/request_dispatcher.h"
 #include "net/paycenter/pay_center_request.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "net/paycenter/pay_center_request.h"
 
-#include "net/game/charge_hub_link.h"
-#include "net/game/json_helper.h"
+#include "net/common/charge_hub_link.h"
+#include "net/common/json_helper.h"
 #include "net/paycenter/pay_center_http_manager.h"
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/callback_list.h"
 #include "engine/services/http_call.h"
-#include "net/game/param_list.h"
+#include "net/common/param_list.h"
 
 namespace qm {
 

@@ -1,6 +1,10 @@
 #include "net/paycenter/pay_center_response.h"
 
+#include "net/common/json_helper.h"
+
 namespace qm {
+
+QM_JSON_RECORD(PayCenterResponse, info, status, error)
 
 std::string PayCenterResponse::ErrorString() const {
   if (!error) return {};

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/game/json_helper.h"
+#include "net/common/json.h"
+#include "net/common/json_text.h"
 #include "net/paycenter/pay_center_error.h"
 
 namespace qm {
@@ -39,7 +40,7 @@ class PayCenterResponse {
   template <typename T>
   static T ToObject(std::string_view text) {
     try {
-      return JsonHelper::ToObject<T>(text);
+      return JsonText::ToObject<T>(text);
     } catch (const std::exception& e) {
       T failed{};
       failed.error = Error{0, std::string("the reply cannot be read: ") + e.what()};
@@ -47,6 +48,6 @@ class PayCenterResponse {
     }
   }
 };
-QM_JSON_RECORD(PayCenterResponse, info, status, error)
+QM_JSON_DECLARE(PayCenterResponse)
 
 }  // namespace qm

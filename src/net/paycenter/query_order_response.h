@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/game/json_record.h"
+#include "net/common/json.h"
+#include "net/common/json_record.h"
 #include "net/paycenter/pay_center_response.h"
 
 namespace qm {
@@ -26,7 +27,7 @@ class QueryOrderResponse : public JsonRecord<QueryOrderResponse, PayCenterRespon
 
   Data data;
 };
-QM_JSON_RECORD(QueryOrderResponse::Data, request_id, order_no, app_order_id, currency, amount, fee, net_amount, status, created_at, pay_at)
-QM_JSON_DERIVED_RECORD(QueryOrderResponse, PayCenterResponse, data)
+QM_JSON_DECLARE(QueryOrderResponse::Data)
+QM_JSON_DECLARE(QueryOrderResponse)
 
 }  // namespace qm

@@ -32,14 +32,12 @@ void LangController::Start() {
     Log::Error("LangController: no language drop-down");
     return;
   }
-  dropdownLang->onValueChanged.Add(this, [this, alive = alive_](int value) {
-    if (*alive) DropdownValueChanged(value);
+  dropdownLang->onValueChanged.Add(this, [this, life = life_.Watch()](int value) {
+    if (life.Alive()) DropdownValueChanged(value);
   });
   // The list shows the language the texts are in (start-up applied the stored choice).
   dropdownLang->SetValue(static_cast<int>(Localization::CurrentLanguage()));
 }
-
-void LangController::OnDestroy() { *alive_ = false; }
 
 void LangController::DropdownValueChanged(int /*value*/) {
   const int value = dropdownLang->value();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 
+#include "engine/core/life_token.h"
 #include "engine/ui/component.h"
 
 namespace qm {
@@ -23,14 +23,13 @@ class LangController : public Component {
   static void ApplyStartLanguage();
 
   void Start() override;
-  void OnDestroy() override;
 
   void DropdownValueChanged(int value);
   void GetDropDowValue();
 
  private:
-  // The list may outlive this object (or go first): its subscription checks this flag.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The list may outlive this object (or go first): its subscription checks this token.
+  LifeToken life_;
 };
 
 }  // namespace qm

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core_world.h"
 #include "engine/core/clock.h"
+#include "engine/core/routine_handle.h"
 #include "engine/ui/component.h"
 
 namespace qm {
@@ -173,6 +176,75 @@ TEST_F(BehaviourTest, RoutineStoppingItselfEndsAtItsNextWait) {
   world.Frames(4);
   EXPECT_NE(std::find(g_log.begin(), g_log.end(), "p.after-stop"), g_log.end());
   EXPECT_EQ(std::find(g_log.begin(), g_log.end(), "p.never"), g_log.end());
+  EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
+}
+
+TEST_F(BehaviourTest, AHandleStopsItsOwnRoutineOnly) {
+  Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
+  RoutineHandle ticking = p.StartRoutine(p.Forever());
+  p.StartRoutine(p.Waits(0.05f));
+  world.Frame();
+  ticking.Stop();
+  g_log.clear();
+  world.Frames(5);
+  const auto ran = [](std::string_view prefix) {
+    return std::count_if(g_log.begin(), g_log.end(), [&](const std::string& s) { return s.starts_with(prefix); });
+  };
+  EXPECT_EQ(ran("p.tick"), 0);
+  EXPECT_EQ(ran("p.r1@"), 1);  // the other one ran on
+  EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
+  // Stopping again, or a routine that ended by itself, stops nothing else.
+  RoutineHandle ended = p.StartRoutine(p.Waits(0));
+  world.Frame();
+  p.StartRoutine(p.Forever());
+  ticking.Stop();
+  ended.Stop();
+  EXPECT_EQ(world.scheduler.RoutineCount(), 1u);
+}
+
+TEST_F(BehaviourTest, ARoutineOutlivesItsHandle) {
+  Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
+  { RoutineHandle scoped = p.StartRoutine(p.Forever()); }
+  world.Frames(3);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "p.tick"), 4);  // at once, then each frame
+  // A hidden owner starts nothing and hands back an empty handle.
+  p.view().SetActive(false);
+  RoutineHandle none = p.StartRoutine(p.Forever());
+  none.Stop();
+  EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
+}
+
+TEST(RoutineHandleTest, AHandleOutlivesItsRoutineAndItsScheduler) {
+  RoutineHandle handle;
+  handle.Stop();  // empty: nothing to stop
+  {
+    test::CoreWorld world;
+    Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
+    handle = p.StartRoutine(p.Forever());
+    world.Frame();
+  }
+  handle.Stop();
+  g_log.clear();
+}
+
+TEST_F(BehaviourTest, ARoutineStoppedByItsHandleFromInsideEndsAtItsNextWait) {
+  struct Restarting : Component {
+    RoutineHandle self;
+    int before = 0, after = 0;
+    Routine Run() {
+      co_await NextFrame();
+      ++before;
+      self.Stop();
+      ++after;  // still runs to the next suspension
+      co_await NextFrame();
+      ++after;
+    }
+  };
+  Restarting& r = world.scene.Root().AddChild("r").AddComponent<Restarting>();
+  r.self = r.StartRoutine(r.Run());
+  world.Frames(4);
+  EXPECT_EQ(r.before, 1);
+  EXPECT_EQ(r.after, 1);
   EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
 }
 

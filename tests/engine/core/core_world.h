@@ -3,8 +3,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/tween_runner.h"
+#include "engine/ui/frame_step.h"
 #include "engine/ui/scene.h"
-#include "engine/ui/view.h"
 
 namespace qm::test {
 
@@ -13,23 +13,15 @@ struct CoreWorld {
   CoreWorld() { Clock::Reset(); }
   ~CoreWorld() { Clock::Reset(); }
 
-  void Frame(float dt = 1.0f / 60) {
-    Clock::Advance(dt);
-    scheduler.StartPending();
-    scene.Root().UpdateTree();
-    scheduler.RunRoutinesAndCalls();
-    tweens.Update(Clock::DeltaTime(), Clock::UnscaledDeltaTime());
-    scheduler.RunEndOfFrame();
-    View::FlushDestroyed();
-    scene.EndFrame();
-  }
+  void Frame(float dt = 1.0f / 60) { step.Run(dt); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  Scheduler scheduler;
-  TweenRunner tweens;
-  Scene scene;
+  FrameStep step;
+  Scheduler& scheduler = step.scheduler();
+  TweenRunner& tweens = step.tweens();
+  Scene& scene = step.scene();
 };
 
 }  // namespace qm::test

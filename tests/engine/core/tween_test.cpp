@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core_world.h"
+#include "engine/core/life_token.h"
 #include "engine/core/tween_runner.h"
+#include "engine/ui/view.h"
 
 namespace qm {
 namespace {
@@ -23,13 +25,13 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
 class TweenTest : public ::testing::Test {
  protected:
   test::CoreWorld world;
-  int target = 0;
+  LifeToken target;
 };
 
 TEST_F(TweenTest, DelayThenDurationThenCompletionOnce) {
   std::vector<float> values;
   int completions = 0;
-  world.tweens.Value(&target, 0, 1, 0.1f, [&](float v) { values.push_back(v); })
+  world.tweens.Value(target, 0, 1, 0.1f, [&](float v) { values.push_back(v); })
       .SetDelay(0.06f)
       .SetEase(Ease::Linear)
       .OnComplete([&] { ++completions; });
@@ -43,13 +45,13 @@ TEST_F(TweenTest, DelayThenDurationThenCompletionOnce) {
   EXPECT_EQ(completions, 1);
   world.Frames(10);
   EXPECT_EQ(completions, 1);
-  EXPECT_EQ(world.tweens.Count(&target), 0u);
+  EXPECT_EQ(world.tweens.Count(target), 0u);
 }
 
 TEST_F(TweenTest, BackAndForthNeverCompletes) {
   float v = 0;
   bool completed = false;
-  world.tweens.Value(&target, 1, 2, 0.25f, [&](float x) { v = x; })
+  world.tweens.Value(target, 1, 2, 0.25f, [&](float x) { v = x; })
       .SetEase(Ease::Linear)
       .SetLoop(TweenLoop::PingPong)
       .OnComplete([&] { completed = true; });
@@ -59,18 +61,18 @@ TEST_F(TweenTest, BackAndForthNeverCompletes) {
   EXPECT_NEAR(v, 1.0f, 0.01f);
   world.Frames(600);
   EXPECT_FALSE(completed);
-  EXPECT_EQ(world.tweens.Count(&target), 1u);
+  EXPECT_EQ(world.tweens.Count(target), 1u);
 }
 
 TEST_F(TweenTest, StopAllForOneTargetSkipsCompletionsAndSparesOthers) {
-  int other = 0;
+  LifeToken other;
   int completions = 0;
-  world.tweens.Value(&target, 0, 1, 0.1f, nullptr).OnComplete([&] { ++completions; });
-  world.tweens.Value(&target, 0, 1, 0.1f, nullptr).SetDelay(1).OnComplete([&] { ++completions; });
-  world.tweens.Value(&other, 0, 1, 0.1f, nullptr).OnComplete([&] { ++completions; });
+  world.tweens.Value(target, 0, 1, 0.1f, nullptr).OnComplete([&] { ++completions; });
+  world.tweens.Value(target, 0, 1, 0.1f, nullptr).SetDelay(1).OnComplete([&] { ++completions; });
+  world.tweens.Value(other, 0, 1, 0.1f, nullptr).OnComplete([&] { ++completions; });
   world.Frame();
-  world.tweens.StopAll(&target);
-  EXPECT_EQ(world.tweens.Count(&target), 0u);
+  world.tweens.StopAll(target);
+  EXPECT_EQ(world.tweens.Count(target), 0u);
   world.Frames(120);
   EXPECT_EQ(completions, 1);
 }
@@ -79,21 +81,21 @@ TEST_F(TweenTest, CompletionMayStopItsTargetAndStartAFreshTween) {
   // The shape of an endless swing: each completion restarts the animation of the same view.
   int swings = 0;
   std::function<void()> swing = [&] {
-    world.tweens.StopAll(&target);
+    world.tweens.StopAll(target);
     ++swings;
-    world.tweens.Vector(&target, {}, {0, 0, 5}, 0.1f, nullptr).SetEase(Ease::Linear).OnComplete(swing);
+    world.tweens.Vector(target, {}, {0, 0, 5}, 0.1f, nullptr).SetEase(Ease::Linear).OnComplete(swing);
   };
   swing();
   world.Frames(60);  // one second: ten swings of 0.1 s, give or take the frame boundary
   EXPECT_GE(swings, 9);
   EXPECT_LE(swings, 11);
-  EXPECT_EQ(world.tweens.Count(&target), 1u);
+  EXPECT_EQ(world.tweens.Count(target), 1u);
 }
 
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   float scaled = 0, unscaled = 0;
-  world.tweens.Value(&target, 0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
-  world.tweens.Value(&target, 0, 1, 0.5f, [&](float v) { unscaled = v; })
+  world.tweens.Value(target, 0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
+  world.tweens.Value(target, 0, 1, 0.5f, [&](float v) { unscaled = v; })
       .SetEase(Ease::Linear)
       .SetIgnoreTimeScale(true);
   Clock::SetTimeScale(0);
@@ -101,6 +103,41 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   Clock::SetTimeScale(1);
   EXPECT_FLOAT_EQ(scaled, 0.0f);
   EXPECT_FLOAT_EQ(unscaled, 1.0f);
+}
+
+// What a tween's callbacks touch: its view. ASan sees any touch after the view is deleted.
+struct Moved {
+  int steps = 0;
+  int completions = 0;
+  void Animate(TweenRunner& tweens, View& v) {
+    tweens.Vector(v.Life(), {1, 1, 1}, {2, 2, 2}, 0.5f, [this, &v](Vec3 s) {
+          v.localScale = s;
+          ++steps;
+        })
+        .OnComplete([this, &v] {
+          v.localEuler = {};
+          ++completions;
+        });
+  }
+};
+
+TEST_F(TweenTest, TweensOfADeletedViewEndWithoutCallbacks) {
+  world.tweens.Value(target, 0, 1, 0.5f, nullptr).SetLoop(TweenLoop::PingPong);  // runs on
+  for (const bool tweenAChild : {false, true}) {
+    View& doomed = world.scene.Root().AddChild("Doomed");
+    View& moved = tweenAChild ? doomed.AddChild("Child").AddChild("Grandchild") : doomed;
+    Moved probe;
+    probe.Animate(world.tweens, moved);
+    world.Frames(3);
+    ASSERT_GT(probe.steps, 0);
+    doomed.Destroy();  // hidden now, deleted at the end of the frame
+    world.Frame();
+    const int steps = probe.steps;
+    EXPECT_EQ(world.tweens.Count(), 1u) << "child: " << tweenAChild;
+    world.Frames(60);
+    EXPECT_EQ(probe.steps, steps) << "child: " << tweenAChild;
+    EXPECT_EQ(probe.completions, 0) << "child: " << tweenAChild;
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   engine->onPoll.Add(this, [&] {
     log.push_back("poll draws=" + std::to_string(engine->renderer().DrawCount()));
   });
-  engine->tweens().Value(&v, 0, 1, 10, [&](float) { log.push_back("tween"); });
+  engine->tweens().Value(v.Life(), 0, 1, 10, [&](float) { log.push_back("tween"); });
   engine->Frame();
   engine->Frame();
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "net/game/charge_create_response.h"
-#include "net/game/charge_create_request.h"
-#include "net/game/charge_webview_commit_request.h"
-#include "net/game/charge_webview_commit_response.h"
+#include "net/game/messages/charge_create_request.h"
+#include "net/game/messages/charge_create_response.h"
+#include "net/game/messages/charge_webview_commit_request.h"
+#include "net/game/messages/charge_webview_commit_response.h"
 #include "net/game/net_world.h"
 #include "net/game/reply_peer.h"
 #include "net/game/response_parser.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "net/game/charge_create_request.h"
-#include "net/game/charge_webview_commit_request.h"
+#include "net/common/json_helper.h"
 #include "net/game/http_request.h"
-#include "net/game/json_helper.h"
+#include "net/game/messages/charge_create_request.h"
+#include "net/game/messages/charge_webview_commit_request.h"
 #include "net/game/server_clock.h"
 #include "net/game/test_hub.h"
 #include "net/util/aes_utils.h"

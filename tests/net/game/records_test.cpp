@@ -1,16 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
-#include "net/game/charge_channel_pay_c_response.h"
-#include "net/game/charge_create_credit_response.h"
-#include "net/game/charge_create_response.h"
-#include "net/game/charge_form_commit_response.h"
-#include "net/game/charge_mall_response.h"
 #include "net/game/commodity.h"
-#include "net/game/craete_order_pay_c_request.h"
-#include "net/game/craete_order_pay_c_response.h"
-#include "net/game/query_order_pay_c_response.h"
+#include "net/game/messages/charge_channel_pay_c_response.h"
+#include "net/game/messages/charge_create_credit_response.h"
+#include "net/game/messages/charge_create_response.h"
+#include "net/game/messages/charge_form_commit_response.h"
+#include "net/game/messages/charge_mall_response.h"
+#include "net/game/messages/craete_order_pay_c_request.h"
+#include "net/game/messages/craete_order_pay_c_response.h"
+#include "net/game/messages/query_order_pay_c_response.h"
 #include "net/game/response.h"
 #include "net/game/server_clock.h"
 
