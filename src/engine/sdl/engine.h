@@ -61,9 +61,9 @@ class Engine {
   // The running engine, or nullptr.
   static Engine* Main() { return main_; }
 
-  const Options& options() const { return options_; }
+  [[nodiscard]] const Options& options() const { return options_; }
   Scene& scene() { return world_.scene(); }
-  const Scene& scene() const { return world_.scene(); }
+  [[nodiscard]] const Scene& scene() const { return world_.scene(); }
   Scheduler& scheduler() { return world_.scheduler(); }
   TweenRunner& tweens() { return world_.tweens(); }
   Renderer& renderer() { return *renderer_; }

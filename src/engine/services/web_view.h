@@ -111,7 +111,7 @@ class WebView {
   // Forgets what was deferred, also the rest of a RunDeferred under way.
   void DropDeferred();
   // Alive while this view is: code that may delete the view checks it afterwards.
-  const LifeToken& Life() const { return life_; }
+  [[nodiscard]] const LifeToken& Life() const { return life_; }
 
  private:
   LifeToken life_;

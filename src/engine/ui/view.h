@@ -40,7 +40,7 @@ class View {
   void Destroy();
   static void FlushDestroyed();
   // Ends when this view is deleted: its tweens are bound to it and stop then.
-  const LifeToken& Life() const { return life_; }
+  [[nodiscard]] const LifeToken& Life() const { return life_; }
 
   [[nodiscard]] int SiblingIndex() const;
   void SetSiblingIndex(int index);
