@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "app/board_layout.h"
+#include "app/layout/board_layout.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/clock.h"

@@ -3,25 +3,25 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/bkg_layout.h"
-#include "app/credit_card_layout.h"
-#include "app/deposit_layout.h"
-#include "app/focus_ring_layout.h"
-#include "app/game_layout.h"
-#include "app/menu_layout.h"
-#include "app/pass_layout.h"
-#include "app/pause_layout.h"
-#include "app/pay_web_view_layout.h"
-#include "app/payment_notice_layout.h"
-#include "app/rate_layout.h"
-#include "app/remove_ads_layout.h"
-#include "app/revive_layout.h"
-#include "app/reward_layout.h"
+#include "app/layout/bkg_layout.h"
+#include "app/layout/credit_card_layout.h"
+#include "app/layout/deposit_layout.h"
+#include "app/layout/focus_ring_layout.h"
+#include "app/layout/game_layout.h"
+#include "app/layout/menu_layout.h"
+#include "app/layout/pass_layout.h"
+#include "app/layout/pause_layout.h"
+#include "app/layout/pay_web_view_layout.h"
+#include "app/layout/payment_notice_layout.h"
+#include "app/layout/rate_layout.h"
+#include "app/layout/remove_ads_layout.h"
+#include "app/layout/revive_layout.h"
+#include "app/layout/reward_layout.h"
 #include "app/scene_registry.h"
 #include "app/service_polls.h"
-#include "app/setting_layout.h"
+#include "app/layout/setting_layout.h"
 #include "app/shop_link.h"
-#include "app/top_layout.h"
+#include "app/layout/top_layout.h"
 #include "app/scene_stage.h"
 #include "board/game.h"
 #include "engine/sdl/engine.h"
@@ -143,15 +143,15 @@ void GameScenes::BuildLoading(SceneStage& stage) {
   background.SetColor(kLoadingTop);
   background.SetBottomColor(kLoadingBottom);
   View& spinner = panel.AddChild("Spinner");
-  spinner.sizeDelta = {kSpinnerSize, kSpinnerSize};
+  spinner.SetSizeDelta({kSpinnerSize, kSpinnerSize});
   Image& ring = spinner.AddComponent<Image>();
   ring.SetShape(Image::Shape::Ring);
   ring.SetColor(Color::Rgb(255, 255, 255, 220));
   ring.SetRingThickness(0.18f);
   View& mark = spinner.AddChild("Mark");
-  mark.anchorMin = mark.anchorMax = {0.5f, 1};
-  mark.sizeDelta = {0.18f * kSpinnerSize, 0.18f * kSpinnerSize};
-  mark.anchoredPosition = {0, -0.045f * kSpinnerSize};
+  mark.SetAnchors({0.5f, 1});
+  mark.SetSizeDelta({0.18f * kSpinnerSize, 0.18f * kSpinnerSize});
+  mark.SetAnchoredPosition({0, -0.045f * kSpinnerSize});
   Image& dot = mark.AddComponent<Image>();
   dot.SetShape(Image::Shape::Disc);
   dot.SetColor(Color::Rgb(255, 214, 102));

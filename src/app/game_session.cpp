@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/game_layout.h"
+#include "app/layout/game_layout.h"
 #include "board/game.h"
 #include "engine/core/log.h"
 #include "engine/ui/scene.h"

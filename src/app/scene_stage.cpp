@@ -5,7 +5,7 @@
 namespace qm {
 
 SceneStage::SceneStage(Vec2 canvasSize) : holder_(std::make_unique<View>("Stage")) {
-  holder_->sizeDelta = canvasSize;
+  holder_->SetSizeDelta(canvasSize);
 }
 
 SceneStage::~SceneStage() = default;

@@ -137,10 +137,7 @@ void BoardCursor::PlaceRing() {
   const bool shown = Shown();
   if (ring->ActiveSelf() != shown) ring->SetActive(shown);
   if (!shown) return;
-  const Vec2 p = game_->CellPosition(cell);
-  if (ring->LocalPosition() == p) return;
-  ring->SetLocalPosition(p);
-  View::Invalidate();
+  ring->SetLocalPosition(game_->CellPosition(cell));
 }
 
 }  // namespace qm

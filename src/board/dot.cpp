@@ -88,15 +88,14 @@ void Dot::OnEnable() {
   mvToDead = false;
   mvToTarget = nullptr;
   View& v = view();
-  v.localEuler = {};
+  v.SetLocalEuler({});
   if (Game::main) v.SetSize({Game::main->cellWidth, Game::main->cellWidth});
-  v.localScale = {1, 1, 1};
+  v.SetLocalScale({1, 1, 1});
   v.SetSiblingIndex(1);
   if (Game::main) Game::main->onInvokeScaleUpdate.Add(this, &Dot::InvokeUpdate);
   waveDot->view().SetActive(false);
   warnDot->view().SetActive(false);
   shakeTargertZ = 0;
-  View::Invalidate();
 }
 
 void Dot::OnDisable() {
@@ -111,15 +110,9 @@ void Dot::StopWave() {
   if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(waveDot->view().Life());
 }
 
-void Dot::ApplyScale(Vec3 scale) {
-  view().localScale = scale;
-  View::Invalidate();
-}
+void Dot::ApplyScale(Vec3 scale) { view().SetLocalScale(scale); }
 
-void Dot::ApplyRotation(Vec3 euler) {
-  view().localEuler = euler;
-  View::Invalidate();
-}
+void Dot::ApplyRotation(Vec3 euler) { view().SetLocalEuler(euler); }
 
 void Dot::PlayBornScale(float delayTim) {
   StopAnimations();
@@ -169,7 +162,7 @@ void Dot::PlayWarningShake() {
   TweenRunner* tweens = TweenRunner::Main();
   if (!tweens) return;
   const float swing = Random::Range(0.08f, 0.12f);
-  tweens->Vector(view().Life(), view().localEuler, {0, 0, shakeTargertZ}, swing, [this](Vec3 e) { ApplyRotation(e); })
+  tweens->Vector(view().Life(), view().LocalEuler(), {0, 0, shakeTargertZ}, swing, [this](Vec3 e) { ApplyRotation(e); })
       .SetEase(Ease::Linear)
       .OnComplete([this] { PlayWarningShake(); });
 }

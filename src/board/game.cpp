@@ -289,7 +289,7 @@ Dot* Game::NewDot(int32_t numberLevel, int32_t x, int32_t y, Vec2 startPos) {
   View& v = dot->view();
   v.SetParent(*dotsParent);
   v.SetLocalPosition({});
-  v.localScale = {1, 1, 1};
+  v.SetLocalScale({1, 1, 1});
   dot->mPos = {static_cast<float>(x), static_cast<float>(y)};
   v.SetLocalPosition(startPos);
   dot->UpdatePos(0, nullptr, false);
@@ -307,7 +307,7 @@ Line* Game::NewLine(Dot* lDot) {
   View& v = line->view();
   v.SetParent(*linesParent);
   v.SetLocalPosition({});
-  v.localScale = {1, 1, 1};
+  v.SetLocalScale({1, 1, 1});
   line->linkDots.push_back(&lDot->view());
   v.SetActive(true);
   return line;

@@ -21,7 +21,7 @@ void Line::InvokeUpdate(float /*tim*/) {
   view().SetLocalPosition(start);
   const Vec2 d = targetPos - start;
   baseLineTran->SetSize({d.Magnitude(), baseLineTran->Size().y});
-  baseLineTran->localEuler = {0, 0, std::atan2(d.y, d.x) * 57.29578f};
+  baseLineTran->SetLocalEuler({0, 0, std::atan2(d.y, d.x) * 57.29578f});
 }
 
 void Line::Clear(bool isRemove) {

@@ -42,6 +42,12 @@ Button* ButtonAt(View* under, std::string_view path) {
   return b;
 }
 
+// The floating CVC picture unfolds along y.
+void SetScaleY(View& v, float y) {
+  const Vec3 s = v.LocalScale();
+  v.SetLocalScale({s.x, y, s.z});
+}
+
 }  // namespace
 
 CreditCardUI::~CreditCardUI() {
@@ -360,7 +366,7 @@ void CreditCardUI::ScaleFloatCVC(float from, float to, float seconds, Ease ease,
   }
   tweens
       ->Value(picture->Life(), from, to, seconds,
-              [picture](float y) { picture->localScale = {picture->localScale.x, y, picture->localScale.z}; })
+              [picture](float y) { SetScaleY(*picture, y); })
       .SetEase(ease)
       .OnComplete(std::move(done));
 }
@@ -370,12 +376,12 @@ void CreditCardUI::ShowFloatCVC() {
   if (gob_ClickCVC) gob_ClickCVC->SetActive(true);
   tf_floatCVC->SetActive(true);
   TweenRunner::Main()->StopAll(tf_floatCVC->Life());
-  tf_floatCVC->localScale.y = 0;
+  SetScaleY(*tf_floatCVC, 0);
   ScaleFloatCVC(0, 1, kFloatCVCIn, Ease::OutBack, [this] {
     // The hold is a delayed tween of its own, so a tap stops it with the rest.
     TweenRunner::Main()
         ->Value(tf_floatCVC->Life(), 1, 0, kFloatCVCOut,
-                [picture = tf_floatCVC](float y) { picture->localScale.y = y; })
+                [picture = tf_floatCVC](float y) { SetScaleY(*picture, y); })
         .SetDelay(kFloatCVCHold)
         .SetEase(Ease::InBack)
         .OnComplete([this] { HideFloatCVCNow(); });
@@ -385,13 +391,13 @@ void CreditCardUI::ShowFloatCVC() {
 void CreditCardUI::HideFloatCVC() {
   if (!tf_floatCVC) return;
   TweenRunner::Main()->StopAll(tf_floatCVC->Life());
-  ScaleFloatCVC(tf_floatCVC->localScale.y, 0, kFloatCVCOut, Ease::InBack, [this] { HideFloatCVCNow(); });
+  ScaleFloatCVC(tf_floatCVC->LocalScale().y, 0, kFloatCVCOut, Ease::InBack, [this] { HideFloatCVCNow(); });
 }
 
 void CreditCardUI::HideFloatCVCNow() {
   if (TweenRunner* tweens = TweenRunner::Main(); tweens && tf_floatCVC) tweens->StopAll(tf_floatCVC->Life());
   if (tf_floatCVC) {
-    tf_floatCVC->localScale.y = 1;
+    SetScaleY(*tf_floatCVC, 1);
     tf_floatCVC->SetActive(false);
   }
   if (gob_ClickCVC) gob_ClickCVC->SetActive(false);

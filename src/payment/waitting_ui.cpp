@@ -48,21 +48,21 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   cell.AddComponent<BackKeyTarget>([] {});
 
   View& content = cell.AddChild("Content");
-  content.sizeDelta = {620, 620};
+  content.SetSizeDelta({620, 620});
   Image& card = content.AddComponent<Image>();
   card.SetShape(Image::Shape::RoundedRect);
   card.SetCornerRadius(40);
   card.SetColor(kCard);
 
   View& spinner = content.AddChild("Spinner");
-  spinner.sizeDelta = {2 * kSpinnerRadius + kDotSize, 2 * kSpinnerRadius + kDotSize};
-  spinner.anchoredPosition = {0, 170};
+  spinner.SetSizeDelta({2 * kSpinnerRadius + kDotSize, 2 * kSpinnerRadius + kDotSize});
+  spinner.SetAnchoredPosition({0, 170});
   for (int i = 0; i < kSpinnerDots; ++i) {
     const float turn = static_cast<float>(i) / static_cast<float>(kSpinnerDots);
     const float angle = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * turn;
     View& dot = spinner.AddChild("Dot" + std::to_string(i));
-    dot.sizeDelta = {kDotSize, kDotSize};
-    dot.anchoredPosition = {kSpinnerRadius * std::cos(angle), kSpinnerRadius * std::sin(angle)};
+    dot.SetSizeDelta({kDotSize, kDotSize});
+    dot.SetAnchoredPosition({kSpinnerRadius * std::cos(angle), kSpinnerRadius * std::sin(angle)});
     // The head is bright, the tail fades: turned in steps it reads as a spinner.
     Image& disc = dot.AddComponent<Image>();
     disc.SetShape(Image::Shape::Disc);
@@ -70,16 +70,16 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   }
 
   View& text = content.AddChild("Text");
-  text.sizeDelta = {560, 120};
-  text.anchoredPosition = {0, 20};
+  text.SetSizeDelta({560, 120});
+  text.SetAnchoredPosition({0, 20});
   Label& label = text.AddComponent<Label>();
   label.SetFontSize(44);
   label.SetColor(kText);
   label.wrap = true;
 
   View& stop = content.AddChild("Stop");
-  stop.sizeDelta = {440, 100};
-  stop.anchoredPosition = {0, -140};
+  stop.SetSizeDelta({440, 100});
+  stop.SetAnchoredPosition({0, -140});
   Image& face = stop.AddComponent<Image>();
   face.SetShape(Image::Shape::RoundedRect);
   face.SetCornerRadius(50);
@@ -93,8 +93,8 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   stopLabel.SetColor(kText);
   stopLabel.SetBold(true);
   View& hint = content.AddChild("Hint");
-  hint.sizeDelta = {560, 90};
-  hint.anchoredPosition = {0, -250};
+  hint.SetSizeDelta({560, 90});
+  hint.SetAnchoredPosition({0, -250});
   Label& hintLabel = hint.AddComponent<Label>();
   hintLabel.SetFontSize(30);
   hintLabel.SetColor(kText.WithAlpha(0.8f));
@@ -181,8 +181,9 @@ void WaittingUI::Update() {
   for (const auto& cell : cells) {
     if (!cell->gameObject->ActiveInHierarchy()) continue;
     if (View* spinner = cell->gameObject->Find("Content/Spinner")) {
-      spinner->localEuler.z = std::fmod(spinner->localEuler.z - 360.0f / kSpinnerDots, 360.0f);
-      View::Invalidate();
+      Vec3 euler = spinner->LocalEuler();
+      euler.z = std::fmod(euler.z - 360.0f / kSpinnerDots, 360.0f);
+      spinner->SetLocalEuler(euler);
     }
   }
 }

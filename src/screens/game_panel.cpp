@@ -93,8 +93,8 @@ void GamePanel::OnEnable() {
   UpdateLevel();
   if (bottomRect && Game::main) {
     const View& board = Game::main->view();
-    bottomRect->anchoredPosition.y = board.anchoredPosition.y - board.Size().y / 2 - bottomRect->Size().y / 2;
-    View::Invalidate();
+    bottomRect->SetAnchoredPosition({bottomRect->AnchoredPosition().x,
+                                     board.AnchoredPosition().y - board.Size().y / 2 - bottomRect->Size().y / 2});
   }
   SwitchThemeBtn();
   UpdateTipStatus1();

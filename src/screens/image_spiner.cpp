@@ -11,8 +11,9 @@ void ImageSpiner::Awake() { rect_ = &view(); }
 
 void ImageSpiner::Update() {
   // Kept within one turn, so a long spin keeps its precision.
-  rect_->localEuler.z = std::fmod(rect_->localEuler.z + speed * Clock::DeltaTime(), 360.0f);
-  View::Invalidate();
+  Vec3 euler = rect_->LocalEuler();
+  euler.z = std::fmod(euler.z + speed * Clock::DeltaTime(), 360.0f);
+  rect_->SetLocalEuler(euler);
   WakeWithin(0);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/ui/scroll_view.h"
@@ -13,6 +14,12 @@ namespace {
 
 float& Along(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Along(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+void PlaceAlong(View& v, int axis, float at) {
+  Vec2 p = v.AnchoredPosition();
+  Along(p, axis) = at;
+  v.SetAnchoredPosition(p);
+}
 
 }  // namespace
 
@@ -38,12 +45,12 @@ bool ListView::Init(int32_t start, int32_t dataNum, std::function<void(View& ite
   const auto count = static_cast<int32_t>(std::floor(viewSize / childSize)) + 2;
   for (int32_t i = 0; i < count; ++i) {
     View& item = sr->content->AddChild(std::string{});
-    item.anchorMin = child->anchorMin;
-    item.anchorMax = child->anchorMax;
-    item.pivot = child->pivot;
-    item.sizeDelta = child->sizeDelta;
-    item.anchoredPosition = child->anchoredPosition;
-    item.localScale = child->localScale;
+    item.SetAnchorMin(child->AnchorMin());
+    item.SetAnchorMax(child->AnchorMax());
+    item.SetPivot(child->Pivot());
+    item.SetSizeDelta(child->SizeDelta());
+    item.SetAnchoredPosition(child->AnchoredPosition());
+    item.SetLocalScale(child->LocalScale());
     if (itemTemplate) itemTemplate(item);
     item.SetActive(true);
     childs.push_back(&item);
@@ -68,8 +75,7 @@ void ListView::ResetNum(int32_t num) {
 void ListView::ScrollTo(int32_t index) {
   if (!sr || !sr->content) return;
   const float offset = std::min(childSize * static_cast<float>(index), childSize + totalSize - viewSize);
-  Along(sr->content->anchoredPosition, Axis()) = horizontal ? -offset : offset;
-  View::Invalidate();
+  PlaceAlong(*sr->content, Axis(), horizontal ? -offset : offset);
 }
 
 void ListView::OnScrollValueChange(Vec2 pos) {
@@ -79,18 +85,22 @@ void ListView::OnScrollValueChange(Vec2 pos) {
   const float d = horizontal ? pos.x * hidden : (1 - pos.y) * hidden;
   minAllShowIndex = std::max(0, static_cast<int32_t>(std::floor(d / childSize)));
   maxAllShowIndex = static_cast<int32_t>(std::floor((d + viewSize) / childSize));
-  for (View* v : childs) Along(v->anchoredPosition, axis) = kParkedPosition;
+  // Each item view moves once, to its slot or out of sight, so a scroll that shows the same
+  // rows leaves them untouched.
   const auto views = static_cast<int32_t>(childs.size());
+  std::vector<float> at(childs.size(), kParkedPosition);
+  for (int32_t i = minAllShowIndex; i <= maxAllShowIndex && i < maxNum; ++i) {
+    const float slot = childSize * static_cast<float>(i);
+    at[static_cast<size_t>(i % views)] = horizontal ? slot : -slot;
+  }
+  for (size_t k = 0; k < childs.size(); ++k) PlaceAlong(*childs[k], axis, at[k]);
   for (int32_t i = minAllShowIndex; i <= maxAllShowIndex && i < maxNum; ++i) {
     View& v = *childs[static_cast<size_t>(i % views)];
-    const float slot = childSize * static_cast<float>(i);
-    Along(v.anchoredPosition, axis) = horizontal ? slot : -slot;
     const std::string name = std::to_string(i);
     if (v.Name() == name) continue;
     v.SetName(name);
     onItemShow.Invoke(v, i);
   }
-  View::Invalidate();
 }
 
 void ListView::RefreshView(int32_t index) {

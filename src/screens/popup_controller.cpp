@@ -23,8 +23,7 @@ void PopupController::OnDisable() {
   if (!popupChild || !InTree(view(), popupChild)) return;
   // A grow still under way must not undo the half size the next show starts from.
   if (TweenRunner* tweens = TweenRunner::Main()) tweens->StopAll(popupChild->Life());
-  popupChild->localScale = {kHiddenScale, kHiddenScale, kHiddenScale};
-  View::Invalidate();
+  popupChild->SetLocalScale({kHiddenScale, kHiddenScale, kHiddenScale});
 }
 
 void PopupController::ClosePopup() { ScaleTo(kOvershoot, &PopupController::ShrinkAway); }
@@ -39,10 +38,8 @@ void PopupController::ScaleTo(float scale, void (PopupController::*then)()) {
   TweenRunner* tweens = TweenRunner::Main();
   if (!popupChild || !tweens) return;
   View* child = popupChild;
-  Tween& tween = tweens->Vector(child->Life(), child->localScale, {scale, scale, scale}, kStepSeconds, [child](Vec3 s) {
-    child->localScale = s;
-    View::Invalidate();
-  });
+  Tween& tween = tweens->Vector(child->Life(), child->LocalScale(), {scale, scale, scale}, kStepSeconds,
+                                [child](Vec3 s) { child->SetLocalScale(s); });
   if (then) tween.OnComplete([this, then] { (this->*then)(); });
 }
 

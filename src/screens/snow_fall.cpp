@@ -23,9 +23,9 @@ float Between(std::minstd_rand& random, float lo, float hi) {
 void SnowFall::Awake() {
   for (int i = 0; i < kFlakes; ++i) {
     View& v = view().AddChild("Flake" + std::to_string(i));
-    v.anchorMin = v.anchorMax = {0, 0};
+    v.SetAnchors({0, 0});
     const float size = Between(random_, kMinSize, kMaxSize);
-    v.sizeDelta = {size, size};
+    v.SetSizeDelta({size, size});
     Image& disc = v.AddComponent<Image>();
     disc.SetShape(Image::Shape::Disc);
     // Small flakes are farther away: fainter and slower.
@@ -71,9 +71,8 @@ void SnowFall::Step(float dt) {
 void SnowFall::Place(Flake& flake) const {
   // A flake leaves below the edge before it comes back above the other.
   const Vec2 area = view().Size() + Vec2{0, 2 * kMaxSize};
-  flake.view->anchoredPosition = {flake.x * area.x + flake.sway * std::sin(time_ * 0.9f + flake.phase),
-                                  flake.y * area.y - kMaxSize};
-  View::Invalidate();
+  flake.view->SetAnchoredPosition({flake.x * area.x + flake.sway * std::sin(time_ * 0.9f + flake.phase),
+                                   flake.y * area.y - kMaxSize});
 }
 
 }  // namespace qm

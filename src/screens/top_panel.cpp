@@ -80,8 +80,9 @@ void TopPanel::Update() {
     angle = std::min(rotTim, kSpinSeconds) * 360 - 360;
   }
   if (themeIcon) {
-    themeIcon->localEuler.z = angle;
-    View::Invalidate();
+    Vec3 euler = themeIcon->LocalEuler();
+    euler.z = angle;
+    themeIcon->SetLocalEuler(euler);
   }
 }
 

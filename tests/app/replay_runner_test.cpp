@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_runner.h"
+#include "app/replay/replay_runner.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/level_color.h"

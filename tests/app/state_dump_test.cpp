@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/state_dump.h"
+#include "app/replay/state_dump.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/log.h"

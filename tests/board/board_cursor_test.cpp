@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/state_dump.h"
+#include "app/replay/state_dump.h"
 #include "board/board_cursor.h"
 #include "engine/ui/view.h"
 #include "play_world.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/board_layout.h"
+#include "app/layout/board_layout.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/clock.h"

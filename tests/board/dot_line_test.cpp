@@ -48,7 +48,7 @@ TEST_F(DotLineTest, PoolHandsOutTheOldestDotAndKeepsEachOnce) {
   EXPECT_EQ(Subscribed(), world.ShownDots().size());
 
   const size_t views = game().dotsParent->ChildCount();
-  a->view().localScale = {0.3f, 0.3f, 1};
+  a->view().SetLocalScale({0.3f, 0.3f, 1});
   Dot* first = game().NewDot(5, 0, 0, {0, 900});
   Dot* second = game().NewDot(0, 1, 0, {0, 900});
   Dot* fresh = game().NewDot(0, 2, 0, {0, 900});
@@ -59,7 +59,7 @@ TEST_F(DotLineTest, PoolHandsOutTheOldestDotAndKeepsEachOnce) {
   EXPECT_EQ(game().dotsParent->ChildCount(), views + 1);
   // A reused dot comes back shown, whole, at its start and heading for its cell.
   EXPECT_TRUE(first->view().ActiveInHierarchy());
-  EXPECT_EQ(first->view().localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(first->view().LocalScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(first->numberLevel, 5);
   EXPECT_EQ(first->view().LocalPosition(), (Vec2{0, 900}));
   EXPECT_EQ(first->targetPos, game().CellPosition(0, 0));
@@ -147,7 +147,7 @@ TEST_F(DotLineTest, LineRunsFromItsDotToTheFingerOrTheNextDot) {
     world.Frame();
     EXPECT_EQ(line->view().LocalPosition(), from) << c.name;
     EXPECT_NEAR(line->baseLineTran->Size().x, c.length, 0.05f) << c.name;
-    EXPECT_NEAR(line->baseLineTran->localEuler.z, c.angle, 0.05f) << c.name;
+    EXPECT_NEAR(line->baseLineTran->LocalEuler().z, c.angle, 0.05f) << c.name;
     line->Clear(false);
   }
 }
@@ -290,11 +290,11 @@ TEST_F(DotLineTest, ScaleAnimationsEndWhereTheyShould) {
     ++column;
     c.play(*d);
     world.Seconds(c.middle);
-    EXPECT_GE(d->view().localScale.x, c.atMiddleLow) << c.name;
-    EXPECT_LE(d->view().localScale.x, c.atMiddleHigh) << c.name;
+    EXPECT_GE(d->view().LocalScale().x, c.atMiddleLow) << c.name;
+    EXPECT_LE(d->view().LocalScale().x, c.atMiddleHigh) << c.name;
     world.Seconds(c.end - c.middle);
-    EXPECT_EQ(d->view().localScale.x, c.endScale) << c.name;
-    EXPECT_EQ(d->view().localScale.y, c.endScale) << c.name;
+    EXPECT_EQ(d->view().LocalScale().x, c.endScale) << c.name;
+    EXPECT_EQ(d->view().LocalScale().y, c.endScale) << c.name;
     EXPECT_EQ(world.tweens.Count(d->view().Life()), 0u) << c.name;
     EXPECT_EQ(d->view().ActiveInHierarchy(), !c.pooled) << c.name;
     EXPECT_EQ(std::count(game().cacheDots.begin(), game().cacheDots.end(), d), c.pooled ? 1 : 0) << c.name;
@@ -307,18 +307,18 @@ TEST_F(DotLineTest, LoopingPulseKeepsGoingUntilStopped) {
   float low = 2, high = 0;
   for (int i = 0; i < 180; ++i) {
     world.Frame();
-    low = std::min(low, d->view().localScale.x);
-    high = std::max(high, d->view().localScale.x);
+    low = std::min(low, d->view().LocalScale().x);
+    high = std::max(high, d->view().LocalScale().x);
   }
   EXPECT_LT(low, 1.02f);
   EXPECT_GT(high, 1.1f);
   EXPECT_LE(high, 1.12f);
   EXPECT_EQ(world.tweens.Count(d->view().Life()), 1u);
   d->StopTip();
-  EXPECT_EQ(d->view().localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(d->view().LocalScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(world.tweens.Count(d->view().Life()), 0u);
   world.Frames(30);
-  EXPECT_EQ(d->view().localScale, (Vec3{1, 1, 1}));
+  EXPECT_EQ(d->view().LocalScale(), (Vec3{1, 1, 1}));
 }
 
 TEST_F(DotLineTest, WarningShakeSwingsFromSideToSideUntilStopped) {
@@ -329,7 +329,7 @@ TEST_F(DotLineTest, WarningShakeSwingsFromSideToSideUntilStopped) {
   for (int i = 0; i < 120; ++i) {
     world.Frame();
     if (d->shakeTargertZ != swings.back()) swings.push_back(d->shakeTargertZ);
-    EXPECT_LE(std::abs(d->view().localEuler.z), 6.0f);
+    EXPECT_LE(std::abs(d->view().LocalEuler().z), 6.0f);
   }
   ASSERT_GE(swings.size(), 12u);  // a swing lasts 0.08 to 0.12 s
   for (size_t i = 0; i < swings.size(); ++i) {
@@ -341,9 +341,9 @@ TEST_F(DotLineTest, WarningShakeSwingsFromSideToSideUntilStopped) {
   }
   d->StopTip();
   EXPECT_FALSE(d->warnDot->view().ActiveInHierarchy());
-  EXPECT_EQ(d->view().localEuler, (Vec3{}));
+  EXPECT_EQ(d->view().LocalEuler(), (Vec3{}));
   world.Frames(20);
-  EXPECT_EQ(d->view().localEuler, (Vec3{}));
+  EXPECT_EQ(d->view().LocalEuler(), (Vec3{}));
 }
 
 TEST_F(DotLineTest, RippleGrowsAndFadesThenHides) {

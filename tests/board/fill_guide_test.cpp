@@ -380,12 +380,12 @@ TEST(BoardEnd, ABoardWithoutEqualNeighboursEndsAfterItsFarewellPulse) {
   world.Frame();  // the lock runs out and the check runs
   // Snake order: row 0 left to right first, row 1 from the right; (5, 6) is the 42nd and last.
   world.Seconds(0.08f);
-  EXPECT_GT(g.dots[0][0]->view().localScale.x, 1);
-  EXPECT_EQ(g.dots[0][1]->view().localScale.x, 1);  // 12th, due at 0.22 s
+  EXPECT_GT(g.dots[0][0]->view().LocalScale().x, 1);
+  EXPECT_EQ(g.dots[0][1]->view().LocalScale().x, 1);  // 12th, due at 0.22 s
   world.Seconds(0.70f);
-  EXPECT_EQ(g.dots[5][6]->view().localScale.x, 1);
+  EXPECT_EQ(g.dots[5][6]->view().LocalScale().x, 1);
   world.Seconds(0.12f);
-  EXPECT_GT(g.dots[5][6]->view().localScale.x, 1);
+  EXPECT_GT(g.dots[5][6]->view().LocalScale().x, 1);
   EXPECT_EQ(g.status, PLAYSTATUS::RUN);
   world.Seconds(0.27f);  // 1.17 s after the check
   EXPECT_EQ(g.status, PLAYSTATUS::RUN);
@@ -393,7 +393,7 @@ TEST(BoardEnd, ABoardWithoutEqualNeighboursEndsAfterItsFarewellPulse) {
   EXPECT_EQ(g.status, PLAYSTATUS::STOP);
   world.Seconds(0.5f);
   for (const auto& column : g.dots)
-    for (const Dot* d : column) EXPECT_EQ(d->view().localScale.x, 1);
+    for (const Dot* d : column) EXPECT_EQ(d->view().LocalScale().x, 1);
 }
 
 TEST(BoardEnd, OneEqualPairAnywhereKeepsTheGameGoing) {

@@ -51,7 +51,7 @@ TEST(BoardTips, LightPulsesExactlyTheDotsWithAnEqualNeighbourUntilTheNextMerge) 
   EXPECT_EQ(g.tipStatus, TIPSTATUS::NONE);
   EXPECT_EQ(PulsingCells(world), std::set<ReplayAction::Cell>{});
   for (const auto& column : g.dots)
-    for (const Dot* d : column) EXPECT_EQ(d->view().localScale.x, 1);
+    for (const Dot* d : column) EXPECT_EQ(d->view().LocalScale().x, 1);
 
   // Where every dot has an equal neighbour, every dot pulses.
   world.Settle();
@@ -120,7 +120,7 @@ TEST(BoardTips, OnlyAQuickTapRemovesADotAndItSpendsOneRemoveTip) {
     EXPECT_EQ(g.undoScore, 0);
     // The tip is over for every dot: no more shaking.
     for (const auto& column : g.dots)
-      for (const Dot* d : column) EXPECT_EQ(d->view().localEuler.z, 0);
+      for (const Dot* d : column) EXPECT_EQ(d->view().LocalEuler().z, 0);
     world.Settle();
     EXPECT_FALSE(dot->view().ActiveInHierarchy());
     world.bot->CheckBoard();
@@ -128,13 +128,13 @@ TEST(BoardTips, OnlyAQuickTapRemovesADotAndItSpendsOneRemoveTip) {
     // Undo brings the dot back in its cell, growing in place, and leaves the score alone.
     g.TipUndo();
     EXPECT_EQ(world.At({2, 3})->numberLevel, level);
-    EXPECT_EQ(world.At({2, 3})->view().localScale.x, 0);
+    EXPECT_EQ(world.At({2, 3})->view().LocalScale().x, 0);
     EXPECT_EQ(world.tips().tipUndoCount(), 4);
     EXPECT_EQ(world.settings.countUpdates, 1);
     EXPECT_FALSE(g.undoDotList);
     world.Settle();
     world.harness.StepSeconds(0.5);
-    EXPECT_EQ(world.At({2, 3})->view().localScale.x, 1);
+    EXPECT_EQ(world.At({2, 3})->view().LocalScale().x, 1);
     EXPECT_EQ(world.Levels(), before);
     EXPECT_EQ(world.screen.score, 0);
     world.bot->CheckBoard();

@@ -54,9 +54,9 @@ class TouchBaseTest : public ::testing::Test {
   // A raycast target over the top half of the window, as a panel above the board would be.
   void AddPanelOverTop() {
     View& panel = scene.Root().AddChild("Panel");
-    panel.anchorMin = {0, 0.5f};
-    panel.anchorMax = {1, 1};
-    panel.sizeDelta = {};
+    panel.SetAnchorMin({0, 0.5f});
+    panel.SetAnchorMax({1, 1});
+    panel.SetSizeDelta({});
     panel.AddComponent<Image>().raycastTarget = true;
   }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::Scene scene;
   scene.SetScreenSize(540, 960);
   qm::View& v = scene.Root().AddChild("Field");
-  v.sizeDelta = {800, 110};
+  v.SetSizeDelta({800, 110});
   v.AddComponent<qm::Image>().raycastTarget = true;
   v.AddComponent<qm::InputField>();
   v.AddChild("Title").AddComponent<qm::Label>();

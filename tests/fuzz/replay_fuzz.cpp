@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_runner.h"
+#include "app/replay/replay_runner.h"
 #include "engine/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -89,7 +89,7 @@ TEST(CreditCardUI, TheCvcHelpPopsUpAndGoesAwayByItselfOrByATap) {
   EXPECT_TRUE(w.Shown(picture));
   EXPECT_TRUE(w.Shown(catcher));
   w.shop.h().StepSeconds(0.15);
-  EXPECT_GT(w.shop.root().Find(picture)->localScale.y, 0.1f);
+  EXPECT_GT(w.shop.root().Find(picture)->LocalScale().y, 0.1f);
   w.shop.h().StepSeconds(0.3 + 2.0 + 0.2);
   EXPECT_FALSE(w.Shown(picture));
   EXPECT_FALSE(w.Shown(catcher));

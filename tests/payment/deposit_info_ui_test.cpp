@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/state_dump.h"
+#include "app/replay/state_dump.h"
 #include "engine/services/device_info.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/web_view.h"

@@ -30,7 +30,7 @@ class FieldWorld {
 
   NoticeInputField& Make(NIFType mode) {
     View& v = harness_.scene().Root().AddChild("Field");
-    v.sizeDelta = {800, 110};
+    v.SetSizeDelta({800, 110});
     v.AddComponent<Image>().raycastTarget = true;
     v.AddComponent<InputField>();
     title = &v.AddChild("Title").AddComponent<Label>();

@@ -117,11 +117,11 @@ TEST_F(WaittingUITest, TheSpinnerTurnsWhileAWaitIsOpen) {
   View* spinner = deposit->Find("Waitting_DepositInfoUI/Content/Spinner");
   ASSERT_NE(spinner, nullptr);
   for (int i = 0; i < 12; ++i) Frame();
-  const float turned = spinner->localEuler.z;
+  const float turned = spinner->LocalEuler().z;
   EXPECT_NE(turned, 0.0f);
   overlay->Hide("DepositInfoUI");
   for (int i = 0; i < 12; ++i) Frame();
-  EXPECT_EQ(spinner->localEuler.z, turned);
+  EXPECT_EQ(spinner->LocalEuler().z, turned);
 }
 
 TEST_F(WaittingUITest, ALaterCopyRemovesItselfAndTheLinkLeavesWithTheWinner) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/bkg_layout.h"
+#include "app/layout/bkg_layout.h"
 #include "engine/core/random.h"
 #include "engine/ui/image.h"
 #include "engine/ui/view.h"
@@ -63,17 +63,17 @@ TEST(BkgPanelTest, SnowDriftsDownAndComesBackWithoutTouchingTheSharedRandomDraws
   ASSERT_TRUE(snow.ActiveInHierarchy());
   ASSERT_GT(snow.ChildCount(), 10u);
   std::vector<float> heights;
-  for (const auto& flake : snow.Children()) heights.push_back(flake->anchoredPosition.y);
+  for (const auto& flake : snow.Children()) heights.push_back(flake->AnchoredPosition().y);
   w.Frames(30);
   size_t fell = 0;
-  for (size_t i = 0; i < heights.size(); ++i) fell += snow.Child(i)->anchoredPosition.y < heights[i] ? 1 : 0;
+  for (size_t i = 0; i < heights.size(); ++i) fell += snow.Child(i)->AnchoredPosition().y < heights[i] ? 1 : 0;
   EXPECT_GT(fell, heights.size() / 2) << "most flakes go down (the rest came back above)";
   // After a long while every flake is still over the screen or just off its edges.
   w.Frames(60 * 20);
   const float top = snow.Size().y;
   for (const auto& flake : snow.Children()) {
-    EXPECT_GE(flake->anchoredPosition.y, -40);
-    EXPECT_LE(flake->anchoredPosition.y, top + 40);
+    EXPECT_GE(flake->AnchoredPosition().y, -40);
+    EXPECT_LE(flake->AnchoredPosition().y, top + 40);
   }
   EXPECT_EQ(Random::Next(), expected);
 }

@@ -18,10 +18,10 @@ class InheritClickEventTriggerTest : public ::testing::Test {
  protected:
   InheritClickEventTriggerTest() {
     View& v = w.root().AddChild("Widget");
-    v.sizeDelta = {200, 200};
+    v.SetSizeDelta({200, 200});
     v.AddComponent<Image>().raycastTarget = true;
     View& inner = v.AddChild("Icon");
-    inner.sizeDelta = {80, 80};
+    inner.SetSizeDelta({80, 80});
     inner.AddComponent<Image>().raycastTarget = true;
     trigger = &v.AddComponent<InheritClickEventTrigger>();
     trigger->onPointDown.Add(this, [this] { events.push_back("down"); });

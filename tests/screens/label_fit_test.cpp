@@ -13,7 +13,7 @@ namespace {
 TEST(LabelFitTest, ALongTextShrinksToItsRoomAndAShortOneGetsTheFullSizeBack) {
   test::PanelWorld w;
   View& v = w.root().AddChild("Caption");
-  v.sizeDelta = {300, 80};
+  v.SetSizeDelta({300, 80});
   Label& label = v.AddComponent<Label>();
   label.SetBold(true);
   label.SetText("Sound");

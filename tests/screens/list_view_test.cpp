@@ -22,18 +22,18 @@ class ListViewTest : public ::testing::Test {
   ListViewTest() {
     View& v = w.root().AddChild("List");
     v.SetActive(false);
-    v.sizeDelta = {600, 1000};
+    v.SetSizeDelta({600, 1000});
     v.AddComponent<Image>().raycastTarget = true;
     content = &v.AddChild("Content");
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 0};
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
     View& item = content->AddChild("Item");
-    item.anchorMin = {0, 1};
-    item.anchorMax = {1, 1};
-    item.pivot = {0.5f, 1};
-    item.sizeDelta = {0, 100};
+    item.SetAnchorMin({0, 1});
+    item.SetAnchorMax({1, 1});
+    item.SetPivot({0.5f, 1});
+    item.SetSizeDelta({0, 100});
     ScrollView& scroll = v.AddComponent<ScrollView>();
     scroll.content = content;
     list = &v.AddComponent<ListView>();
@@ -60,7 +60,7 @@ class ListViewTest : public ::testing::Test {
   }
   // Moves the content as a drag would; the scroll view reports it at its next step.
   void ScrollTo(float y) {
-    content->anchoredPosition.y = y;
+    content->SetAnchoredPosition({content->AnchoredPosition().x, y});
     w.Frames(1);
   }
 
@@ -89,10 +89,10 @@ TEST_F(ListViewTest, ThreeItemsAreEachShownOnceAndTheOtherViewsStayParked) {
     const View& v = *list->childs[i];
     if (i < 3) {
       EXPECT_EQ(v.Name(), std::to_string(i));
-      EXPECT_FLOAT_EQ(v.anchoredPosition.y, -100.0f * static_cast<float>(i));
+      EXPECT_FLOAT_EQ(v.AnchoredPosition().y, -100.0f * static_cast<float>(i));
     } else {
       EXPECT_EQ(v.Name(), "");
-      EXPECT_FLOAT_EQ(v.anchoredPosition.y, ListView::kParkedPosition);
+      EXPECT_FLOAT_EQ(v.AnchoredPosition().y, ListView::kParkedPosition);
     }
   }
 }
@@ -113,7 +113,7 @@ TEST_F(ListViewTest, ScrollingRefillsOnlyTheItemsThatComeIntoViewAndMakesNoViews
   ScrollTo(250);  // item 12 takes the view that showed item 0
   ASSERT_EQ(Indexes(calls), (std::vector<int32_t>{11, 12}));
   EXPECT_EQ(calls[1].second, list->childs[0]);
-  EXPECT_FLOAT_EQ(list->childs[0]->anchoredPosition.y, -1200);
+  EXPECT_FLOAT_EQ(list->childs[0]->AnchoredPosition().y, -1200);
   EXPECT_EQ(list->childs[0]->Find("Text")->GetComponent<Label>()->text(), "item 12");
   EXPECT_EQ(content->ChildCount(), views);
 }
@@ -124,11 +124,11 @@ TEST_F(ListViewTest, RefreshViewRefillsTheVisibleItemsInPlaceOrAtANewIndex) {
   calls.clear();
   list->RefreshView(-1);
   EXPECT_EQ(Indexes(calls), Range(0, 10));
-  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0);
 
   calls.clear();
   list->RefreshView(50);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 5000);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 5000);
   EXPECT_EQ(Indexes(calls), Range(50, 60));
   w.Frames(2);
   EXPECT_EQ(Indexes(calls), Range(50, 60)) << "the scroll view's report changes nothing";
@@ -171,18 +171,18 @@ TEST(ListViewHorizontalTest, LaysTheItemsOutAlongX) {
   test::PanelWorld w;
   View& v = w.root().AddChild("Row");
   v.SetActive(false);
-  v.sizeDelta = {1000, 300};
+  v.SetSizeDelta({1000, 300});
   v.AddComponent<Image>().raycastTarget = true;
   View& content = v.AddChild("Content");
-  content.anchorMin = {0, 0};
-  content.anchorMax = {0, 1};
-  content.pivot = {0, 0.5f};
-  content.sizeDelta = {0, 0};
+  content.SetAnchorMin({0, 0});
+  content.SetAnchorMax({0, 1});
+  content.SetPivot({0, 0.5f});
+  content.SetSizeDelta({0, 0});
   View& item = content.AddChild("Item");
-  item.anchorMin = {0, 0};
-  item.anchorMax = {0, 1};
-  item.pivot = {0, 0.5f};
-  item.sizeDelta = {100, 0};
+  item.SetAnchorMin({0, 0});
+  item.SetAnchorMax({0, 1});
+  item.SetPivot({0, 0.5f});
+  item.SetSizeDelta({100, 0});
   ScrollView& scroll = v.AddComponent<ScrollView>();
   scroll.content = &content;
   scroll.horizontal = true;
@@ -198,13 +198,13 @@ TEST(ListViewHorizontalTest, LaysTheItemsOutAlongX) {
   EXPECT_FLOAT_EQ(content.Size().x, 10000);
   EXPECT_EQ(shown.size(), 11u);
   shown.clear();
-  content.anchoredPosition.x = -150;
+  content.SetAnchoredPosition({-150, content.AnchoredPosition().y});
   w.Frames(1);
   EXPECT_EQ(shown, std::vector<int32_t>{11});
-  EXPECT_FLOAT_EQ(list.childs[11]->anchoredPosition.x, 1100);
+  EXPECT_FLOAT_EQ(list.childs[11]->AnchoredPosition().x, 1100);
 
   list.RefreshView(20);
-  EXPECT_FLOAT_EQ(content.anchoredPosition.x, -2000);
+  EXPECT_FLOAT_EQ(content.AnchoredPosition().x, -2000);
   EXPECT_EQ(list.minAllShowIndex, 20);
 }
 

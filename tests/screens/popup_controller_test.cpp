@@ -15,11 +15,11 @@ class PopupControllerTest : public ::testing::Test {
     View& v = w.root().AddChild("Rate");
     v.SetActive(false);
     child = &v.AddChild("Card");
-    child->localScale = {0.5f, 0.5f, 0.5f};
+    child->SetLocalScale({0.5f, 0.5f, 0.5f});
     popup = &v.AddComponent<PopupController>();
     popup->popupChild = child;
   }
-  float Scale() const { return child->localScale.x; }
+  float Scale() const { return child->LocalScale().x; }
 
   test::PanelWorld w;
   View* child = nullptr;
@@ -33,7 +33,7 @@ TEST_F(PopupControllerTest, OpeningGrowsPastFullSizeAndSettlesAfterFourTenths) {
   EXPECT_LT(Scale(), 1.1f);
   w.Frames(6);  // 0.2 s
   EXPECT_FLOAT_EQ(Scale(), 1.1f);
-  EXPECT_EQ(child->localScale, (Vec3{1.1f, 1.1f, 1.1f}));
+  EXPECT_EQ(child->LocalScale(), (Vec3{1.1f, 1.1f, 1.1f}));
   w.Frames(12);  // 0.4 s
   EXPECT_FLOAT_EQ(Scale(), 1.0f);
   w.Frames(30);

@@ -17,14 +17,14 @@ TEST(RemoveAdsPopupTest, KnownFromItsMakingAndClosedByItsButton) {
     popup->view().SetActive(true);
     w.h.StepSeconds(0.5);
     EXPECT_EQ(popup->bodyText->text(), "Remove ads");
-    EXPECT_FLOAT_EQ(popup->popupChild->localScale.x, 1);
+    EXPECT_FLOAT_EQ(popup->popupChild->LocalScale().x, 1);
     ASSERT_TRUE(w.h.Press("RemoveAdsPopup/Popup/Card/Close"));
     EXPECT_EQ(test::FlowWorld::Playing("btn"), 1u);
     w.h.StepSeconds(0.3);
     EXPECT_TRUE(w.Shown("RemoveAdsPopup"));
     w.h.StepSeconds(0.2);
     EXPECT_FALSE(w.Shown("RemoveAdsPopup"));
-    EXPECT_FLOAT_EQ(popup->popupChild->localScale.x, 0.5f);
+    EXPECT_FLOAT_EQ(popup->popupChild->LocalScale().x, 0.5f);
   }
   EXPECT_EQ(RemoveAdsPopup::instance, nullptr);
 }

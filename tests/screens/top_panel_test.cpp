@@ -108,10 +108,10 @@ TEST(TopPanelTest, TheIconSpinsFiveSecondsAfterShowingThenNowAndThenUntilTheButt
   EXPECT_FLOAT_EQ(top.waiRotTim, -1);
   ASSERT_GT(top.rotTim, 0.9f);
   w.h().StepFrames(30);
-  EXPECT_NEAR(icon.localEuler.z, -180, 8) << "half a clockwise turn after half a second";
+  EXPECT_NEAR(icon.LocalEuler().z, -180, 8) << "half a clockwise turn after half a second";
   w.h().StepFrames(32);
   EXPECT_FLOAT_EQ(top.rotTim, -1);
-  EXPECT_FLOAT_EQ(icon.localEuler.z, 0);
+  EXPECT_FLOAT_EQ(icon.LocalEuler().z, 0);
   EXPECT_GE(top.waiRotTim, 30 - 0.1f);
   EXPECT_LE(top.waiRotTim, 60);
 
@@ -120,12 +120,12 @@ TEST(TopPanelTest, TheIconSpinsFiveSecondsAfterShowingThenNowAndThenUntilTheButt
   ASSERT_GT(top.rotTim, 0);
   ASSERT_TRUE(w.h().Press(kThemeButton));
   w.h().StepSeconds(1.2);
-  EXPECT_FLOAT_EQ(icon.localEuler.z, 0);
+  EXPECT_FLOAT_EQ(icon.LocalEuler().z, 0);
   ASSERT_GT(top.waiRotTim, 0);
   w.h().StepFrames(static_cast<int64_t>(top.waiRotTim * 60) + 30);
   EXPECT_FLOAT_EQ(top.rotTim, -1);
   EXPECT_FLOAT_EQ(top.waiRotTim, -1);
-  EXPECT_FLOAT_EQ(icon.localEuler.z, 0);
+  EXPECT_FLOAT_EQ(icon.LocalEuler().z, 0);
 }
 
 TEST(TopPanelTest, AWatchedVideoGivesOneTipOfARandomKindAndAnUnwatchedOneNothing) {
@@ -181,10 +181,10 @@ TEST(TopPanelTest, TheSpinningThemeGlyphIsDrawnAsSmoothAsUpright) {
   test::FlowWorld w(o);
   const TopPanel& top = *w.ui().topPanel;
   ASSERT_TRUE(top.themeIcon);
-  ASSERT_EQ(top.themeIcon->localEuler.z, 0);
+  ASSERT_EQ(top.themeIcon->LocalEuler().z, 0);
   const int64_t upright = Roughness(w);
   ASSERT_GT(upright, 0);
-  ASSERT_TRUE(w.StepUntil([&] { return top.themeIcon->localEuler.z < -30 && top.themeIcon->localEuler.z > -80; }, 8 * 60));
+  ASSERT_TRUE(w.StepUntil([&] { return top.themeIcon->LocalEuler().z < -30 && top.themeIcon->LocalEuler().z > -80; }, 8 * 60));
   const int64_t turned = Roughness(w);
   // Jagged, this comes to about 1.16 times the upright figure; smooth, about 1.06.
   EXPECT_LT(turned, upright * 11 / 10) << "upright " << upright;

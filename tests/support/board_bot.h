@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_action.h"
+#include "app/replay/replay_action.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/replay_action.h"
+#include "app/replay/replay_action.h"
 #include "support/board_bot.h"
 
 namespace qm {

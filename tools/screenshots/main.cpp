@@ -7,7 +7,7 @@
 #include "app/engine_screen_capture.h"
 #include "app/game_scenes.h"
 #include "app/program.h"
-#include "app/replay_runner.h"
+#include "app/replay/replay_runner.h"
 #include "app/scene_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,6 +16,7 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/settings.h"
+#include "net/util/random_center.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
 #include "state/game_user.h"
@@ -42,6 +43,9 @@ int Tour(const std::string& folder, const std::string& dataDir) {
   }
   const AudioOutput audio(false);
   RecordingOpenUrl opener;  // the tour opens nothing in the system
+  // Made later, the random service would reseed the shared generator from the clock (as the
+  // program does, it comes first and the seed has the last word): the same pictures every run.
+  RandomCenter::Instance();
   Random::InitState(kSeed);
   InitScript::Reset();
   UIManager::SetSeedSequence(kSeed);

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "app/replay_action.h"
-#include "app/replay_runner.h"
+#include "app/replay/replay_action.h"
+#include "app/replay/replay_runner.h"
 #include "app/scene_registry.h"
 #include "engine/core/log.h"
 #include "engine/sdl/engine.h"

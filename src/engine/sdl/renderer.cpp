@@ -44,18 +44,6 @@ void Hash(uint64_t& h, const void* data, size_t size) {
   }
 }
 
-void HashTree(uint64_t& h, const View& v) {
-  if (!v.ActiveInHierarchy()) return;
-  const float fields[] = {v.anchorMin.x,        v.anchorMin.y,        v.anchorMax.x,   v.anchorMax.y,
-                          v.pivot.x,            v.pivot.y,            v.anchoredPosition.x,
-                          v.anchoredPosition.y, v.sizeDelta.x,        v.sizeDelta.y,   v.localScale.x,
-                          v.localScale.y,       v.localEuler.z};
-  Hash(h, fields, sizeof fields);
-  const size_t n = v.ChildCount();
-  Hash(h, &n, sizeof n);
-  for (const auto& c : v.Children()) HashTree(h, *c);
-}
-
 // Tinted copies kept: a few frames' worth of pixels, so a screen and the next one both fit.
 size_t CopyBudget(int width, int height) {
   constexpr size_t kFrames = 3;
@@ -118,16 +106,8 @@ void Renderer::Resize(int width, int height) {
   drawnOnce_ = false;
 }
 
-uint64_t Renderer::Fingerprint(const Scene& scene) const {
-  uint64_t h = 14695981039346656037ull;
-  const Vec2 screen = scene.ScreenSize();
-  Hash(h, &screen, sizeof screen);
-  HashTree(h, scene.Root());
-  return h;
-}
-
 bool Renderer::DrawIfChanged(const Scene& scene) {
-  if (drawnOnce_ && !View::Dirty() && Fingerprint(scene) == drawnFingerprint_) return false;
+  if (drawnOnce_ && !View::Dirty()) return false;
   return Draw(scene, false);
 }
 
@@ -172,7 +152,6 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   texts_->EndFrame();
   copies_->EndFrame();
   View::ClearDirty();
-  drawnFingerprint_ = Fingerprint(scene);
   drawnOnce_ = true;
   std::swap(list_, shown_);
   return drew;

@@ -49,8 +49,7 @@ class Renderer {
 
   RenderTarget& target() { return *target_; }
 
-  // Draws when something changed since the last drawn frame: View::Dirty(), or a rect transform
-  // written directly (tweens and steps move views without telling anyone). True when drawn.
+  // Draws when something changed since the last drawn frame (View::Dirty()). True when drawn.
   bool DrawIfChanged(const Scene& scene);
   // Draws the whole frame again from nothing, changed or not: every drawing, none of them
   // taken from the backdrop layer (which stays as it is for the frames that follow).
@@ -146,7 +145,6 @@ class Renderer {
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
   void SetClip(const SDL_Rect& clip, SDL_Rect& current);
-  [[nodiscard]] uint64_t Fingerprint(const Scene& scene) const;
 
   std::unique_ptr<RenderTarget> target_;
   FontLibrary fonts_;
@@ -164,7 +162,6 @@ class Renderer {
   std::vector<int> batchIndices_;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
-  uint64_t drawnFingerprint_ = 0;
   bool drawnOnce_ = false;
   int64_t drawCount_ = 0;
   int batchCount_ = 0;

@@ -33,10 +33,10 @@ constexpr int kConsentDeclined = 2;
 
 View& Place(View& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
   View& v = parent.AddChild(name);
-  v.anchorMin = v.anchorMax = anchor;
-  v.pivot = pivot;
-  v.anchoredPosition = position;
-  v.sizeDelta = size;
+  v.SetAnchors(anchor);
+  v.SetPivot(pivot);
+  v.SetAnchoredPosition(position);
+  v.SetSizeDelta(size);
   return v;
 }
 
@@ -60,7 +60,7 @@ Label& Text(View& parent, float fontSize, bool bold, Color color) {
 
 // A rounded button with a centred label; `label` gets the label.
 Button& MakeButton(View& v, Color fill, Color ink, float fontSize, Label*& label) {
-  Fill(v, Image::Shape::RoundedRect, fill, v.sizeDelta.y / 2).raycastTarget = true;
+  Fill(v, Image::Shape::RoundedRect, fill, v.SizeDelta().y / 2).raycastTarget = true;
   label = &Text(v, fontSize, true, ink);
   return v.AddComponent<Button>();
 }
@@ -101,20 +101,20 @@ void HouseAds::Build() {
   layer.Stretch();
 
   banner_ = &layer.AddChild("Banner");
-  banner_->anchorMin = {0, 0};
-  banner_->anchorMax = {1, 0};
-  banner_->pivot = {0.5f, 0};
+  banner_->SetAnchorMin({0, 0});
+  banner_->SetAnchorMax({1, 0});
+  banner_->SetPivot({0.5f, 0});
   Fill(*banner_, Image::Shape::Rect, kStrip).raycastTarget = true;  // the game under it takes no presses
   View& card = banner_->AddChild("Card");
   card.Stretch();
-  card.sizeDelta = {-24, -20};
+  card.SetSizeDelta({-24, -20});
   Fill(card, Image::Shape::RoundedRect, kCard, 18);
   View& badge = Place(card, "Badge", {0, 0.5f}, {0, 0.5f}, {20, 0}, {72, 44});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 12);
   bannerBadge_ = &Text(badge, 26, true, kInk);
   View& text = card.AddChild("Text");
-  text.anchorMin = {0, 0};
-  text.anchorMax = {1, 1};
+  text.SetAnchorMin({0, 0});
+  text.SetAnchorMax({1, 1});
   bannerText_ = &text.AddComponent<Label>();
   bannerText_->hAlign = Label::Align::Start;
   bannerText_->SetColor(kInk);
@@ -189,7 +189,8 @@ void HouseAds::ApplyTexts() {
   for (Label* l : badges_) {
     l->SetText(TextTable::Translate(texts.badge));
     View& badge = *l->view().Parent();
-    badge.sizeDelta.x = std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28);
+    badge.SetSizeDelta({std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28),
+                        badge.SizeDelta().y});
   }
   for (Label* l : closes_) l->SetText(TextTable::Translate(texts.close));
   for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(TextTable::Translate(texts.fullScreen));
@@ -251,14 +252,14 @@ void HouseAds::LayoutBanner() {
   // more of the canvas than the game leaves it under the tips.
   const float pixels = std::clamp(std::round(Scene::kDesignWidth * scale * 0.15f), 50.0f, 90.0f);
   bannerHeight_ = std::min(pixels / scale, kMostBannerHeight);
-  banner_->sizeDelta = {0, bannerHeight_};
+  banner_->SetSizeDelta({0, bannerHeight_});
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
   View& badge = *card.Find("Badge");
   bannerBadge_->SetFontSize(inner * 0.24f);
   // As wide as its word in the language shown ("Ad", "Реклама").
-  badge.sizeDelta = {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
-                     inner * 0.4f};
+  badge.SetSizeDelta({std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
+                      inner * 0.4f});
   // The button grows to its words ("Más información"), up to a share of the strip; past that
   // its words get smaller to stay inside it.
   View& action = *card.Find("Action");
@@ -268,14 +269,14 @@ void HouseAds::LayoutBanner() {
   const float widest = std::max(200.0f, (banner_->Size().x - 24) * 0.42f);
   const float actionWidth = std::min(std::max({200.0f, inner * 2.6f, actionText + padding}), widest);
   if (actionText > actionWidth - padding && actionText > 0) actionFont *= (actionWidth - padding) / actionText;
-  action.sizeDelta = {actionWidth, inner * 0.66f};
-  action.GetComponent<Image>()->SetCornerRadius(action.sizeDelta.y / 2);
+  action.SetSizeDelta({actionWidth, inner * 0.66f});
+  action.GetComponent<Image>()->SetCornerRadius(action.SizeDelta().y / 2);
   bannerAction_->SetFontSize(actionFont);
   View& text = bannerText_->view();
-  const float left = 20 + badge.sizeDelta.x + 20;
-  const float right = 20 + action.sizeDelta.x + 20;
-  text.sizeDelta = {-(left + right), 0};
-  text.anchoredPosition = {(left - right) / 2, 0};
+  const float left = 20 + badge.SizeDelta().x + 20;
+  const float right = 20 + action.SizeDelta().x + 20;
+  text.SetSizeDelta({-(left + right), 0});
+  text.SetAnchoredPosition({(left - right) / 2, 0});
   // A long text on a small canvas gets smaller rather than running under the button.
   float fontSize = inner * 0.34f;
   const float room = banner_->Size().x - 24 - left - right;

@@ -11,9 +11,10 @@ namespace qm {
 namespace {
 
 void Apply(View& v, const Animator::Pose& rest, const Animator::Pose& p) {
-  v.anchoredPosition = rest.offset + p.offset;
-  v.localScale = {rest.scale.x * p.scale.x, rest.scale.y * p.scale.y, v.localScale.z};
-  v.localEuler.z = rest.rotation + p.rotation;
+  v.SetAnchoredPosition(rest.offset + p.offset);
+  v.SetLocalScale({rest.scale.x * p.scale.x, rest.scale.y * p.scale.y, v.LocalScale().z});
+  const Vec3 euler = v.LocalEuler();
+  v.SetLocalEuler({euler.x, euler.y, rest.rotation + p.rotation});
   v.SetAlpha(rest.alpha * p.alpha);
 }
 
@@ -114,7 +115,7 @@ float Animator::CurrentNormalizedTime() const {
 
 void Animator::CaptureRestPose() {
   const View& v = view();
-  rest_ = {v.anchoredPosition, {v.localScale.x, v.localScale.y}, v.localEuler.z, v.Alpha()};
+  rest_ = {v.AnchoredPosition(), {v.LocalScale().x, v.LocalScale().y}, v.LocalEuler().z, v.Alpha()};
   restCaptured_ = true;
 }
 

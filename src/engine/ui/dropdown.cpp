@@ -106,9 +106,9 @@ void Dropdown::Show() {
   list_ = &list;
 
   View& items = list.AddChild("Items");
-  items.pivot = {0.5f, 1};
-  items.anchoredPosition = {(lo.x + hi.x) / 2, top};
-  items.sizeDelta = {hi.x - lo.x, height};
+  items.SetPivot({0.5f, 1});
+  items.SetAnchoredPosition({(lo.x + hi.x) / 2, top});
+  items.SetSizeDelta({hi.x - lo.x, height});
   Image& panel = items.AddComponent<Image>();
   panel.SetShape(Image::Shape::RoundedRect);
   panel.SetCornerRadius(cornerRadius);
@@ -116,11 +116,11 @@ void Dropdown::Show() {
 
   for (size_t i = 0; i < options_.size(); ++i) {
     View& item = items.AddChild("Item " + std::to_string(i));
-    item.anchorMin = {0, 1};
-    item.anchorMax = {1, 1};
-    item.pivot = {0.5f, 1};
-    item.sizeDelta = {0, rowHeight};
-    item.anchoredPosition = {0, -rowHeight * static_cast<float>(i)};
+    item.SetAnchorMin({0, 1});
+    item.SetAnchorMax({1, 1});
+    item.SetPivot({0.5f, 1});
+    item.SetSizeDelta({0, rowHeight});
+    item.SetAnchoredPosition({0, -rowHeight * static_cast<float>(i)});
     Image& back = item.AddComponent<Image>();
     back.SetShape(Image::Shape::RoundedRect);
     back.SetCornerRadius(cornerRadius);

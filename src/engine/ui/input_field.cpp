@@ -55,7 +55,7 @@ void InputField::EnsureBuilt() {
   }
   area_ = &v.AddChild("Text Area");
   area_->Stretch();
-  area_->sizeDelta = {-2 * kPadding, 0};
+  area_->SetSizeDelta({-2 * kPadding, 0});
   area_->SetClipChildren(true);
 
   View& ph = area_->AddChild("Placeholder");
@@ -65,16 +65,16 @@ void InputField::EnsureBuilt() {
   placeholder_->SetColor(kPlaceholderColor);
 
   View& tv = area_->AddChild("Text");
-  tv.anchorMin = {0, 0};
-  tv.anchorMax = {0, 1};
-  tv.pivot = {0, 0.5f};
-  tv.sizeDelta = {0, 0};
+  tv.SetAnchorMin({0, 0});
+  tv.SetAnchorMax({0, 1});
+  tv.SetPivot({0, 0.5f});
+  tv.SetSizeDelta({0, 0});
   textLabel_ = &tv.AddComponent<Label>();
   textLabel_->hAlign = Label::Align::Start;
   textLabel_->SetColor(kTextColor);
 
   View& cv = area_->AddChild("Caret");
-  cv.anchorMin = cv.anchorMax = {0, 0.5f};
+  cv.SetAnchors({0, 0.5f});
   caretImage_ = &cv.AddComponent<Image>();
   caretImage_->SetColor(kTextColor);
   cv.SetActive(false);
@@ -406,13 +406,12 @@ void InputField::Layout() {
   }
 
   View& tv = textLabel_->view();
-  tv.anchoredPosition = {-scroll_, 0};
-  tv.sizeDelta = {std::max(width, total + kCaretWidth), 0};
+  tv.SetAnchoredPosition({-scroll_, 0});
+  tv.SetSizeDelta({std::max(width, total + kCaretWidth), 0});
   View& cv = caretImage_->view();
-  cv.sizeDelta = {kCaretWidth, fontSize * 1.15f};
-  cv.anchoredPosition = {caretX - scroll_ + kCaretWidth / 2, 0};
+  cv.SetSizeDelta({kCaretWidth, fontSize * 1.15f});
+  cv.SetAnchoredPosition({caretX - scroll_ + kCaretWidth / 2, 0});
   ShowCaret();
-  View::Invalidate();
 }
 
 

@@ -284,14 +284,13 @@ void KeyNavigator::PlaceRing() {
   }
   const Vec2 centre = box.Centre();
   const Vec2 size = box.max - box.min;
-  const bool moved = ring_->anchoredPosition != centre || ring_->sizeDelta != size;
-  ring_->anchorMin = ring_->anchorMax = ring_->pivot = {0.5f, 0.5f};
-  ring_->anchoredPosition = centre;
-  ring_->sizeDelta = size;
+  ring_->SetAnchors({0.5f, 0.5f});
+  ring_->SetPivot({0.5f, 0.5f});
+  ring_->SetAnchoredPosition(centre);
+  ring_->SetSizeDelta(size);
   // Drawn over everything, pop-ups included.
   ring_->SetAsLastSibling();
   if (!ring_->ActiveSelf()) ring_->SetActive(true);
-  if (moved) View::Invalidate();
 }
 
 }  // namespace qm

@@ -25,7 +25,7 @@ void Scene::SetScreenSize(int widthPx, int heightPx) {
   if (heightPx < 1) heightPx = 1;
   screen_ = {static_cast<float>(widthPx), static_cast<float>(heightPx)};
   scale_ = std::min(screen_.x / kDesignWidth, screen_.y / kDesignHeight);
-  root_->sizeDelta = {kDesignWidth, kDesignHeight};
+  root_->SetSizeDelta({kDesignWidth, kDesignHeight});
   View::Invalidate();
 }
 

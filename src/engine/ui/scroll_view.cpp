@@ -76,7 +76,7 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
   for (int a = 0; a < 2; ++a) {
     const float e = Axis(excess, a);
     if (e <= 0) continue;
-    const float pivot = Axis(content->pivot, a);
+    const float pivot = Axis(content->Pivot(), a);
     Axis(b.min, a) -= e * pivot;
     Axis(b.max, a) += e * (1 - pivot);
   }
@@ -126,7 +126,7 @@ void ScrollView::SetAxis(int axis, float value) {
   const float wantedMin = Axis(view.min, axis) - value * hidden;
   const float delta = wantedMin - Axis(c.min, axis);
   if (std::fabs(delta) < 0.01f) return;
-  Vec2 position = content->anchoredPosition;
+  Vec2 position = content->AnchoredPosition();
   Axis(position, axis) += delta;
   SetContentPosition(position);
 }
@@ -167,7 +167,7 @@ void ScrollView::ScrollToShow(const View& item) {
   }
   if (delta == Vec2{}) return;
   StopMovement();
-  SetContentPosition(content->anchoredPosition + delta + OffsetFor(delta));
+  SetContentPosition(content->AnchoredPosition() + delta + OffsetFor(delta));
   ReportIfMoved();
 }
 
@@ -178,11 +178,9 @@ ScrollView* ScrollView::Around(const View& v) {
 }
 
 void ScrollView::SetContentPosition(Vec2 position) {
-  if (!horizontal) position.x = content->anchoredPosition.x;
-  if (!vertical) position.y = content->anchoredPosition.y;
-  if (position == content->anchoredPosition) return;
-  content->anchoredPosition = position;
-  View::Invalidate();
+  if (!horizontal) position.x = content->AnchoredPosition().x;
+  if (!vertical) position.y = content->AnchoredPosition().y;
+  content->SetAnchoredPosition(position);
 }
 
 Vec2 ScrollView::PointerInViewport() const {
@@ -208,9 +206,9 @@ void ScrollView::OnWheel(View* hit, Vec2 notches) {
   Vec2 delta;
   if (vertical) delta.y = -notches.y * wheelStep;
   if (horizontal) delta.x = (vertical ? -notches.x : notches.y) * wheelStep;
-  Vec2 position = content->anchoredPosition + delta;
+  Vec2 position = content->AnchoredPosition() + delta;
   // The wheel stops at the ends rather than stretching them.
-  if (movement != Movement::Unrestricted) position += OffsetFor(position - content->anchoredPosition);
+  if (movement != Movement::Unrestricted) position += OffsetFor(position - content->AnchoredPosition());
   velocity_ = {};
   SetContentPosition(position);
   ReportIfMoved();
@@ -228,11 +226,11 @@ void ScrollView::Update() {
         dragging_ = true;
         scene_->CancelPointerPress();
         pointerStart_ = PointerInViewport();
-        contentStart_ = content->anchoredPosition;
+        contentStart_ = content->AnchoredPosition();
       }
       if (dragging_) {
         Vec2 position = contentStart_ + (PointerInViewport() - pointerStart_);
-        const Vec2 offset = OffsetFor(position - content->anchoredPosition);
+        const Vec2 offset = OffsetFor(position - content->AnchoredPosition());
         position += offset;
         if (movement == Movement::Elastic) {
           const Vec2 size = ViewBounds().Size();
@@ -246,7 +244,7 @@ void ScrollView::Update() {
 
   if (!dragging_ && dt > 0) {
     const Vec2 offset = OffsetFor({});
-    Vec2 position = content->anchoredPosition;
+    Vec2 position = content->AnchoredPosition();
     for (int a = 0; a < 2; ++a) {
       float& v = Axis(velocity_, a);
       float& p = Axis(position, a);
@@ -269,12 +267,12 @@ void ScrollView::Update() {
         v = 0;
       }
     }
-    if (movement == Movement::Clamped) position += OffsetFor(position - content->anchoredPosition);
+    if (movement == Movement::Clamped) position += OffsetFor(position - content->AnchoredPosition());
     SetContentPosition(position);
   }
 
   if (dragging_ && inertia && dt > 0) {
-    const Vec2 now = (content->anchoredPosition - lastPosition_) / dt;
+    const Vec2 now = (content->AnchoredPosition() - lastPosition_) / dt;
     const float k = std::min(1.0f, dt * 10);
     velocity_ = velocity_ + (now - velocity_) * k;
   }
@@ -286,10 +284,10 @@ void ScrollView::ReportIfMoved() {
   const Bounds view = ViewBounds();
   const Bounds c = ContentBounds();
   const bool moved = !reported_ || !(view == lastView_) || !(c == lastContent_) ||
-                     !(content->anchoredPosition == lastPosition_);
+                     !(content->AnchoredPosition() == lastPosition_);
   lastView_ = view;
   lastContent_ = c;
-  lastPosition_ = content->anchoredPosition;
+  lastPosition_ = content->AnchoredPosition();
   reported_ = true;
   if (moved) onValueChanged.Invoke(normalizedPosition());
 }

@@ -48,7 +48,7 @@ void Toast::EnsureBuilt() {
   background_->SetCornerRadius(kCornerRadius);
   View& text = card_->AddChild("Text");
   text.Stretch();
-  text.sizeDelta = {-2 * kPadding, -2 * kPadding};
+  text.SetSizeDelta({-2 * kPadding, -2 * kPadding});
   label_ = &text.AddComponent<Label>();
   label_->SetFontSize(kFontSize);
   label_->wrap = true;
@@ -90,12 +90,12 @@ void Toast::Present(const Message& m) {
   const float inner = kMaxWidth - 2 * kPadding;
   const float width = TextMetrics::Width(m.text, kFontSize, false);
   const float lines = std::max(1.0f, std::ceil(width / inner));
-  card_->sizeDelta = {std::min(kMaxWidth, width + 2 * kPadding), lines * kFontSize * kLineHeight + 2 * kPadding};
+  card_->SetSizeDelta({std::min(kMaxWidth, width + 2 * kPadding), lines * kFontSize * kLineHeight + 2 * kPadding});
   const float anchorY = m.position == Position::Top ? 1.0f : m.position == Position::Bottom ? 0.0f : 0.5f;
-  card_->anchorMin = card_->anchorMax = {0.5f, anchorY};
-  card_->pivot = {0.5f, anchorY};
+  card_->SetAnchors({0.5f, anchorY});
+  card_->SetPivot({0.5f, anchorY});
   const float fromEdge = m.position == Position::Top ? -kEdgeMargin : m.position == Position::Bottom ? kEdgeMargin : 0;
-  card_->anchoredPosition = {0, fromEdge};
+  card_->SetAnchoredPosition({0, fromEdge});
 
   background_->SetColor(m.color);
   const float luminance = 0.2126f * m.color.r + 0.7152f * m.color.g + 0.0722f * m.color.b;

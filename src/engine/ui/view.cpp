@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace qm {
+namespace {
+
+// Marks the frame for drawing only when the value really changes: tweens write every frame.
+template <typename T>
+void Assign(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  View::Invalidate();
+}
+
+}  // namespace
 
 View::View(std::string name) : name_(std::move(name)) {}
 
@@ -165,55 +176,68 @@ void View::SetClipChildren(bool clip) {
   Invalidate();
 }
 
+void View::SetAnchorMin(Vec2 anchor) { Assign(anchorMin_, anchor); }
+
+void View::SetAnchorMax(Vec2 anchor) { Assign(anchorMax_, anchor); }
+
+void View::SetAnchors(Vec2 min, Vec2 max) {
+  Assign(anchorMin_, min);
+  Assign(anchorMax_, max);
+}
+
+void View::SetPivot(Vec2 pivot) { Assign(pivot_, pivot); }
+
+void View::SetAnchoredPosition(Vec2 position) { Assign(anchoredPosition_, position); }
+
+void View::SetSizeDelta(Vec2 delta) { Assign(sizeDelta_, delta); }
+
+void View::SetLocalScale(Vec3 scale) { Assign(localScale_, scale); }
+
+void View::SetLocalEuler(Vec3 degrees) { Assign(localEuler_, degrees); }
+
 void View::Stretch() {
-  anchorMin = {0, 0};
-  anchorMax = {1, 1};
-  sizeDelta = {0, 0};
-  anchoredPosition = {0, 0};
-  Invalidate();
+  SetAnchors({0, 0}, {1, 1});
+  SetSizeDelta({0, 0});
+  SetAnchoredPosition({0, 0});
 }
 
 Vec2 View::ParentSize() const { return parent_ ? parent_->Size() : Vec2{}; }
 
 Vec2 View::Size() const {
   const Vec2 p = ParentSize();
-  return {(anchorMax.x - anchorMin.x) * p.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.y + sizeDelta.y};
+  return {(anchorMax_.x - anchorMin_.x) * p.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * p.y + sizeDelta_.y};
 }
 
 void View::SetSize(Vec2 size) {
   const Vec2 p = ParentSize();
-  sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * p.x, size.y - (anchorMax.y - anchorMin.y) * p.y};
-  Invalidate();
+  SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * p.x, size.y - (anchorMax_.y - anchorMin_.y) * p.y});
 }
 
 Vec2 View::LocalPosition() const {
-  if (!parent_) return anchoredPosition;
+  if (!parent_) return anchoredPosition_;
   const Vec2 ps = parent_->Size();
-  const Vec2 parentMin{-parent_->pivot.x * ps.x, -parent_->pivot.y * ps.y};
-  const Vec2 anchor{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
-                    anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
-  return {parentMin.x + anchor.x * ps.x + anchoredPosition.x, parentMin.y + anchor.y * ps.y + anchoredPosition.y};
+  const Vec2 parentMin{-parent_->pivot_.x * ps.x, -parent_->pivot_.y * ps.y};
+  const Vec2 anchor{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                    anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {parentMin.x + anchor.x * ps.x + anchoredPosition_.x, parentMin.y + anchor.y * ps.y + anchoredPosition_.y};
 }
 
-void View::SetLocalPosition(Vec2 p) {
-  anchoredPosition += p - LocalPosition();
-  Invalidate();
-}
+void View::SetLocalPosition(Vec2 p) { SetAnchoredPosition(anchoredPosition_ + (p - LocalPosition())); }
 
 Vec2 View::RectMin() const {
   const Vec2 s = Size();
-  return {-pivot.x * s.x, -pivot.y * s.y};
+  return {-pivot_.x * s.x, -pivot_.y * s.y};
 }
 
 Vec2 View::RectMax() const {
   const Vec2 s = Size();
-  return {(1 - pivot.x) * s.x, (1 - pivot.y) * s.y};
+  return {(1 - pivot_.x) * s.x, (1 - pivot_.y) * s.y};
 }
 
 Affine View::ToRoot() const {
   if (!parent_) return {};
-  return parent_->ToRoot() * Affine::Translate(LocalPosition()) * Affine::Rotate(localEuler.z) *
-         Affine::Scale(localScale.x, localScale.y);
+  return parent_->ToRoot() * Affine::Translate(LocalPosition()) * Affine::Rotate(localEuler_.z) *
+         Affine::Scale(localScale_.x, localScale_.y);
 }
 
 bool View::RootToLocal(Vec2 rootPoint, Vec2& local) const {

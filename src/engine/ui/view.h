@@ -59,14 +59,27 @@ class View {
   // the teardown, when listeners elsewhere may already be gone.
   [[nodiscard]] bool Destroying() const;
 
-  // Rect transform.
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition{};
-  Vec2 sizeDelta{100, 100};
-  Vec3 localScale{1, 1, 1};
-  Vec3 localEuler{};  // degrees; z turns in the plane
+  // Rect transform. Anchors and pivot are fractions of the parent's and this view's rect; the
+  // anchored position moves the pivot from its anchor point; the size delta adds to the size
+  // the anchors span. Each setter marks the frame for drawing when the value changes, so a tween
+  // or a step that moves a view needs to tell no one.
+  Vec2 AnchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vec2 anchor);
+  Vec2 AnchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vec2 anchor);
+  void SetAnchors(Vec2 min, Vec2 max);
+  // Both anchors at one point of the parent.
+  void SetAnchors(Vec2 anchor) { SetAnchors(anchor, anchor); }
+  Vec2 Pivot() const { return pivot_; }
+  void SetPivot(Vec2 pivot);
+  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  void SetAnchoredPosition(Vec2 position);
+  Vec2 SizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vec2 delta);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale);
+  Vec3 LocalEuler() const { return localEuler_; }  // degrees; z turns in the plane
+  void SetLocalEuler(Vec3 degrees);
 
   // Opacity of this view and everything under it: the renderer multiplies the alpha of what it
   // draws here by the product of the alphas from the root down (a fading panel fades its children).
@@ -135,6 +148,13 @@ class View {
   View* parent_ = nullptr;
   std::vector<std::unique_ptr<View>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{};
+  Vec2 sizeDelta_{100, 100};
+  Vec3 localScale_{1, 1, 1};
+  Vec3 localEuler_{};
   float alpha_ = 1;
   bool clipChildren_ = false;
   bool activeSelf_ = true;

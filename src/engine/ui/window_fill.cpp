@@ -12,10 +12,7 @@ void WindowFill::Fit() {
   if (!scene) return;
   const Vec2 margins = scene->WindowLayoutSize() - scene->LayoutSize();
   const Vec2 grow{std::max(0.0f, margins.x), std::max(0.0f, margins.y)};
-  View& v = view();
-  if (v.sizeDelta == grow) return;
-  v.sizeDelta = grow;
-  View::Invalidate();
+  view().SetSizeDelta(grow);
 }
 
 }  // namespace qm

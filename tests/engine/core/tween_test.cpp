@@ -111,11 +111,11 @@ struct Moved {
   int completions = 0;
   void Animate(TweenRunner& tweens, View& v) {
     tweens.Vector(v.Life(), {1, 1, 1}, {2, 2, 2}, 0.5f, [this, &v](Vec3 s) {
-          v.localScale = s;
+          v.SetLocalScale(s);
           ++steps;
         })
         .OnComplete([this, &v] {
-          v.localEuler = {};
+          v.SetLocalEuler({});
           ++completions;
         });
   }

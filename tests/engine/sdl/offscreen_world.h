@@ -29,8 +29,8 @@ class OffscreenWorld : public ::testing::Test {
   // A view centred at `position` (layout units from the canvas centre, y up).
   View& AddView(View& parent, const std::string& name, Vec2 position, Vec2 size) {
     View& v = parent.AddChild(name);
-    v.anchoredPosition = position;
-    v.sizeDelta = size;
+    v.SetAnchoredPosition(position);
+    v.SetSizeDelta(size);
     return v;
   }
   Image& AddImage(View& v, Image::Shape shape, Color color) {

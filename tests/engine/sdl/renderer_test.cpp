@@ -57,15 +57,15 @@ TEST_F(RendererTest, DiscHasItsColourInsideAndBackgroundAroundWithSoftEdge) {
 TEST_F(RendererTest, FullTransformIsHonouredRotationScaleAndParents) {
   // A thin bar turned a quarter: it now stands upright.
   View& bar = AddView(root(), "bar", {0, 0}, {400, 40});
-  bar.localEuler.z = 90;
+  bar.SetLocalEuler({0, 0, 90});
   AddImage(bar, Image::Shape::Rect, kGreen);
   // A disc scaled twice: 50 units becomes 100 across (50 px).
   View& disc = AddView(root(), "disc", {-300, -500}, {50, 50});
-  disc.localScale = {2, 2, 1};
+  disc.SetLocalScale({2, 2, 1});
   AddImage(disc, Image::Shape::Disc, kBlue);
   // A child 300 units right of a parent turned by 90 degrees ends up 300 units above it.
   View& arm = AddView(root(), "arm", {0, 400}, {10, 10});
-  arm.localEuler.z = 90;
+  arm.SetLocalEuler({0, 0, 90});
   View& hand = AddView(arm, "hand", {300, 0}, {60, 60});
   AddImage(hand, Image::Shape::Rect, kRed);
 
@@ -101,8 +101,8 @@ TEST_F(RendererTest, RoundedRectRingAndGradient) {
   EXPECT_EQ(PixelAt(f, c + Vec2{-149, -74}), test::kBlack);
   EXPECT_TRUE(Near(PixelAt(f, c + Vec2{-130, -55}), 0, 255, 0));
   // Slices meet without a seam, wherever the card's edges fall between pixels.
-  card.anchoredPosition = {0.7f, 500.3f};
-  card.sizeDelta = {601.3f, 299.1f};
+  card.SetAnchoredPosition({0.7f, 500.3f});
+  card.SetSizeDelta({601.3f, 299.1f});
   const FrameImage moved = Draw();
   for (int dx = -140; dx <= 140; ++dx)
     ASSERT_TRUE(Near(PixelAt(moved, c + Vec2{static_cast<float>(dx), 0}), 0, 255, 0)) << dx;
@@ -219,10 +219,12 @@ TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   img.SetColor(kBlue);
   engine->Frame();
   EXPECT_EQ(engine->renderer().DrawCount(), drawn + 1);
-  // A transform written directly (as tweens and steps do) also counts as a change.
-  v.anchoredPosition = {200, 0};
+  // A move (as tweens and steps make) is a change; writing the place it already has is not.
+  v.SetAnchoredPosition({200, 0});
   engine->Frame();
   EXPECT_EQ(engine->renderer().DrawCount(), drawn + 2);
+  v.SetAnchoredPosition({200, 0});
+  v.SetLocalScale(v.LocalScale());
   engine->Frame();
   EXPECT_EQ(engine->renderer().DrawCount(), drawn + 2);
   const FrameImage f = engine->LastFrame();
@@ -265,17 +267,26 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"the clock's text", [&] { clock.SetText("00:02"); }},
-      {"a turned icon", [&] { icon.localEuler.z = 33; }},
-      {"a turned disc", [&] { dots[1]->localEuler.z = 20; }},
-      {"a turned disc turning on", [&] { dots[1]->localEuler.z = 47; }},
-      {"a dot falling across the board's edge", [&] { dots[2]->anchoredPosition = {-50, 290}; }},
-      {"a dot leaving the board", [&] { dots[3]->anchoredPosition = {50, 500}; }},
+      {"a turned icon", [&] { icon.SetLocalEuler({0, 0, 33}); }},
+      {"a turned disc", [&] { dots[1]->SetLocalEuler({0, 0, 20}); }},
+      {"a turned disc turning on", [&] { dots[1]->SetLocalEuler({0, 0, 47}); }},
+      {"a dot falling across the board's edge", [&] { dots[2]->SetAnchoredPosition({-50, 290}); }},
+      {"a dot leaving the board", [&] { dots[3]->SetAnchoredPosition({50, 500}); }},
       {"a dot changing colour", [&] { dots[4]->GetComponent<Image>()->SetColor(kBlue); }},
+      {"a dot growing over its neighbour", [&] { dots[5]->SetLocalScale({1.6f, 1.6f, 1}); }},
+      {"the neighbour drawn over it", [&] { dots[4]->SetAsLastSibling(); }},
+      {"the icon fading", [&] { icon.SetAlpha(0.4f); }},
+      {"the clock widening from its left edge", [&] {
+         clockView.SetPivot({0, 0.5f});
+         clockView.SetSizeDelta({360, 100});
+       }},
+      {"the board's anchors stretching it", [&] { board.SetAnchors({0.1f, 0.1f}, {0.9f, 0.6f}); }},
       {"a pop-up shown", [&] { popup.SetActive(true); }},
+      {"the pop-up put under the card", [&] { popup.SetSiblingIndex(1); }},
       {"a title on an opaque card in another script", [&] { title.SetText("설정"); }},
-      {"a knob sliding along the card's edge", [&] { knob.anchoredPosition = {290, -20}; }},
+      {"a knob sliding along the card's edge", [&] { knob.SetAnchoredPosition({290, -20}); }},
       {"a pop-up hidden", [&] { popup.SetActive(false); }},
-      {"the card moving", [&] { card.anchoredPosition = {7, 180}; }},
+      {"the card moving", [&] { card.SetAnchoredPosition({7, 180}); }},
   };
   for (const auto& [what, change] : changes) {
     change();

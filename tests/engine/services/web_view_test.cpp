@@ -571,12 +571,12 @@ TEST(WebViewFrame, TheWebAreaBecomesACanvasRectangle) {
   Scene scene;  // 1080 x 1920 layout units
   View& panel = scene.Root().AddChild("Panel");
   panel.SetSize({1000, 1600});
-  panel.anchoredPosition = {0, -100};
+  panel.SetAnchoredPosition({0, -100});
   View& area = panel.AddChild("WebRect");
-  area.anchorMin = {0, 0};
-  area.anchorMax = {1, 1};
-  area.sizeDelta = {-40, -200};  // 20 units in at each side, 100 at top and bottom
-  area.anchoredPosition = {0, 0};
+  area.SetAnchorMin({0, 0});
+  area.SetAnchorMax({1, 1});
+  area.SetSizeDelta({-40, -200});  // 20 units in at each side, 100 at top and bottom
+  area.SetAnchoredPosition({0, 0});
   const WebView::Rect r = WebView::FrameOf(area);
   EXPECT_FLOAT_EQ(r.x, 40 + 20);
   EXPECT_FLOAT_EQ(r.y, (1920 - 1600) / 2.0f + 100 + 100);

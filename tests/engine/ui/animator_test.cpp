@@ -21,7 +21,7 @@ class AnimatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     panel = &world.scene.Root().AddChild("Panel");
-    panel->anchoredPosition = {100, 50};
+    panel->SetAnchoredPosition({100, 50});
     anim = &panel->AddComponent<Animator>();
     Pose hidden;
     hidden.alpha = 0;
@@ -60,13 +60,13 @@ TEST_F(AnimatorTest, ParameterPicksTheStateAtOnceAndClipsPlayOverTheirLength) {
   EXPECT_EQ(anim->CurrentStateName(), "Out");
   world.Frames(8);  // past 0.25 s: on to the resting state
   EXPECT_EQ(anim->CurrentStateName(), "Gone");
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.x, 100);  // moved from where the layout put it
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, -150);
+  EXPECT_FLOAT_EQ(panel->AnchoredPosition().x, 100);  // moved from where the layout put it
+  EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, -150);
   EXPECT_FLOAT_EQ(panel->Alpha(), 0);
 
   anim->SetInteger("AnimState", 0);
   EXPECT_EQ(anim->CurrentStateName(), "In");
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, 50);
+  EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, 50);
   EXPECT_EQ(entered, (std::vector<std::string>{"Out", "Gone", "In"}));
   EXPECT_EQ(anim->GetInteger("Unknown"), 0);
 }

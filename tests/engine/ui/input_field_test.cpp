@@ -19,8 +19,8 @@ class InputFieldTest : public ::testing::Test {
   // A field 800 x 120 layout units centred at `at`.
   InputField& AddField(const std::string& name, Vec2 at = {}) {
     View& v = world.scene.Root().AddChild(name);
-    v.anchoredPosition = at;
-    v.sizeDelta = {800, 120};
+    v.SetAnchoredPosition(at);
+    v.SetSizeDelta({800, 120});
     return v.AddComponent<InputField>();
   }
   void Click(Vec2 layout) {
@@ -266,11 +266,11 @@ TEST_F(InputFieldTest, LongTextScrollsSoTheCaretStaysInsideTheArea) {
   Type(std::string(60, 'w'));
   View& caret = field.caret().view();
   const float width = field.textArea().Size().x;
-  EXPECT_GT(caret.anchoredPosition.x, 0);
-  EXPECT_LE(caret.anchoredPosition.x, width);
-  EXPECT_LT(field.textComponent().view().anchoredPosition.x, 0);  // shifted left
+  EXPECT_GT(caret.AnchoredPosition().x, 0);
+  EXPECT_LE(caret.AnchoredPosition().x, width);
+  EXPECT_LT(field.textComponent().view().AnchoredPosition().x, 0);  // shifted left
   Key(Key::Home);
-  EXPECT_NEAR(caret.anchoredPosition.x, InputField::kCaretWidth / 2, 0.01f);
+  EXPECT_NEAR(caret.AnchoredPosition().x, InputField::kCaretWidth / 2, 0.01f);
 }
 
 TEST_F(InputFieldTest, FocusNeedsAnInteractableShownField) {

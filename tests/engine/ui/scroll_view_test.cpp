@@ -18,13 +18,13 @@ class ScrollViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     View& v = world.scene.Root().AddChild("List");
-    v.sizeDelta = {600, 1000};
+    v.SetSizeDelta({600, 1000});
     v.AddComponent<Image>().raycastTarget = true;
     View& c = v.AddChild("Content");
-    c.anchorMin = {0, 1};
-    c.anchorMax = {1, 1};
-    c.pivot = {0.5f, 1};
-    c.sizeDelta = {0, 3000};
+    c.SetAnchorMin({0, 1});
+    c.SetAnchorMax({1, 1});
+    c.SetPivot({0.5f, 1});
+    c.SetSizeDelta({0, 3000});
     scroll = &v.AddComponent<ScrollView>();
     scroll->content = &c;
     content = &c;
@@ -46,7 +46,7 @@ class ScrollViewTest : public ::testing::Test {
       world.Frame();
     }
   }
-  float Y() const { return content->anchoredPosition.y; }
+  float Y() const { return content->AnchoredPosition().y; }
 
   test::CoreWorld world;
   ScrollView* scroll = nullptr;
@@ -68,7 +68,7 @@ TEST_F(ScrollViewTest, NormalizedPositionReadsAndMovesTheContent) {
   EXPECT_FLOAT_EQ(reports.back().y, 0.25f);
 
   // A direct write to the content is reported at the next step.
-  content->anchoredPosition.y = 1000;
+  content->SetAnchoredPosition({content->AnchoredPosition().x, 1000});
   world.Frame();
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_FLOAT_EQ(reports.back().y, 0.5f);
@@ -135,9 +135,9 @@ TEST_F(ScrollViewTest, ClampedContentNeverPassesItsEnds) {
 
 TEST_F(ScrollViewTest, DraggingOverAButtonDoesNotClickItButATapDoes) {
   View& item = content->AddChild("Item");
-  item.anchorMin = item.anchorMax = {0.5f, 1};
-  item.anchoredPosition = {0, -500};  // at the viewport's centre
-  item.sizeDelta = {500, 200};
+  item.SetAnchors({0.5f, 1});
+  item.SetAnchoredPosition({0, -500});  // at the viewport's centre
+  item.SetSizeDelta({500, 200});
   item.AddComponent<Image>().raycastTarget = true;
   int clicks = 0;
   item.AddComponent<Button>().onClick.Add(this, [&] { ++clicks; });
@@ -145,7 +145,7 @@ TEST_F(ScrollViewTest, DraggingOverAButtonDoesNotClickItButATapDoes) {
   Drag({0, 0}, {0, 30}, 3);  // 30 units is 15 px: past the threshold
   EXPECT_EQ(clicks, 0);
   EXPECT_GT(Y(), 0);
-  content->anchoredPosition.y = 0;
+  content->SetAnchoredPosition({content->AnchoredPosition().x, 0});
   world.Frames(60);
   Drag({0, 0}, {0, 2}, 1);  // a tap that wobbles 1 px
   EXPECT_EQ(clicks, 1);
@@ -153,9 +153,9 @@ TEST_F(ScrollViewTest, DraggingOverAButtonDoesNotClickItButATapDoes) {
 
 TEST_F(ScrollViewTest, ContentOutsideTheViewportCannotBeHit) {
   View& item = content->AddChild("Below");
-  item.anchorMin = item.anchorMax = {0.5f, 1};
-  item.anchoredPosition = {0, -1300};  // 300 units under the viewport's bottom edge
-  item.sizeDelta = {500, 200};
+  item.SetAnchors({0.5f, 1});
+  item.SetAnchoredPosition({0, -1300});  // 300 units under the viewport's bottom edge
+  item.SetSizeDelta({500, 200});
   item.AddComponent<Image>().raycastTarget = true;
   EXPECT_TRUE(scroll->view().ClipChildren());
   EXPECT_EQ(world.scene.HitTest(Px({0, -800})), nullptr);
@@ -177,25 +177,25 @@ TEST_F(ScrollViewTest, WheelScrollsByStepsAndStopsAtTheEnds) {
 TEST_F(ScrollViewTest, HorizontalListMovesOnlyAlongX) {
   scroll->vertical = false;
   scroll->horizontal = true;
-  content->anchorMin = {0, 0};
-  content->anchorMax = {0, 1};
-  content->pivot = {0, 0.5f};
-  content->sizeDelta = {1800, 0};
-  content->anchoredPosition = {};
+  content->SetAnchorMin({0, 0});
+  content->SetAnchorMax({0, 1});
+  content->SetPivot({0, 0.5f});
+  content->SetSizeDelta({1800, 0});
+  content->SetAnchoredPosition({});
   world.Frame();
   EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);  // left end
   scroll->SetHorizontalNormalizedPosition(1);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.x, -1200);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -1200);
   Drag({200, 0}, {200, 300}, 5);  // vertical moves do nothing
   world.Frames(30);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.x, -1200);
-  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -1200);
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0);
   Drag({200, 0}, {-100, 0}, 5, false);  // past the right end: gives
-  EXPECT_LT(content->anchoredPosition.x, -1200);
+  EXPECT_LT(content->AnchoredPosition().x, -1200);
 }
 
 TEST_F(ScrollViewTest, ContentShorterThanTheViewStaysAtTheTop) {
-  content->sizeDelta = {0, 400};
+  content->SetSizeDelta({0, 400});
   world.Frame();
   Drag({0, 0}, {0, 300}, 5);
   world.Frames(60);

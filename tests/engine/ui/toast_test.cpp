@@ -27,8 +27,8 @@ TEST_F(ToastTest, StaysForItsTimeThenFadesOutAndGoes) {
   EXPECT_TRUE(card().ActiveSelf());
   EXPECT_EQ(card().GetComponent<Image>()->color(), kGreen);
   EXPECT_EQ(card().Find("Text")->GetComponent<Label>()->color(), (Color{1, 1, 1, 1}));
-  EXPECT_FLOAT_EQ(card().anchorMin.y, 0);  // bottom
-  EXPECT_FLOAT_EQ(card().anchoredPosition.y, Toast::kEdgeMargin);
+  EXPECT_FLOAT_EQ(card().AnchorMin().y, 0);  // bottom
+  EXPECT_FLOAT_EQ(card().AnchoredPosition().y, Toast::kEdgeMargin);
 
   world.Frames(57);  // 0.95 s
   EXPECT_FLOAT_EQ(card().Alpha(), 1);
@@ -47,11 +47,11 @@ TEST_F(ToastTest, WaitingMessagesFollowOneAnotherInTheirOwnPlaceAndColour) {
   toast.Show("second", 0.5f, kLight, Toast::Position::Center);
   EXPECT_EQ(toast.Count(), 2u);
   EXPECT_EQ(toast.CurrentText(), "first");
-  EXPECT_FLOAT_EQ(card().anchorMin.y, 1);
-  EXPECT_FLOAT_EQ(card().anchoredPosition.y, -Toast::kEdgeMargin);
+  EXPECT_FLOAT_EQ(card().AnchorMin().y, 1);
+  EXPECT_FLOAT_EQ(card().AnchoredPosition().y, -Toast::kEdgeMargin);
   world.Frames(30 + 20);  // its time and its fade
   EXPECT_EQ(toast.CurrentText(), "second");
-  EXPECT_FLOAT_EQ(card().anchorMin.y, 0.5f);
+  EXPECT_FLOAT_EQ(card().AnchorMin().y, 0.5f);
   EXPECT_FLOAT_EQ(card().Alpha(), 1);
   // Dark text on a light card.
   EXPECT_LT(card().Find("Text")->GetComponent<Label>()->color().r, 0.5f);
@@ -81,8 +81,8 @@ TEST_F(ToastTest, OneLayerOverEverythingAddedBeforeItShows) {
   toast.Show(std::string(200, 'x'), 1, kGreen, Toast::Position::Bottom);
   world.Frames(90);
   EXPECT_EQ(toast.CurrentText(), std::string(200, 'x'));
-  EXPECT_LE(card().sizeDelta.x, Toast::kMaxWidth);
-  EXPECT_GT(card().sizeDelta.y, 3 * Toast::kFontSize);
+  EXPECT_LE(card().SizeDelta().x, Toast::kMaxWidth);
+  EXPECT_GT(card().SizeDelta().y, 3 * Toast::kFontSize);
 }
 
 TEST_F(ToastTest, HiddenLayerHoldsItsMessagesAndShowsThemWhenBack) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/core_world.h"
@@ -71,23 +73,50 @@ TEST_F(ViewTest, RectTransformPlacesAnchoredChildren) {
   // Root is 1080 wide; a 540 x 960 window gives a 1080 x 1920 layout.
   EXPECT_EQ(world.scene.LayoutSize(), (Vec2{1080, 1920}));
   View& bar = root().AddChild("bar");
-  bar.anchorMin = {0, 1};
-  bar.anchorMax = {1, 1};
-  bar.pivot = {0.5f, 1};
-  bar.sizeDelta = {-40, 200};
+  bar.SetAnchorMin({0, 1});
+  bar.SetAnchorMax({1, 1});
+  bar.SetPivot({0.5f, 1});
+  bar.SetSizeDelta({-40, 200});
   EXPECT_EQ(bar.Size(), (Vec2{1040, 200}));
   EXPECT_EQ(bar.LocalPosition(), (Vec2{0, 960}));
   bar.SetLocalPosition({10, 900});
-  EXPECT_EQ(bar.anchoredPosition, (Vec2{10, -60}));
+  EXPECT_EQ(bar.AnchoredPosition(), (Vec2{10, -60}));
   EXPECT_EQ(bar.RectMin(), (Vec2{-520, -200}));
+}
+
+// The renderer draws only after a change: every rect-transform write that changes a value must
+// mark the frame, and one that writes the value already there must not (tweens write each frame).
+TEST_F(ViewTest, RectTransformWritesMarkTheFrameOnlyWhenTheyChangeSomething) {
+  View& v = root().AddChild("v");
+  const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+      {"anchor min", [&] { v.SetAnchorMin({0.2f, 0.5f}); }},
+      {"anchor max", [&] { v.SetAnchorMax({0.8f, 0.5f}); }},
+      {"both anchors", [&] { v.SetAnchors({0.3f, 0.3f}); }},
+      {"pivot", [&] { v.SetPivot({0, 1}); }},
+      {"anchored position", [&] { v.SetAnchoredPosition({12, -7}); }},
+      {"size delta", [&] { v.SetSizeDelta({40, 60}); }},
+      {"scale", [&] { v.SetLocalScale({1.5f, 0.5f, 1}); }},
+      {"turn", [&] { v.SetLocalEuler({0, 0, 30}); }},
+      {"size", [&] { v.SetSize({300, 200}); }},
+      {"local position", [&] { v.SetLocalPosition({100, 50}); }},
+      {"stretch", [&] { v.Stretch(); }},
+  };
+  for (const auto& [what, write] : writes) {
+    View::ClearDirty();
+    write();
+    EXPECT_TRUE(View::Dirty()) << what << " changed";
+    View::ClearDirty();
+    write();
+    EXPECT_FALSE(View::Dirty()) << what << " written again";
+  }
 }
 
 TEST_F(ViewTest, ScreenPointsConvertIntoScaledRotatedViews) {
   world.scene.SetScreenSize(540, 960);  // half scale
   View& v = root().AddChild("v");
   v.SetLocalPosition({100, 200});
-  v.localScale = {2, 2, 1};
-  v.localEuler = {0, 0, 90};
+  v.SetLocalScale({2, 2, 1});
+  v.SetLocalEuler({0, 0, 90});
   Vec2 local;
   // Window centre is the root origin; the view's origin is 50 px right and 100 px up of it.
   ASSERT_TRUE(world.scene.ScreenToLocal(v, {270 + 50, 480 - 100}, local));
@@ -97,7 +126,7 @@ TEST_F(ViewTest, ScreenPointsConvertIntoScaledRotatedViews) {
   ASSERT_TRUE(world.scene.ScreenToLocal(v, {270 + 70, 480 - 100}, local));
   EXPECT_NEAR(local.x, 0, 1e-3);
   EXPECT_NEAR(local.y, -20, 1e-3);
-  v.localScale = {0, 0, 1};
+  v.SetLocalScale({0, 0, 1});
   EXPECT_FALSE(world.scene.ScreenToLocal(v, {0, 0}, local));
 }
 

@@ -22,7 +22,7 @@ class DropdownTest : public ::testing::Test {
     View& panel = scene().Root().AddChild("Panel");
     panel.Stretch();
     View& view = panel.AddChild("Lang");
-    view.sizeDelta = {600, 120};
+    view.SetSizeDelta({600, 120});
     Image& image = view.AddComponent<Image>();
     image.raycastTarget = true;
     View& caption = view.AddChild("Caption");
@@ -130,9 +130,9 @@ TEST_F(DropdownTest, HidingOrRemovingTheDropDownClosesTheList) {
 
 TEST_F(DropdownTest, NearTheBottomTheListOpensAbove) {
   View& lang = *scene().Root().Find("Panel/Lang");
-  lang.anchorMin = lang.anchorMax = {0.5f, 0};
-  lang.pivot = {0.5f, 0};
-  lang.anchoredPosition = {0, 20};
+  lang.SetAnchors({0.5f, 0});
+  lang.SetPivot({0.5f, 0});
+  lang.SetAnchoredPosition({0, 20});
   ASSERT_TRUE(harness.Press("Panel/Lang"));
   ASSERT_NE(ListItem(6), nullptr);
   EXPECT_LT(Middle(*ListItem(6)).y, Middle(lang).y);

@@ -28,14 +28,14 @@ class LanguageRow {
  public:
   explicit LanguageRow(const TempFolder& folder) : store(folder.path().string()) {
     View& row = harness.scene().Root().AddChild("Lang");
-    row.sizeDelta = {600, 120};
+    row.SetSizeDelta({600, 120});
     row.AddComponent<Image>().raycastTarget = true;
     Label& caption = row.AddChild("Caption").AddComponent<Label>();
     dropdown = &row.AddComponent<Dropdown>();
     dropdown->captionText = &caption;
     dropdown->SetOptions(LanguageNames());
     View& apply = harness.scene().Root().AddChild("Apply");
-    apply.anchoredPosition = {0, -400};
+    apply.SetAnchoredPosition({0, -400});
     apply.AddComponent<Image>().raycastTarget = true;
     controller = &harness.scene().Root().AddChild("LangController").AddComponent<LangController>();
     controller->dropdownLang = dropdown;

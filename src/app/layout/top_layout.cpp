@@ -1,6 +1,6 @@
-#include "app/top_layout.h"
+#include "app/layout/top_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -17,12 +17,12 @@ constexpr Vec2 kCorner{108, -108};
 constexpr float kSlide = 260;
 constexpr float kSlideSeconds = 0.25f;
 constexpr Color kGold = Color::Rgb(242, 168, 24);
-constexpr Color kBadge = Color::Rgb(228, 87, 106);
+constexpr Color kBadge = PanelKit::kRose;
 
 View& Corner(View& v, const char* name, float anchorX) {
   const Vec2 at{anchorX > 0 ? -kCorner.x : kCorner.x, kCorner.y};
   View& corner = PanelKit::Place(v, name, {kButton + 24, kButton + 24}, at);
-  corner.anchorMin = corner.anchorMax = {anchorX, 1};
+  corner.SetAnchors({anchorX, 1});
   return corner;
 }
 

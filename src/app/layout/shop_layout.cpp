@@ -1,9 +1,9 @@
-#include "app/shop_layout.h"
+#include "app/layout/shop_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
-#include "app/tip_glyphs.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/tip_glyphs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -61,14 +61,11 @@ Label& TipRow(View& card, const char* name, int row, const Kind& kind, Label*& s
   const float textWidth = width / 2 - 24 - textLeft - kStockWidth - 16;
   // Two lines where a language needs them.
   View& textView = PanelKit::Place(well, "Text", {textWidth, kRowHeight - 30}, {textLeft + textWidth / 2, 0});
-  Label& text = textView.AddComponent<Label>();
-  text.SetBold(true);
-  text.SetFontSize(36);
-  text.SetColor(PanelKit::kInk);
+  Label& text = PanelKit::BoldLabel(textView, PanelKit::kSmallText, PanelKit::kInk);
   text.hAlign = Label::Align::Start;
   text.wrap = true;
-  stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 40}, {width / 2 - 24 - kStockWidth / 2, 0}, 36,
-                          kind.accent);
+  stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 40}, {width / 2 - 24 - kStockWidth / 2, 0},
+                          PanelKit::kSmallText, kind.accent);
   stock->hAlign = Label::Align::End;
   return text;
 }
@@ -79,7 +76,7 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   const Vec2 pos{(static_cast<float>(column) - 1) * (kPack.x + kPackGap),
                  kGridHeight / 2 - kPack.y / 2 - static_cast<float>(row) * (kPack.y + kPackGap)};
   const std::string name = "Pack" + std::to_string(pack.index);
-  View& shadow = PanelKit::Place(content, name + "Shadow", kPack + Vec2{10, 10}, pos + PanelKit::kShadowOffset * 0.6f);
+  View& shadow = PanelKit::Place(content, name + "Shadow", kPack + Vec2{10, 10}, pos + PanelKit::kButtonShadowOffset);
   PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius(40);
   View& v = PanelKit::Place(content, name, kPack, pos);
   Image& face = PanelKit::Paint(v, Image::Shape::RoundedRect, PanelKit::kWhite);
@@ -91,7 +88,7 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   PanelKit::Text(v, "Count", {kPack.x - 40, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
   View& price = PanelKit::Place(v, "Price", {kPack.x - 44, 68}, {0, -kPack.y / 2 + 50});
   PanelKit::Paint(price, Image::Shape::RoundedRect, kind.accent).SetCornerRadius(34);
-  Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, 40, PanelKit::kWhite);
+  Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, PanelKit::kCaptionText, PanelKit::kWhite);
   value.SetText("$" + HelperFuncs::AutoDoubleCash(pack.amount));
   shop.packs.push_back({&v, &value, value.text()});
   const int32_t index = pack.index;
@@ -107,9 +104,8 @@ View& BuildShopView(View& parent, Button*& close) {
   IAPUI& labels = shop.AddComponent<IAPUI>();
   PanelKit::Shade(shop);
   View& card = PanelKit::Card(shop, "Card", kCard, {});
-  labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, 76, PanelKit::kInk);
-  close = &PanelKit::RoundButton(card, "Close", 100, {kCard.x / 2 - 80, kTop - 80}, "✕", PanelKit::kWell,
-                                 PanelKit::kInk, false);
+  labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, PanelKit::kHeadingText, PanelKit::kInk);
+  close = &PanelKit::CloseButton(card, "Close", kCard, PanelKit::kCloseButton, PanelKit::kPopupCloseInset);
   labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0], labels.stock[0]);
   labels.desHint = &TipRow(card, "Hint", 1, kKinds[1], labels.stock[1]);
   labels.desUndo = &TipRow(card, "Undo", 2, kKinds[2], labels.stock[2]);

@@ -1,8 +1,8 @@
-#include "app/pause_layout.h"
+#include "app/layout/pause_layout.h"
 
 #include <vector>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/label.h"
@@ -41,7 +41,7 @@ PausePanel& BuildPausePanel(View& v, BkgPanel& bkg) {
   resume.onClick.Add(&pause, &PausePanel::OnResume);
   // Start pauses and, here, resumes.
   resume.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});
-  resume.view().Find("Icon")->anchoredPosition = {10, 0};
+  resume.view().Find("Icon")->SetAnchoredPosition({10, 0});
   bkg.accentImgs.push_back(resume.view().GetComponent<Image>());
 
   RowButton(card, "Restart", -1.5f * kGap, "↻").onClick.Add(&pause, &PausePanel::OnRestart);

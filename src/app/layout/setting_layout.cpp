@@ -1,8 +1,8 @@
-#include "app/setting_layout.h"
+#include "app/layout/setting_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/label.h"
@@ -35,9 +35,8 @@ constexpr float kApplyX = kRowRight - kApply / 2;
 constexpr Vec2 kDropdown{290, 96};
 constexpr float kDropdownX = kApplyX - kApply / 2 - 16 - kDropdown.x / 2;
 constexpr float kCloseButton = 104;
-constexpr float kCloseInset = 86;
 // The title stays clear of the close button: a longer one gets smaller.
-constexpr float kTitleWidth = 2 * (kCardSize.x / 2 - kCloseInset - kCloseButton / 2 - 28);
+constexpr float kTitleWidth = 2 * (kCardSize.x / 2 - PanelKit::kCloseInset - kCloseButton / 2 - 28);
 
 // A row's round mark and its table text, left aligned after it.
 void RowHead(View& card, const char* name, float y, const char* glyph, WordIDs caption) {
@@ -56,10 +55,7 @@ void BuildLanguage(View& card, SettingPanel& panel, BkgPanel& bkg) {
   well.SetCornerRadius(24);
   well.raycastTarget = true;
   View& caption = PanelKit::Place(lang, "Caption", {kDropdown.x - 80, kDropdown.y}, {-18, 0});
-  Label& captionText = caption.AddComponent<Label>();
-  captionText.SetBold(true);
-  captionText.SetFontSize(38);
-  captionText.SetColor(PanelKit::kInk);
+  Label& captionText = PanelKit::BoldLabel(caption, 38, PanelKit::kInk);
   caption.AddComponent<LabelFit>(38.0f);
   PanelKit::Text(lang, "Arrow", {50, kDropdown.y}, {kDropdown.x / 2 - 36, 0}, 34, PanelKit::kInkSoft).SetText("▼");
   Dropdown& dropdown = lang.AddComponent<Dropdown>();
@@ -93,9 +89,7 @@ SettingPanel& BuildSettingPanel(View& v, BkgPanel& bkg) {
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
   PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, 88,
                      PanelKit::kInk);
-  PanelKit::RoundButton(card, "Close", kCloseButton, {kCardSize.x / 2 - kCloseInset, kCardSize.y / 2 - kCloseInset},
-                        "✕", PanelKit::kWell, PanelKit::kInk, false)
-      .onClick.Add(&panel, &SettingPanel::OnClose);
+  PanelKit::CloseButton(card, "Close", kCardSize, kCloseButton).onClick.Add(&panel, &SettingPanel::OnClose);
 
   RowHead(card, "Sound", kSoundY, "♪", WordIDs::SettingPanel_sound);
   Button& on = PanelKit::Toggle(card, "SoundOn", kToggle, {kToggleX, kSoundY}, true, PanelKit::kWhite);

@@ -1,6 +1,6 @@
-#include "app/remove_ads_layout.h"
+#include "app/layout/remove_ads_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -12,7 +12,7 @@ namespace {
 
 constexpr Vec2 kCard{800, 600};
 constexpr float kMark = 200;
-constexpr Color kMarkColor = Color::Rgb(228, 87, 106);
+constexpr Color kMarkColor = PanelKit::kRose;
 
 }  // namespace
 
@@ -31,12 +31,11 @@ RemoveAdsPopup& BuildRemoveAdsPopup(View& v) {
   PanelKit::Paint(mark, Image::Shape::Ring, kMarkColor).SetRingThickness(0.14f);
   PanelKit::Text(mark, "Glyph", {kMark, kMark}, {}, 64, kMarkColor).SetText("AD");
   View& slash = PanelKit::Place(mark, "Slash", {kMark * 0.92f, kMark * 0.07f}, {});
-  slash.localEuler = {0, 0, -45};
+  slash.SetLocalEuler({0, 0, -45});
   PanelKit::Paint(slash, Image::Shape::RoundedRect, kMarkColor).SetCornerRadius(kMark * 0.035f);
   popup.bodyText = &PanelKit::WordText(card, "Body", WordIDs::IAP_removeads, {kCard.x - 120, 100}, {0, -140}, 60,
                                        PanelKit::kInk);
-  PanelKit::RoundButton(card, "Close", 96, {kCard.x / 2 - 80, kCard.y / 2 - 80}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false)
+  PanelKit::CloseButton(card, "Close", kCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset)
       .onClick.Add(&popup, &RemoveAdsPopup::OnClose);
   return popup;
 }

@@ -1,8 +1,8 @@
-#include "app/deposit_layout.h"
+#include "app/layout/deposit_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -17,17 +17,11 @@ constexpr Vec2 kCard{900, 1000};
 constexpr float kTop = kCard.y / 2;
 constexpr Vec2 kChannel{760, 150};
 constexpr Color kPaypal = Color::Rgb(0, 112, 186);
-constexpr Color kCardBlue = Color::Rgb(40, 56, 95);
+constexpr Color kCardBlue = PanelKit::kInk;
 
 // A channel: a pill in the channel's colour with its mark on the left and its name.
 Button& ChannelButton(View& parent, const char* name, float y, const char* mark, const char* text, Color fill) {
-  View& shadow = PanelKit::Place(parent, std::string(name) + "Shadow", kChannel + Vec2{8, 8},
-                                 Vec2{0, y} + PanelKit::kShadowOffset * 0.6f);
-  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kChannel.y + 8) / 2);
-  View& v = PanelKit::Place(parent, name, kChannel, {0, y});
-  Image& face = PanelKit::Paint(v, Image::Shape::RoundedRect, fill);
-  face.SetCornerRadius(kChannel.y / 2);
-  face.raycastTarget = true;
+  View& v = PanelKit::Pill(parent, name, kChannel, {0, y}, fill, true);
   View& badge = PanelKit::Place(v, "Mark", {108, 108}, {-kChannel.x / 2 + 80, 0});
   PanelKit::Paint(badge, Image::Shape::Disc, PanelKit::kWhite);
   PanelKit::Text(badge, "Glyph", {108, 108}, {}, 60, fill).SetText(mark);
@@ -44,20 +38,21 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   View& info = PanelKit::Place(card, "Info", {kCard.x, kCard.y - 220}, {0, 30});
   View& amount = PanelKit::Place(info, "Amount", {kCard.x - 120, 260}, {0, (kCard.y - 220) / 2 - 150});
   PanelKit::Paint(amount, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(40);
-  PanelKit::Translated(PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, 40, PanelKit::kInkSoft),
+  PanelKit::Translated(PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, PanelKit::kCaptionText,
+                                      PanelKit::kInkSoft),
                        "Total (USD)");
   PanelKit::Text(amount, "Value", {kCard.x - 200, 140}, {0, -30}, 110, PanelKit::kInk);
   View& channels = PanelKit::Place(info, "Channels", {kCard.x, 360}, {0, -130});
   ChannelButton(channels, "OnPaypal", 95, "P", "PayPal", kPaypal);
   ChannelButton(channels, "OnCredit", -95, "▤", "Credit card", kCardBlue);
-  PanelKit::RoundButton(card, "OnClose", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false);
+  PanelKit::CloseButton(card, "OnClose", kCard);
   View& contact = PanelKit::Place(card, "Contact", {kCard.x - 120, 110}, {0, -kTop + 90});
   View& mail = PanelKit::Place(contact, "Button", {520, 96}, {});
   Image& face = PanelKit::Paint(mail, Image::Shape::RoundedRect, PanelKit::kWell);
   face.SetCornerRadius(48);
   face.raycastTarget = true;
-  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, 40, PanelKit::kInk), "Contact us", "✉  ");
+  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, PanelKit::kCaptionText, PanelKit::kInk), "Contact us",
+                       "✉  ");
   mail.AddComponent<Button>();
   DepositInfoUI::sendSupportMail = [] { return SupportMail::Send(); };
   DepositInfoUI& deposit = v.AddComponent<DepositInfoUI>();

@@ -1,8 +1,8 @@
-#include "app/pay_web_view_layout.h"
+#include "app/layout/pay_web_view_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -14,28 +14,28 @@ namespace qm {
 namespace {
 
 constexpr float kToolbarHeight = 170;
-constexpr Color kToolbar = Color::Rgb(40, 56, 95);
+constexpr Color kToolbar = PanelKit::kInk;
 constexpr Color kPage = Color::Rgb(246, 247, 250);
-constexpr Color kAccent = Color::Rgb(52, 120, 246);
+constexpr Color kAccent = PanelKit::kPayBlue;
 constexpr Vec2 kEditor{960, 1500};
 
 // A view stretched over its parent's top, `height` tall.
 View& TopStrip(View& parent, const std::string& name, float height) {
   View& v = parent.AddChild(name);
-  v.anchorMin = {0, 1};
-  v.anchorMax = {1, 1};
-  v.pivot = {0.5f, 1};
-  v.sizeDelta = {0, height};
+  v.SetAnchorMin({0, 1});
+  v.SetAnchorMax({1, 1});
+  v.SetPivot({0.5f, 1});
+  v.SetSizeDelta({0, height});
   return v;
 }
 
 // The area under the toolbar.
 View& Area(View& parent, const std::string& name, float inset) {
   View& v = parent.AddChild(name);
-  v.anchorMin = {0, 0};
-  v.anchorMax = {1, 1};
-  v.sizeDelta = {-2 * inset, -kToolbarHeight - 2 * inset};
-  v.anchoredPosition = {0, -kToolbarHeight / 2};
+  v.SetAnchorMin({0, 0});
+  v.SetAnchorMax({1, 1});
+  v.SetSizeDelta({-2 * inset, -kToolbarHeight - 2 * inset});
+  v.SetAnchoredPosition({0, -kToolbarHeight / 2});
   return v;
 }
 
@@ -50,12 +50,9 @@ InputField& Input(View& parent, const std::string& name, Vec2 size, Vec2 pos) {
   return input;
 }
 
-Button& Pill(View& parent, const std::string& name, Vec2 size, Vec2 pos, const char* text, Color fill, Color ink) {
-  View& v = PanelKit::Place(parent, name, size, pos);
-  Image& face = PanelKit::Paint(v, Image::Shape::RoundedRect, fill);
-  face.SetCornerRadius(size.y / 2);
-  face.raycastTarget = true;
-  PanelKit::Text(v, "Text", size - Vec2{40, 0}, {}, 40, ink).SetText(text);
+Button& TextPill(View& parent, const std::string& name, Vec2 size, Vec2 pos, const char* text, Color fill, Color ink) {
+  View& v = PanelKit::Pill(parent, name, size, pos, fill);
+  PanelKit::Text(v, "Text", size - Vec2{40, 0}, {}, PanelKit::kCaptionText, ink).SetText(text);
   return v.AddComponent<Button>();
 }
 
@@ -64,17 +61,19 @@ void BuildMobile(View& v) {
   mobile.Stretch();
   View& web = Area(mobile, "WebRect", 0);
   PanelKit::Paint(web, Image::Shape::Rect, kPage).raycastTarget = true;
-  PanelKit::Translated(PanelKit::Text(web, "Hint", {900, 80}, {}, 44, PanelKit::kInkSoft), "Secure payment page");
+  PanelKit::Translated(PanelKit::Text(web, "Hint", {900, 80}, {}, PanelKit::kBodyText, PanelKit::kInkSoft),
+                       "Secure payment page");
   Area(mobile, "DevpWebRect", 40);
   Area(mobile, "WebViewTemp", 0);
 
   View& bar = TopStrip(mobile, "Toolbar", kToolbarHeight);
   PanelKit::Paint(bar, Image::Shape::Rect, kToolbar).raycastTarget = true;
-  PanelKit::Translated(PanelKit::Text(bar, "Title", {600, 80}, {-120, 0}, 48, PanelKit::kWhite), "Secure payment");
+  PanelKit::Translated(PanelKit::Text(bar, "Title", {600, 80}, {-120, 0}, PanelKit::kButtonText, PanelKit::kWhite),
+                       "Secure payment");
   PanelKit::RoundButton(bar, "Close", 110, {540 - 80, 0}, "✕", PanelKit::kWhite, kToolbar, false);
   PanelKit::RoundButton(bar, "Back", 96, {-540 + 70, 0}, "↶", PanelKit::kWell, kToolbar, false);
   Input(bar, "InputField", {560, 90}, {-150, 0});
-  Pill(bar, "Go", {150, 90}, {220, 0}, "Go", kAccent, PanelKit::kWhite);
+  TextPill(bar, "Go", {150, 90}, {220, 0}, "Go", kAccent, PanelKit::kWhite);
   View& desc = PanelKit::Place(bar, "DescScrollView", {1040, 40}, {0, -kToolbarHeight / 2 + 22});
   View& viewport = PanelKit::Place(desc, "Viewport", {1040, 40}, {});
   PanelKit::Text(viewport, "Content", {1040, 40}, {}, 26, PanelKit::kOff);
@@ -96,10 +95,9 @@ void BuildEditor(View& v) {
     Input(editor, names[i], {840, 90}, {0, y});
   }
   Input(editor, "js", {840, 420}, {0, -120}).textComponent().wrap = true;
-  Pill(editor, "Commit", {360, 120}, {-200, -top + 110}, "Commit", kAccent, PanelKit::kWhite);
-  Pill(editor, "Copy", {300, 120}, {220, -top + 110}, "Copy js", PanelKit::kWell, PanelKit::kInk);
-  PanelKit::RoundButton(editor, "Close", 100, {kEditor.x / 2 - 86, top - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false);
+  TextPill(editor, "Commit", {360, 120}, {-200, -top + 110}, "Commit", kAccent, PanelKit::kWhite);
+  TextPill(editor, "Copy", {300, 120}, {220, -top + 110}, "Copy js", PanelKit::kWell, PanelKit::kInk);
+  PanelKit::CloseButton(editor, "Close", kEditor);
   editor.SetActive(false);
 }
 

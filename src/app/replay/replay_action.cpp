@@ -1,4 +1,4 @@
-#include "app/replay_action.h"
+#include "app/replay/replay_action.h"
 
 #include <nlohmann/json.hpp>
 

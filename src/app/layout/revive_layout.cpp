@@ -1,6 +1,6 @@
-#include "app/revive_layout.h"
+#include "app/layout/revive_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -16,8 +16,8 @@ constexpr float kCountRing = 250;
 constexpr float kCountY = 60;
 constexpr Vec2 kVideo{620, 150};
 constexpr float kVideoY = -220;
-constexpr Color kHeartColor = Color::Rgb(228, 87, 106);
-constexpr Color kVideoColor = Color::Rgb(76, 175, 122);
+constexpr Color kHeartColor = PanelKit::kRose;
+constexpr Color kVideoColor = PanelKit::kGo;
 constexpr Color kVideoBusy = Color::Rgb(150, 160, 182);
 
 }  // namespace
@@ -39,27 +39,19 @@ RevivePanel& BuildRevivePanel(View& v, BkgPanel& bkg) {
   ring.GetComponent<Image>()->SetRingThickness(0.12f);
   panel.labCount = &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, kCountY}, 130, PanelKit::kInk);
 
-  View& shadow = PanelKit::Place(card, "VideoShadow", kVideo + Vec2{8, 8}, Vec2{0, kVideoY} + PanelKit::kShadowOffset * 0.6f);
-  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kVideo.y + 8) / 2);
-  View& video = PanelKit::Place(card, "Video", kVideo, {0, kVideoY});
-  Image& face = PanelKit::Paint(video, Image::Shape::RoundedRect, kVideoColor);
-  face.SetCornerRadius(kVideo.y / 2);
-  face.raycastTarget = true;
+  View& video = PanelKit::Pill(card, "Video", kVideo, {0, kVideoY}, kVideoColor, true);
   video.AddComponent<Button>().onClick.Add(&panel, &RevivePanel::OnVideo);
   // The button's picture: a play mark at rest, a pause mark while its video plays.
   View& icon = PanelKit::Place(video, "Icon", {kVideo.y - 30, kVideo.y - 30}, {-kVideo.x / 2 + kVideo.y / 2, 0});
   panel.imgVideo = &PanelKit::Paint(icon, Image::Shape::Disc, PanelKit::kWhite);
-  Label& glyph = icon.AddComponent<Label>();
-  glyph.SetBold(true);
-  glyph.SetFontSize(56);
+  PanelKit::BoldLabel(icon, 56, {});
   panel.spVideoStatus = {{"▶", kVideoColor, PanelKit::kWhite}, {"❚❚", kVideoBusy, PanelKit::kWhite}};
   const float textLeft = -kVideo.x / 2 + kVideo.y;
   const float textWidth = kVideo.x / 2 - 40 - textLeft;
   PanelKit::WordText(video, "Text", WordIDs::IAP_video, {textWidth, kVideo.y}, {textLeft + textWidth / 2, 0}, 52,
                      PanelKit::kWhite);
 
-  PanelKit::RoundButton(card, "Close", 104, {kCard.x / 2 - 90, kCard.y / 2 - 90}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false)
+  PanelKit::CloseButton(card, "Close", kCard, 104, 90)
       .onClick.Add(&panel, &RevivePanel::OnClosePressed);
   return panel;
 }

@@ -1,8 +1,8 @@
-#include "app/credit_card_layout.h"
+#include "app/layout/credit_card_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -29,7 +29,7 @@ constexpr float kPayY = -kTop + 120;
 constexpr Color kWrong = Color::Rgb(214, 84, 84);
 constexpr Color kWrongMark = Color::Rgb(236, 120, 120);
 constexpr Color kRight = Color::Rgb(64, 170, 110);
-constexpr Color kAccent = Color::Rgb(52, 120, 246);
+constexpr Color kAccent = PanelKit::kPayBlue;
 constexpr Color kBoxLine = Color::Rgb(208, 214, 228);
 constexpr Color kStripe = Color::Rgb(44, 50, 70);
 
@@ -93,19 +93,19 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "No_Main", kCard, {0, kCardY});
   // Clear of the close button in the corner, in the longest language too.
-  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, 60, PanelKit::kInk),
+  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, PanelKit::kTitleText,
+                                      PanelKit::kInk),
                        "Card payment", "▤  ");
   // What the payment is for: the amount and the pack.
-  PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, 40, kAccent);
-  PanelKit::RoundButton(card, "_OnClose_", 100, {kCard.x / 2 - 86, kTop - 86}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false);
+  PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, PanelKit::kCaptionText, kAccent);
+  PanelKit::CloseButton(card, "_OnClose_", kCard);
 
   View& scroll = PanelKit::Place(card, "ScrollView", kScroll, {0, kScrollY});
   View& viewport = PanelKit::Place(scroll, "Viewport", kScroll, {});
   View& content = viewport.AddChild("Content");
-  content.anchorMin = content.anchorMax = {0.5f, 1};
-  content.pivot = {0.5f, 1};
-  content.sizeDelta = {kScroll.x, kContentHeight};
+  content.SetAnchors({0.5f, 1});
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({kScroll.x, kContentHeight});
   ScrollView& scrollView = scroll.AddComponent<ScrollView>();
   scrollView.viewport = &viewport;
   scrollView.content = &content;
@@ -123,10 +123,7 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   View& title = *cvc.Find("Title");
   PanelKit::RoundButton(title, "HelpBtn", 52, {kBox.x / 2 - 30, 0}, "?", kAccent, PanelKit::kWhite, false);
 
-  View& pay = PanelKit::Place(card, "OnConfirm", kPay, {0, kPayY});
-  Image& face = PanelKit::Paint(pay, Image::Shape::RoundedRect, kAccent);
-  face.SetCornerRadius(kPay.y / 2);
-  face.raycastTarget = true;
+  View& pay = PanelKit::Pill(card, "OnConfirm", kPay, {0, kPayY}, kAccent);
   PanelKit::Translated(PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite), "Pay", "✓  ");
   pay.AddComponent<Button>();
 

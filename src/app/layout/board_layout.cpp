@@ -1,7 +1,8 @@
-#include "app/board_layout.h"
+#include "app/layout/board_layout.h"
 
 #include <string>
 
+#include "app/layout/panel_kit.h"
 #include "board/board_cursor.h"
 #include "board/dot.h"
 #include "board/game.h"
@@ -14,9 +15,9 @@ namespace qm {
 namespace {
 
 constexpr Color kCard = Color::Rgb(255, 255, 255, 58);
-constexpr Color kCardShadow = Color::Rgb(10, 18, 40, 28);
+// The kit's shadow, fainter under the frosted card.
+constexpr Color kCardShadow = PanelKit::kShadow.WithAlpha(28 / 255.0f);
 constexpr float kCardRadius = 48;
-constexpr Color kWhite = Color::Rgb(255, 255, 255);
 constexpr Color kWarning = Color::Rgb(255, 59, 48);
 // Share of the dot's square its disc fills.
 constexpr float kDiscShare = 0.9f;
@@ -24,79 +25,68 @@ constexpr float kNumberSize = 0.28f * kBoardCellHeight;
 constexpr float kBarThickness = 0.22f * kBoardCellHeight;
 constexpr float kPulseRoom = 0.3f * kBoardCellHeight;
 
-Image& AddImage(View& v, Image::Shape shape, Color color) {
-  Image& img = v.AddComponent<Image>();
-  img.SetShape(shape);
-  img.SetColor(color);
-  return img;
-}
-
 // A child covering the disc's share of its parent, centred.
 View& AddDiscArea(View& parent, std::string name) {
   View& v = parent.AddChild(std::move(name));
   const float margin = (1 - kDiscShare) / 2;
-  v.anchorMin = {margin, margin};
-  v.anchorMax = {1 - margin, 1 - margin};
-  v.sizeDelta = {};
+  v.SetAnchorMin({margin, margin});
+  v.SetAnchorMax({1 - margin, 1 - margin});
+  v.SetSizeDelta({});
   return v;
 }
 
 void BuildGuideHand(View& hand) {
-  hand.sizeDelta = {132, 132};
+  hand.SetSizeDelta({132, 132});
   // A faint shade keeps the white marker readable on the light card.
   View& shade = hand.AddChild("Shade");
   shade.Stretch();
-  AddImage(shade, Image::Shape::Disc, Color::Rgb(20, 32, 64, 64));
+  PanelKit::Paint(shade, Image::Shape::Disc, Color::Rgb(20, 32, 64, 64));
   View& ring = hand.AddChild("Ring");
-  ring.sizeDelta = {116, 116};
-  AddImage(ring, Image::Shape::Ring, kWhite.WithAlpha(0.9f)).SetRingThickness(0.16f);
+  ring.SetSizeDelta({116, 116});
+  PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite.WithAlpha(0.9f)).SetRingThickness(0.16f);
   View& tip = hand.AddChild("Tip");
-  tip.sizeDelta = {72, 72};
-  AddImage(tip, Image::Shape::Disc, kWhite.WithAlpha(0.6f));
+  tip.SetSizeDelta({72, 72});
+  PanelKit::Paint(tip, Image::Shape::Disc, PanelKit::kWhite.WithAlpha(0.6f));
 }
 
 // The key cursor: a bold white ring just outside the disc, edged in a dark halo so it reads
 // on every level colour and every theme.
 void BuildCursorRing(View& ring) {
-  ring.sizeDelta = {kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f};
+  ring.SetSizeDelta({kBoardCellHeight * 1.06f, kBoardCellHeight * 1.06f});
   View& halo = ring.AddChild("Halo");
   halo.Stretch();
-  AddImage(halo, Image::Shape::Ring, Color::Rgb(16, 24, 48, 150)).SetRingThickness(0.2f);
+  PanelKit::Paint(halo, Image::Shape::Ring, Color::Rgb(16, 24, 48, 150)).SetRingThickness(0.2f);
   View& band = ring.AddChild("Band");
   band.Stretch();
-  band.sizeDelta = {-10, -10};
-  AddImage(band, Image::Shape::Ring, kWhite).SetRingThickness(0.12f);
+  band.SetSizeDelta({-10, -10});
+  PanelKit::Paint(band, Image::Shape::Ring, PanelKit::kWhite).SetRingThickness(0.12f);
 }
 
 }  // namespace
 
 void BuildDot(View& root, Dot& dot) {
   View& wave = root.AddChild("Wave");
-  dot.waveDot = &AddImage(wave, Image::Shape::Ring, kWhite);
+  dot.waveDot = &PanelKit::Paint(wave, Image::Shape::Ring, PanelKit::kWhite);
   dot.waveDot->SetRingThickness(0.12f);
 
   View& disc = AddDiscArea(root, "Disc");
-  dot.imgDot = &AddImage(disc, Image::Shape::Disc, kWhite);
+  dot.imgDot = &PanelKit::Paint(disc, Image::Shape::Disc, PanelKit::kWhite);
   View& number = disc.AddChild("Number");
   number.Stretch();
-  Label& label = number.AddComponent<Label>();
-  label.SetBold(true);
-  label.SetColor(kWhite);
-  label.SetFontSize(kNumberSize);
-  dot.labDot = &label;
+  dot.labDot = &PanelKit::BoldLabel(number, kNumberSize, PanelKit::kWhite);
 
   View& warn = AddDiscArea(root, "Warning");
-  dot.warnDot = &AddImage(warn, Image::Shape::Ring, kWarning);
+  dot.warnDot = &PanelKit::Paint(warn, Image::Shape::Ring, kWarning);
   dot.warnDot->SetRingThickness(0.14f);
 }
 
 void BuildLine(View& root, Line& line) {
-  root.sizeDelta = {};
+  root.SetSizeDelta({});
   View& bar = root.AddChild("Bar");
-  bar.pivot = {0, 0.5f};
-  bar.sizeDelta = {0, kBarThickness};
+  bar.SetPivot({0, 0.5f});
+  bar.SetSizeDelta({0, kBarThickness});
   line.baseLineTran = &bar;
-  line.baseLineImg = &AddImage(bar, Image::Shape::RoundedRect, kWhite);
+  line.baseLineImg = &PanelKit::Paint(bar, Image::Shape::RoundedRect, PanelKit::kWhite);
   line.baseLineImg->SetCornerRadius(kBarThickness / 2);
 }
 
@@ -104,12 +94,13 @@ Game& BuildBoard(View& board) {
   // The shadow follows the card's size, which the board sets at each game.
   View& shadow = board.AddChild("Shadow");
   shadow.Stretch();
-  shadow.sizeDelta = {16, 16};
-  shadow.anchoredPosition = {0, -12};
-  AddImage(shadow, Image::Shape::RoundedRect, kCardShadow).SetCornerRadius(kCardRadius + 8);
+  shadow.SetSizeDelta({PanelKit::kCardShadowSpread, PanelKit::kCardShadowSpread});
+  shadow.SetAnchoredPosition(PanelKit::kShadowOffset);
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, kCardShadow)
+      .SetCornerRadius(kCardRadius + PanelKit::kCardShadowSpread / 2);
   View& card = board.AddChild("Card");
   card.Stretch();
-  AddImage(card, Image::Shape::RoundedRect, kCard).SetCornerRadius(kCardRadius);
+  PanelKit::Paint(card, Image::Shape::RoundedRect, kCard).SetCornerRadius(kCardRadius);
   Game& game = board.AddComponent<Game>();
   View& lines = board.AddChild("Lines");
   lines.Stretch();
@@ -118,7 +109,7 @@ Game& BuildBoard(View& board) {
   // New dots enter from above the board: hidden until they fall into it. The sides keep room
   // for the edge dots' pulses.
   dots.SetClipChildren(true);
-  dots.sizeDelta = {2 * kPulseRoom, 0};
+  dots.SetSizeDelta({2 * kPulseRoom, 0});
   View& cursor = board.AddChild("Cursor");
   cursor.Stretch();
   View& ring = cursor.AddChild("Ring");

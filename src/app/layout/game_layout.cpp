@@ -1,12 +1,12 @@
-#include "app/game_layout.h"
+#include "app/layout/game_layout.h"
 
 #include <string>
 #include <vector>
 
-#include "app/board_layout.h"
-#include "app/panel_kit.h"
-#include "app/shop_layout.h"
-#include "app/tip_glyphs.h"
+#include "app/layout/board_layout.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/shop_layout.h"
+#include "app/layout/tip_glyphs.h"
 #include "board/game.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/back_key_target.h"
@@ -45,30 +45,24 @@ constexpr float kTipIcon = 116;
 constexpr float kBadge = 70;
 constexpr float kCancelButton = 150;
 constexpr Color kAccent = Color::Rgb(255, 181, 71);
-constexpr Color kCancel = Color::Rgb(228, 87, 106);
+constexpr Color kCancel = PanelKit::kRose;
 constexpr Color kRingSoft = Color::Rgb(255, 255, 255, 110);
 constexpr Color kRingCall = Color::Rgb(255, 214, 102);
 constexpr float kInSeconds = 0.28f;
 
-Label& AddLabel(View& v, float fontSize, Color color) {
-  Label& label = v.AddComponent<Label>();
-  label.SetBold(true);
-  label.SetFontSize(fontSize);
-  label.SetColor(color);
-  return label;
-}
-
 // A chip of the top band: a glyph and a value on a light pill.
 Label& Chip(View& top, const char* name, float x, const char* glyph) {
-  View& shadow = PanelKit::Place(top, std::string(name) + "Shadow", kChip + Vec2{8, 8}, {x, kRowY - 7});
-  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius((kChip.y + 8) / 2);
+  const Vec2 shadowSize = kChip + Vec2{PanelKit::kButtonShadowSpread, PanelKit::kButtonShadowSpread};
+  View& shadow = PanelKit::Place(top, std::string(name) + "Shadow", shadowSize, {x, kRowY - 7});
+  PanelKit::Paint(shadow, Image::Shape::RoundedRect, PanelKit::kShadow).SetCornerRadius(shadowSize.y / 2);
   View& chip = PanelKit::Place(top, name, kChip, {x, kRowY});
   PanelKit::Paint(chip, Image::Shape::RoundedRect, PanelKit::kCard).SetCornerRadius(kChip.y / 2);
   const float left = -kChip.x / 2;
   PanelKit::Text(chip, "Icon", {kChip.y, kChip.y}, {left + kChip.y / 2 + 8, 0}, 46, PanelKit::kInk).SetText(glyph);
   const float valueLeft = left + kChip.y + 4;
   const float valueWidth = kChip.x / 2 - 24 - valueLeft;
-  return PanelKit::Text(chip, "Value", {valueWidth, kChip.y}, {valueLeft + valueWidth / 2, 0}, 48, PanelKit::kInk);
+  return PanelKit::Text(chip, "Value", {valueWidth, kChip.y}, {valueLeft + valueWidth / 2, 0}, PanelKit::kButtonText,
+                        PanelKit::kInk);
 }
 
 // What the layout keeps of a tip button.
@@ -97,11 +91,11 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
   tip.AddComponent<KeyShortcut>(std::move(keys), std::move(pads));
   View& iconView = PanelKit::Place(tip, "Icon", {kTipIcon, kTipIcon}, {});
   parts.icon = &PanelKit::Paint(iconView, Image::Shape::Disc, PanelKit::kWell);
-  AddLabel(iconView, 68, PanelKit::kInk).SetText(glyph);
+  PanelKit::BoldLabel(iconView, 68, PanelKit::kInk).SetText(glyph);
   View& badge = PanelKit::Place(tip, "Count", {kBadge, kBadge}, {kTip / 2 - 16, kTip / 2 - 16});
   Image& accent = PanelKit::Paint(badge, Image::Shape::Disc, kAccent);
   if (bkg) bkg->accentImgs.push_back(&accent);
-  parts.count = &PanelKit::Text(badge, "Value", {kBadge - 8, kBadge}, {}, 36, PanelKit::kWhite);
+  parts.count = &PanelKit::Text(badge, "Value", {kBadge - 8, kBadge}, {}, PanelKit::kSmallText, PanelKit::kWhite);
   View& mark = PanelKit::Place(tip, "Video", {kBadge, kBadge}, {-kTip / 2 + 16, kTip / 2 - 16});
   parts.video = &PanelKit::Paint(mark, Image::Shape::Disc, PanelKit::kInk);
   PanelKit::Text(mark, "Glyph", {kBadge, kBadge}, {3, 0}, 32, PanelKit::kWhite).SetText("▶");
@@ -113,39 +107,39 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
 void AddTipIndicator(View& light, GamePanel& panel) {
   // Drawn first, behind the button: a soft plate at rest, a gold one when it calls.
   View& plate0 = light.AddChild("TipStatus0");
-  plate0.sizeDelta = {kTip + 36, kTip + 36};
+  plate0.SetSizeDelta({kTip + 36, kTip + 36});
   plate0.SetSiblingIndex(0);
   panel.tipStatus0 = &PanelKit::Paint(plate0, Image::Shape::RoundedRect, kRingSoft);
   panel.tipStatus0->SetCornerRadius(64);
   View& plate1 = light.AddChild("TipStatus1");
-  plate1.sizeDelta = {kTip + 36, kTip + 36};
+  plate1.SetSizeDelta({kTip + 36, kTip + 36});
   plate1.SetSiblingIndex(1);
   panel.tipStatus1 = &PanelKit::Paint(plate1, Image::Shape::RoundedRect, kRingCall);
   panel.tipStatus1->SetCornerRadius(64);
   plate1.SetActive(false);
   View& cooldown = PanelKit::Place(light, "TipCount", {kTip + 40, 48}, {0, -kTip / 2 - 10});
-  panel.labTipCount = &AddLabel(cooldown, 34, PanelKit::kWhite);
+  panel.labTipCount = &PanelKit::BoldLabel(cooldown, 34, PanelKit::kWhite);
   // Kept hidden by the tip buttons.
   View& tipPicture = PanelKit::Place(light, "TipImg", {kBadge, kBadge}, {0, kTip / 2 + 40});
   panel.tipImg = &PanelKit::Paint(tipPicture, Image::Shape::Disc, PanelKit::kCard);
-  AddLabel(tipPicture, 40, PanelKit::kInk).SetText(TipGlyphs::kLight);
+  PanelKit::BoldLabel(tipPicture, 40, PanelKit::kInk).SetText(TipGlyphs::kLight);
   tipPicture.SetActive(false);
 }
 
 void BuildTop(View& v, GamePanel& panel) {
   View& top = v.AddChild("Top");
-  top.anchorMin = {0, 1};
-  top.anchorMax = {1, 1};
-  top.pivot = {0.5f, 1};
-  top.sizeDelta = {0, kTopHeight};
+  top.SetAnchorMin({0, 1});
+  top.SetAnchorMax({1, 1});
+  top.SetPivot({0.5f, 1});
+  top.SetSizeDelta({0, kTopHeight});
 
   panel.txtBestScore = &Chip(top, "Best", kBestX, "♛");
   panel.labCostTim = &Chip(top, "Time", kTimeX, "◷");
   View& score = PanelKit::Place(top, "Score", {640, 170}, {0, kScoreY});
-  panel.labNow = &AddLabel(score, 150, PanelKit::kWhite);
+  panel.labNow = &PanelKit::BoldLabel(score, 150, PanelKit::kWhite);
   score.AddComponent<LabelFit>(150.0f);
   View& guide = PanelKit::Place(top, "Guide", {640, 170}, {0, kScoreY});
-  panel.txtGuide = &AddLabel(guide, 76, PanelKit::kWhite);
+  panel.txtGuide = &PanelKit::BoldLabel(guide, 76, PanelKit::kWhite);
   panel.txtGuide->SetText("2 + 2 = 4");
   guide.SetActive(false);
 
@@ -205,7 +199,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   v.SetActive(false);
   v.Stretch();
   Game& game = BuildBoard(board);
-  board.anchoredPosition = {0, kBoardLift};
+  board.SetAnchoredPosition({0, kBoardLift});
   AddBoardIntro(board);
 
   GamePanel& panel = v.AddComponent<GamePanel>();

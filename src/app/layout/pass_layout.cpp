@@ -1,6 +1,6 @@
-#include "app/pass_layout.h"
+#include "app/layout/pass_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -52,7 +52,7 @@ PassPanel& BuildPassPanel(View& v, BkgPanel& bkg) {
   Button& next = PanelKit::RoundButton(v, "Continue", kContinue, {0, kContinueY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   next.onClick.Add(&panel, &PassPanel::OnGoOn);
   // The triangle's weight sits left of its box: nudged right, it looks centred.
-  next.view().Find("Icon")->anchoredPosition = {10, 0};
+  next.view().Find("Icon")->SetAnchoredPosition({10, 0});
   bkg.accentImgs.push_back(next.view().GetComponent<Image>());
 
   PanelKit::RoundButton(v, "Menu", kRowButton, {-kRowGap, kRowY}, "⌂", PanelKit::kCard, PanelKit::kInk)

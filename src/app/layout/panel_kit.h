@@ -27,12 +27,39 @@ class PanelKit {
   static constexpr Color kShade = Color::Rgb(12, 20, 44, 150);
   static constexpr Color kWhite = Color::Rgb(255, 255, 255);
   static constexpr Color kOff = Color::Rgb(178, 186, 204);
+  // The red of the badges, the heart and the cancel button; the green of the buttons that go on;
+  // the blue of the payment screens' actions.
+  static constexpr Color kRose = Color::Rgb(228, 87, 106);
+  static constexpr Color kGo = Color::Rgb(76, 175, 122);
+  static constexpr Color kPayBlue = Color::Rgb(52, 120, 246);
+
   static constexpr float kCardRadius = 52;
+  // A card's shadow reaches half its spread past each edge and falls kShadowOffset; a button's
+  // or a pill's is smaller and falls less far.
+  static constexpr float kCardShadowSpread = 16;
   static constexpr Vec2 kShadowOffset{0, -12};
+  static constexpr float kButtonShadowSpread = 8;
+  static constexpr Vec2 kButtonShadowOffset = kShadowOffset * 0.6f;
+  // The closing cross in a card's top-right corner, its centre kCloseInset in from both edges;
+  // the pop-ups' is a little smaller and closer to the corner.
+  static constexpr float kCloseButton = 100;
+  static constexpr float kCloseInset = 86;
+  static constexpr float kPopupClose = 96;
+  static constexpr float kPopupCloseInset = 80;
+
+  // Text sizes the builders share.
+  static constexpr float kSmallText = 36;    // badge counts, the shop's rows
+  static constexpr float kCaptionText = 40;  // captions, prices, small buttons
+  static constexpr float kBodyText = 44;     // messages and hints
+  static constexpr float kButtonText = 48;   // words on buttons and chips
+  static constexpr float kTitleText = 60;    // titles of the payment cards
+  static constexpr float kHeadingText = 76;  // titles of the pop-ups
 
   // A view of `size` at `pos` from its parent's centre.
   static View& Place(View& parent, std::string name, Vec2 size, Vec2 pos);
   static Image& Paint(View& v, Image::Shape shape, Color color);
+  // Bold text on `v`, filling its rect.
+  static Label& BoldLabel(View& v, float fontSize, Color color);
   // The full-screen dim layer of an overlay; it takes every press, so nothing under it reacts.
   static View& Shade(View& panel);
   // A rounded card that takes presses, with its shadow drawn first as "<name>Shadow".
@@ -51,6 +78,12 @@ class PanelKit {
   // The two buttons of a sound switch at one place: "SoundOn" (a note) and "SoundOff" (the note
   // struck through, hidden); the panel shows one of them.
   static std::pair<Button*, Button*> SoundButtons(View& parent, float diameter, Vec2 pos);
+  // A pill of `fill` that takes presses (the face of a button); with `shadow`, "<name>Shadow" is
+  // drawn first.
+  static View& Pill(View& parent, const std::string& name, Vec2 size, Vec2 pos, Color fill, bool shadow = false);
+  // The closing cross of a card of `cardSize`.
+  static Button& CloseButton(View& card, const std::string& name, Vec2 cardSize, float diameter = kCloseButton,
+                             float inset = kCloseInset);
   // A pill button: `glyph` on the left, table text `id` beside it.
   static Button& PillButton(View& parent, const std::string& name, Vec2 size, Vec2 pos, const std::string& glyph,
                             WordIDs id, Color fill, Color ink);

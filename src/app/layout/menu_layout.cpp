@@ -1,9 +1,9 @@
-#include "app/menu_layout.h"
+#include "app/layout/menu_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
-#include "app/shop_layout.h"
+#include "app/layout/panel_kit.h"
+#include "app/layout/shop_layout.h"
 #include "board/level_color.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
@@ -26,7 +26,7 @@ constexpr float kButtonY = 40;
 constexpr float kButtonGap = 280;
 constexpr float kCaptionY = -88;
 constexpr Vec2 kCaptionSize{250, 64};
-constexpr float kCaptionFont = 40;
+constexpr float kCaptionFont = PanelKit::kCaptionText;
 constexpr float kMailY = -610;
 constexpr float kMailSize = 118;
 
@@ -77,7 +77,7 @@ MenuPanel& BuildMenuPanel(View& v, BkgPanel& bkg) {
       PanelKit::RoundButton(v, "Start", kStartSize, {0, kStartY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   start.onClick.Add(&menu, &MenuPanel::OnStart);
   // The triangle's weight sits left of its box: nudged right, it looks centred.
-  start.view().Find("Icon")->anchoredPosition = {12, 0};
+  start.view().Find("Icon")->SetAnchoredPosition({12, 0});
   bkg.accentImgs.push_back(start.view().GetComponent<Image>());
 
   View& card = PanelKit::Card(v, "Card", kCardSize, {0, kCardY});

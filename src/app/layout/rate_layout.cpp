@@ -1,8 +1,8 @@
-#include "app/rate_layout.h"
+#include "app/layout/rate_layout.h"
 
 #include <string>
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
@@ -23,11 +23,7 @@ constexpr float kLowerY = -260;
 constexpr Color kGold = Color::Rgb(255, 190, 40);
 
 Label& WrappedText(View& parent, const char* name, Vec2 size, Vec2 pos, float fontSize, Color color) {
-  View& v = PanelKit::Place(parent, name, size, pos);
-  Label& label = v.AddComponent<Label>();
-  label.SetBold(true);
-  label.SetFontSize(fontSize);
-  label.SetColor(color);
+  Label& label = PanelKit::BoldLabel(PanelKit::Place(parent, name, size, pos), fontSize, color);
   label.wrap = true;
   return label;
 }
@@ -48,7 +44,8 @@ RatePanel& BuildRatePanel(View& v) {
   // Clear of the close button in every language: a longer title gets smaller.
   panel.title = &PanelKit::Text(card, "Title", {kCard.x - 300, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
   panel.title->view().AddComponent<LabelFit>(64.0f);
-  panel.des1 = &WrappedText(card, "Description", {kCard.x - 140, 110}, {0, kCard.y / 2 - 230}, 44, PanelKit::kInkSoft);
+  panel.des1 = &WrappedText(card, "Description", {kCard.x - 140, 110}, {0, kCard.y / 2 - 230}, PanelKit::kBodyText,
+                            PanelKit::kInkSoft);
 
   View& stars = PanelKit::Place(card, "Stars", {kStarGap * kStars, kStar}, {0, kStarsY});
   for (int i = 0; i < kStars; ++i) {
@@ -56,22 +53,15 @@ RatePanel& BuildRatePanel(View& v) {
     View& star = PanelKit::Place(stars, "Star" + std::to_string(i), {kStar, kStar}, {x, 0});
     Image& picture = PanelKit::Paint(star, Image::Shape::Disc, PanelKit::kWell);
     picture.raycastTarget = true;
-    Label& glyph = star.AddComponent<Label>();
-    glyph.SetBold(true);
-    glyph.SetFontSize(92);
-    glyph.SetColor(PanelKit::kOff);
-    glyph.SetText("★");
+    PanelKit::BoldLabel(star, 92, PanelKit::kOff).SetText("★");
     star.AddComponent<Button>().onClick.Add(&panel, [&panel, i] { panel.Rate(i); });
     panel.starBtn.push_back(&star);
   }
   panel.ratedSpr = {"★", kGold, Color::Rgb(255, 240, 200)};
 
-  View& later = PanelKit::Place(card, "Later", kLater, {0, kLowerY});
-  Image& face = PanelKit::Paint(later, Image::Shape::RoundedRect, PanelKit::kWell);
-  face.SetCornerRadius(kLater.y / 2);
-  face.raycastTarget = true;
+  View& later = PanelKit::Pill(card, "Later", kLater, {0, kLowerY}, PanelKit::kWell);
   later.AddComponent<Button>().onClick.Add(&panel, &RatePanel::OnLater);
-  panel.later = &PanelKit::Text(later, "Text", kLater - Vec2{60, 0}, {}, 48, PanelKit::kInk);
+  panel.later = &PanelKit::Text(later, "Text", kLater - Vec2{60, 0}, {}, PanelKit::kButtonText, PanelKit::kInk);
   panel.laterBtn = &later;
 
   View& thanks = PanelKit::Place(card, "Thanks", {kCard.x - 120, 180}, {0, kLowerY});
@@ -79,8 +69,7 @@ RatePanel& BuildRatePanel(View& v) {
   thanks.SetActive(false);
   panel.thanksContainer = &thanks;
 
-  PanelKit::RoundButton(card, "Close", 96, {kCard.x / 2 - 80, kCard.y / 2 - 80}, "✕", PanelKit::kWell, PanelKit::kInk,
-                        false)
+  PanelKit::CloseButton(card, "Close", kCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset)
       .onClick.Add(&panel, &RatePanel::OnLater);
   return panel;
 }

@@ -1,4 +1,4 @@
-#include "app/focus_ring_layout.h"
+#include "app/layout/focus_ring_layout.h"
 
 #include <string>
 
@@ -23,12 +23,12 @@ void AddBar(View& ring, const std::string& name, int side, float thickness, Colo
   const float out = kGap - kBand / 2;
   const float length = 2 * out + thickness;
   switch (side) {
-    case 0: bar.anchorMin = {0, 1}; bar.anchorMax = {1, 1}; bar.anchoredPosition = {0, out}; break;
-    case 1: bar.anchorMin = {0, 0}; bar.anchorMax = {1, 0}; bar.anchoredPosition = {0, -out}; break;
-    case 2: bar.anchorMin = {0, 0}; bar.anchorMax = {0, 1}; bar.anchoredPosition = {-out, 0}; break;
-    default: bar.anchorMin = {1, 0}; bar.anchorMax = {1, 1}; bar.anchoredPosition = {out, 0}; break;
+    case 0: bar.SetAnchors({0, 1}, {1, 1}); bar.SetAnchoredPosition({0, out}); break;
+    case 1: bar.SetAnchors({0, 0}, {1, 0}); bar.SetAnchoredPosition({0, -out}); break;
+    case 2: bar.SetAnchors({0, 0}, {0, 1}); bar.SetAnchoredPosition({-out, 0}); break;
+    default: bar.SetAnchors({1, 0}, {1, 1}); bar.SetAnchoredPosition({out, 0}); break;
   }
-  bar.sizeDelta = horizontal ? Vec2{length, thickness} : Vec2{thickness, length};
+  bar.SetSizeDelta(horizontal ? Vec2{length, thickness} : Vec2{thickness, length});
   Image& image = bar.AddComponent<Image>();
   image.SetShape(Image::Shape::RoundedRect);
   image.SetColor(color);

@@ -1,4 +1,4 @@
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 
 #include <utility>
 
@@ -19,20 +19,12 @@ constexpr float kInSeconds = 0.28f;
 constexpr float kAgainSeconds = 0.18f;
 constexpr float kOutSeconds = 0.2f;
 
-Label& AddLabel(View& v, float fontSize, Color color) {
-  Label& label = v.AddComponent<Label>();
-  label.SetBold(true);
-  label.SetFontSize(fontSize);
-  label.SetColor(color);
-  return label;
-}
-
 }  // namespace
 
 View& PanelKit::Place(View& parent, std::string name, Vec2 size, Vec2 pos) {
   View& v = parent.AddChild(std::move(name));
-  v.sizeDelta = size;
-  v.anchoredPosition = pos;
+  v.SetSizeDelta(size);
+  v.SetAnchoredPosition(pos);
   return v;
 }
 
@@ -41,6 +33,14 @@ Image& PanelKit::Paint(View& v, Image::Shape shape, Color color) {
   image.SetShape(shape);
   image.SetColor(color);
   return image;
+}
+
+Label& PanelKit::BoldLabel(View& v, float fontSize, Color color) {
+  Label& label = v.AddComponent<Label>();
+  label.SetBold(true);
+  label.SetFontSize(fontSize);
+  label.SetColor(color);
+  return label;
 }
 
 View& PanelKit::Shade(View& panel) {
@@ -52,8 +52,8 @@ View& PanelKit::Shade(View& panel) {
 }
 
 View& PanelKit::Card(View& parent, const std::string& name, Vec2 size, Vec2 pos) {
-  View& shadow = Place(parent, name + "Shadow", size + Vec2{16, 16}, pos + kShadowOffset);
-  Paint(shadow, Image::Shape::RoundedRect, kShadow).SetCornerRadius(kCardRadius + 8);
+  View& shadow = Place(parent, name + "Shadow", size + Vec2{kCardShadowSpread, kCardShadowSpread}, pos + kShadowOffset);
+  Paint(shadow, Image::Shape::RoundedRect, kShadow).SetCornerRadius(kCardRadius + kCardShadowSpread / 2);
   View& card = Place(parent, name, size, pos);
   Image& face = Paint(card, Image::Shape::RoundedRect, kCard);
   face.SetCornerRadius(kCardRadius);
@@ -63,7 +63,7 @@ View& PanelKit::Card(View& parent, const std::string& name, Vec2 size, Vec2 pos)
 
 Label& PanelKit::Text(View& parent, std::string name, Vec2 size, Vec2 pos, float fontSize, Color color) {
   View& v = Place(parent, std::move(name), size, pos);
-  Label& label = AddLabel(v, fontSize, color);
+  Label& label = BoldLabel(v, fontSize, color);
   v.AddComponent<LabelFit>(fontSize);
   return label;
 }
@@ -71,7 +71,7 @@ Label& PanelKit::Text(View& parent, std::string name, Vec2 size, Vec2 pos, float
 Label& PanelKit::WordText(View& parent, std::string name, WordIDs id, Vec2 size, Vec2 pos, float fontSize,
                           Color color) {
   View& v = Place(parent, std::move(name), size, pos);
-  Label& label = AddLabel(v, fontSize, color);
+  Label& label = BoldLabel(v, fontSize, color);
   v.AddComponent<WordLabel>(id);
   v.AddComponent<LabelFit>(fontSize);
   return label;
@@ -85,14 +85,15 @@ Label& PanelKit::Translated(Label& label, std::string english, std::string glyph
 Button& PanelKit::RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos,
                               const std::string& glyph, Color fill, Color glyphColor, bool shadow) {
   if (shadow) {
-    View& s = Place(parent, name + "Shadow", {diameter + 8, diameter + 8}, pos + kShadowOffset * 0.6f);
+    const float d = diameter + kButtonShadowSpread;
+    View& s = Place(parent, name + "Shadow", {d, d}, pos + kButtonShadowOffset);
     Paint(s, Image::Shape::Disc, kShadow);
   }
   View& v = Place(parent, name, {diameter, diameter}, pos);
   Paint(v, Image::Shape::Disc, fill).raycastTarget = true;
   View& icon = v.AddChild("Icon");
   icon.Stretch();
-  AddLabel(icon, diameter * kGlyphShare, glyphColor).SetText(glyph);
+  BoldLabel(icon, diameter * kGlyphShare, glyphColor).SetText(glyph);
   return v.AddComponent<Button>();
 }
 
@@ -100,24 +101,36 @@ std::pair<Button*, Button*> PanelKit::SoundButtons(View& parent, float diameter,
   Button& on = RoundButton(parent, "SoundOn", diameter, pos, "♪", kWell, kInk);
   Button& off = RoundButton(parent, "SoundOff", diameter, pos, "♪", kWell, kOff, false);
   View& slash = Place(off.view(), "Slash", {10, diameter * 0.62f}, {});
-  slash.localEuler.z = 45;
+  slash.SetLocalEuler({0, 0, 45});
   Paint(slash, Image::Shape::RoundedRect, kInkSoft).SetCornerRadius(5);
   off.view().SetActive(false);
   return {&on, &off};
 }
 
-Button& PanelKit::PillButton(View& parent, const std::string& name, Vec2 size, Vec2 pos, const std::string& glyph,
-                             WordIDs id, Color fill, Color ink) {
-  View& s = Place(parent, name + "Shadow", size + Vec2{8, 8}, pos + kShadowOffset * 0.6f);
-  Paint(s, Image::Shape::RoundedRect, kShadow).SetCornerRadius((size.y + 8) / 2);
+View& PanelKit::Pill(View& parent, const std::string& name, Vec2 size, Vec2 pos, Color fill, bool shadow) {
+  if (shadow) {
+    const Vec2 s = size + Vec2{kButtonShadowSpread, kButtonShadowSpread};
+    Paint(Place(parent, name + "Shadow", s, pos + kButtonShadowOffset), Image::Shape::RoundedRect, kShadow)
+        .SetCornerRadius(s.y / 2);
+  }
   View& v = Place(parent, name, size, pos);
   Image& face = Paint(v, Image::Shape::RoundedRect, fill);
   face.SetCornerRadius(size.y / 2);
   face.raycastTarget = true;
+  return v;
+}
+
+Button& PanelKit::CloseButton(View& card, const std::string& name, Vec2 cardSize, float diameter, float inset) {
+  return RoundButton(card, name, diameter, {cardSize.x / 2 - inset, cardSize.y / 2 - inset}, "✕", kWell, kInk, false);
+}
+
+Button& PanelKit::PillButton(View& parent, const std::string& name, Vec2 size, Vec2 pos, const std::string& glyph,
+                             WordIDs id, Color fill, Color ink) {
+  View& v = Pill(parent, name, size, pos, fill, true);
   const float glyphSize = size.y * kGlyphShare;
   // The glyph and the text share the pill's middle; the text gets what the glyph leaves.
   const float textWidth = size.x - size.y * 2;
-  AddLabel(Place(v, "Icon", {size.y, size.y}, {-textWidth / 2 - size.y * 0.1f, 0}), glyphSize, ink).SetText(glyph);
+  BoldLabel(Place(v, "Icon", {size.y, size.y}, {-textWidth / 2 - size.y * 0.1f, 0}), glyphSize, ink).SetText(glyph);
   WordText(v, "Text", id, {textWidth, size.y}, {size.y * 0.4f, 0}, size.y * 0.36f, ink);
   return v.AddComponent<Button>();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_action.h"
+#include "app/replay/replay_action.h"
 #include "engine/core/math.h"
 
 namespace qm {

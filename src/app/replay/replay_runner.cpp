@@ -1,4 +1,4 @@
-#include "app/replay_runner.h"
+#include "app/replay/replay_runner.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "app/bkg_layout.h"
+#include "app/layout/bkg_layout.h"
 
-#include "app/panel_kit.h"
+#include "app/layout/panel_kit.h"
 #include "engine/ui/view.h"
 #include "engine/ui/window_fill.h"
 #include "screens/bkg_panel.h"
@@ -10,7 +10,7 @@
 namespace qm {
 namespace {
 
-constexpr Color kBadge = Color::Rgb(228, 87, 106);
+constexpr Color kBadge = PanelKit::kRose;
 constexpr float kBadgeSize = 40;
 
 }  // namespace
@@ -27,7 +27,7 @@ BkgPanel& BuildBkgPanel(View& v) {
   snow.AddComponent<WindowFill>();
   snow.AddComponent<SnowFall>();
   View& noti = PanelKit::Place(v, "Noti", {kBadgeSize, kBadgeSize}, {-60, -60});
-  noti.anchorMin = noti.anchorMax = {1, 1};
+  noti.SetAnchors({1, 1});
   PanelKit::Paint(noti, Image::Shape::Disc, kBadge);
 
   BkgPanel& panel = v.AddComponent<BkgPanel>();

@@ -1,4 +1,4 @@
-#include "app/state_dump.h"
+#include "app/replay/state_dump.h"
 
 #include <nlohmann/json.hpp>
 
