@@ -63,22 +63,22 @@ class View {
   // anchored position moves the pivot from its anchor point; the size delta adds to the size
   // the anchors span. Each setter marks the frame for drawing when the value changes, so a tween
   // or a step that moves a view needs to tell no one.
-  Vec2 AnchorMin() const { return anchorMin_; }
+  [[nodiscard]] Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 anchor);
-  Vec2 AnchorMax() const { return anchorMax_; }
+  [[nodiscard]] Vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchorMax(Vec2 anchor);
   void SetAnchors(Vec2 min, Vec2 max);
   // Both anchors at one point of the parent.
   void SetAnchors(Vec2 anchor) { SetAnchors(anchor, anchor); }
-  Vec2 Pivot() const { return pivot_; }
+  [[nodiscard]] Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 pivot);
-  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  [[nodiscard]] Vec2 AnchoredPosition() const { return anchoredPosition_; }
   void SetAnchoredPosition(Vec2 position);
-  Vec2 SizeDelta() const { return sizeDelta_; }
+  [[nodiscard]] Vec2 SizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vec2 delta);
-  Vec3 LocalScale() const { return localScale_; }
+  [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale);
-  Vec3 LocalEuler() const { return localEuler_; }  // degrees; z turns in the plane
+  [[nodiscard]] Vec3 LocalEuler() const { return localEuler_; }  // degrees; z turns in the plane
   void SetLocalEuler(Vec3 degrees);
 
   // Opacity of this view and everything under it: the renderer multiplies the alpha of what it
