@@ -7,9 +7,10 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= $(JOBS)
 DEB_BUILD ?= build-deb
+LINT_BUILD ?= build-lint
 VERSION := $(shell awk '/^project/ {print $$3}' CMakeLists.txt)
 
-.PHONY: setup build run test test-clang fuzz bench screenshots deb clean
+.PHONY: setup build run test test-clang fuzz bench screenshots deb lint format-check clean
 
 # Each task installs only the package lists it needs (see scripts/setup).
 setup:
@@ -71,5 +72,22 @@ deb:
 	lintian --fail-on error $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb
 	@echo "deb: $(DEB_BUILD)/quillomar_$(VERSION)_$$(dpkg --print-architecture).deb"
 
+# Our C++ as .clang-format writes it (nothing generated or vendored is in these folders); the
+# first difference of each file is shown.
+FORMAT_CHECK = clang-format --dry-run -Werror --ferror-limit=1 $(shell find src tests bench tools -name '*.h' -o -name '*.cpp')
+format-check:
+	@./scripts/setup lint
+	@$(FORMAT_CHECK)
+
+# The format check and .clang-tidy over src/ with the compile database of a clang configuration
+# (configured only: nothing is compiled); both always run, and either fails the target.
+lint:
+	@./scripts/setup build clang lint
+	@cmake -S . -B $(LINT_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
+	@status=0; \
+	  $(FORMAT_CHECK) || status=1; \
+	  run-clang-tidy -p $(LINT_BUILD) -j $(JOBS) -quiet '$(CURDIR)/src/' || status=1; \
+	  exit $$status
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(LINT_BUILD)

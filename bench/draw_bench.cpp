@@ -14,6 +14,7 @@
 
 #include "app/engine_screen_capture.h"
 #include "app/game_scenes.h"
+#include "app/program.h"
 #include "app/replay/replay_action.h"
 #include "app/replay/replay_runner.h"
 #include "app/scene_registry.h"
@@ -254,6 +255,8 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace qm
 
 int main(int argc, char** argv) {
+  // The game's data folder: its texts, themes and fonts.
+  qm::AppIdentity::Set(qm::Program::Identity());
   // Before SDL allocates anything, so its own allocations are counted too.
   qm::bench::CountSdlAllocations();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

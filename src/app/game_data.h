@@ -11,7 +11,7 @@ class GameData {
  public:
   // Reads the text table; false with `error` naming the first missing or unreadable file and
   // where it was looked for.
-  static bool Load(std::string& error);
+  [[nodiscard]] static bool Load(std::string& error);
 };
 
 }  // namespace qm

@@ -39,7 +39,7 @@ class GameScenes {
   // Opens `name` at once, without the loading step.
   void Open(std::string_view name);
   // The game's world while the Game scene runs, else null.
-  GameSession* session() const { return session_; }
+  [[nodiscard]] GameSession* session() const { return session_; }
 
  private:
   UIManager& AddSceneBase(SceneStage& stage);

@@ -32,10 +32,10 @@ class GameSession : public Component {
 
   static GameSession& Install(Scene& scene, const Options& options, GamePanel* screen = nullptr);
 
-  Game& game() const { return *game_; }
-  GamePanel& screen() const { return *screen_; }
-  GameUser& user() const { return *user_; }
-  RewardScriptableObject& tips() const { return *tips_; }
+  [[nodiscard]] Game& game() const { return *game_; }
+  [[nodiscard]] GamePanel& screen() const { return *screen_; }
+  [[nodiscard]] GameUser& user() const { return *user_; }
+  [[nodiscard]] RewardScriptableObject& tips() const { return *tips_; }
 
   void Start() override;
 

@@ -30,7 +30,7 @@ struct LaunchOptions {
 
   // Reads the arguments after the program name; false with `error` set on an unknown argument
   // or a bad value.
-  static bool Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+  [[nodiscard]] static bool Parse(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
   static std::string HelpText();
 };
 

@@ -67,7 +67,10 @@ int Program::Main(int argc, char** argv) {
   return Run(args, std::cout, std::cerr);
 }
 
+AppIdentity Program::Identity() { return {"Quillomar", "quillomar", "QUILLOMAR_", "com.quillomar.game"}; }
+
 int Program::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  AppIdentity::Set(Identity());
   LaunchOptions options;
   std::string error;
   if (!LaunchOptions::Parse(args, options, error)) {

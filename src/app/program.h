@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_identity.h"
+
 namespace qm {
 
 struct LaunchOptions;
@@ -15,6 +17,8 @@ class Program {
  public:
   static int Main(int argc, char** argv);
   static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  // The game's name, folders and identifier; Run sets it before anything else.
+  static AppIdentity Identity();
   // Frames the program goes on for after a replay when no --frames is given.
   static constexpr int64_t kFramesAfterReplay = 60;
 

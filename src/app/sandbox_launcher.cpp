@@ -123,6 +123,7 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
                                    keys_.appKey,     "--app-secret", keys_.appSecret, "--auth-key",
                                    keys_.authKey,    "--encrypt-key", keys_.encryptKey};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

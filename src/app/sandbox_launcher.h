@@ -40,7 +40,7 @@ class SandboxLauncher {
   static std::string BinaryPath(const Settings& settings);
 
   // Starts `binary` and waits for its first line; false with `error` set when it cannot start.
-  bool Start(const std::string& binary, std::string& error);
+  [[nodiscard]] bool Start(const std::string& binary, std::string& error);
   // Points the charge hub's settings at the running sandbox.
   void Configure(Settings& settings) const { Configure(settings, root_, keys_); }
   // Points them at the sandbox at `root` with `keys`. The sandbox serves both PayPal roads; the
@@ -52,10 +52,10 @@ class SandboxLauncher {
   // Reaps a sandbox that ended by itself (its status logged); true once, when it did.
   bool ReapIfEnded();
 
-  bool Running() const { return pid_ > 0; }
-  const std::string& Root() const { return root_; }
-  int Port() const { return port_; }
-  const Keys& keys() const { return keys_; }
+  [[nodiscard]] bool Running() const { return pid_ > 0; }
+  [[nodiscard]] const std::string& Root() const { return root_; }
+  [[nodiscard]] int Port() const { return port_; }
+  [[nodiscard]] const Keys& keys() const { return keys_; }
 
  private:
   Keys keys_;

@@ -34,7 +34,7 @@ class SceneRegistry final : public SceneLoader {
   ~SceneRegistry() override;
 
   void Add(std::string name, Builder builder);
-  bool Has(std::string_view name) const;
+  [[nodiscard]] bool Has(std::string_view name) const;
 
   // Replaces the running scene now; only outside the frame's steps (start-up, tests).
   bool Open(std::string_view name);
@@ -43,9 +43,9 @@ class SceneRegistry final : public SceneLoader {
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) override;
 
   // The name of the running scene; empty before the first.
-  const std::string& CurrentScene() const { return current_; }
+  [[nodiscard]] const std::string& CurrentScene() const { return current_; }
   // The parent of the objects kept for the run.
-  View& Kept() const { return *kept_; }
+  [[nodiscard]] View& Kept() const { return *kept_; }
 
  private:
   struct Held {

@@ -31,7 +31,7 @@ class SceneStage {
   SceneStage& operator=(const SceneStage&) = delete;
 
   View& Add(std::string name, Lifetime lifetime = Lifetime::Scene);
-  const std::vector<Entry>& entries() const { return entries_; }
+  [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
 
  private:
   // The views' parent while they are built: never on the canvas, so never active.

@@ -15,9 +15,9 @@ class AdSettingsLink {
   virtual ~AdSettingsLink() = default;
 
   // Widens the range of spawned levels.
-  virtual int32_t GameExtraLevel() const = 0;
+  [[nodiscard]] virtual int32_t GameExtraLevel() const = 0;
   // Reaching this dot level asks the game screen for its deferred advertisement.
-  virtual int32_t GameAdLevel() const = 0;
+  [[nodiscard]] virtual int32_t GameAdLevel() const = 0;
   virtual void UpdateCount() = 0;
 };
 

@@ -26,13 +26,13 @@ class BoardCursor : public Component, public KeyTarget {
   Vec2 cell{-1, -1};
 
   // Whether the ring is on the board now.
-  bool Shown() const;
+  [[nodiscard]] bool Shown() const;
   // The nearest of the six neighbour directions (CheckArrow rows) to a unit vector; a tie
   // goes to the upper one.
   static int NearestDirection(Vec2 direction);
 
   // KeyTarget
-  bool TakesKeys() const override;
+  [[nodiscard]] bool TakesKeys() const override;
   void OnMove(Vec2 direction) override;
   void OnPress() override;
   bool OnBack() override;
@@ -46,7 +46,7 @@ class BoardCursor : public Component, public KeyTarget {
 
  private:
   // The board is on top (no pop-up over it) and in play.
-  bool OnTop() const;
+  [[nodiscard]] bool OnTop() const;
   void KeepOnBoard();
   void Release();
   void PlaceRing();

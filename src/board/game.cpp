@@ -719,7 +719,7 @@ void Game::UndoInsert(int32_t x, int32_t y, const SimpleDot& r, float wait) {
     const bool top = j == cellSizeY - 1;
     e->mPos = {static_cast<float>(x), static_cast<float>(top ? j + 2 : j + 1)};
     e->UpdatePos(wait, nullptr, top);
-    if (!top) column[static_cast<size_t>(j + 1)] = e;
+    if (!top) column[static_cast<size_t>(j) + 1] = e;
   }
   const Vec2 from = CellPosition(undoDotTarget ? undoDotTarget->mPos : r.mPos);
   Dot* dot = NewDot(r.numberLevel, x, y, from);

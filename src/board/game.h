@@ -98,16 +98,16 @@ class Game : public Component {
   void GameClear(bool isRemove);
   void GameUpdate();
 
-  Vec2 CellPosition(float c, float r) const;
-  Vec2 CellPosition(Vec2 cell) const { return CellPosition(cell.x, cell.y); }
+  [[nodiscard]] Vec2 CellPosition(float c, float r) const;
+  [[nodiscard]] Vec2 CellPosition(Vec2 cell) const { return CellPosition(cell.x, cell.y); }
   // The cell (whole numbers) under a point; it may lie off the board.
-  Vec2 PointToCell(Vec2 p) const;
+  [[nodiscard]] Vec2 PointToCell(Vec2 p) const;
   // The neighbour of a cell in direction k of CheckArrow; it may lie off the board.
-  Vec2 Neighbour(Vec2 cell, int k) const;
-  bool IsOnBoard(int32_t x, int32_t y) const;
-  bool IsOnBoard(Vec2 cell) const;
+  [[nodiscard]] Vec2 Neighbour(Vec2 cell, int k) const;
+  [[nodiscard]] bool IsOnBoard(int32_t x, int32_t y) const;
+  [[nodiscard]] bool IsOnBoard(Vec2 cell) const;
   // The dot in a cell, nullptr when the cell is empty or off the board.
-  Dot* DotAt(Vec2 cell) const;
+  [[nodiscard]] Dot* DotAt(Vec2 cell) const;
 
   Dot* NewDot(int32_t numberLevel, int32_t x, int32_t y, Vec2 startPos);
   void RecycleDot(Dot* dot);
@@ -120,7 +120,7 @@ class Game : public Component {
   // The same touches from the key cursor, already in board space.
   void OnCursorTouched(TouchBaseType touchType, Vec2 pos);
   // No input lock and in play: touches reach the chain logic.
-  bool TakesTouches() const { return holdTouchTim <= 0 && status == PLAYSTATUS::RUN; }
+  [[nodiscard]] bool TakesTouches() const { return holdTouchTim <= 0 && status == PLAYSTATUS::RUN; }
   // Lets go of the chain without merging, as a release on a single dot would.
   void CancelTouch();
   void StartTouch(Vec2 pos);
@@ -134,7 +134,7 @@ class Game : public Component {
   void CheckEnd();
   void GameFinish();
   // The end check has found no move left: the farewell pulse runs and the finish is due.
-  bool IsFinishing() const;
+  [[nodiscard]] bool IsFinishing() const;
   void Revive();
   void TipLight();
   void TipRemove();
@@ -156,12 +156,12 @@ class Game : public Component {
   Line* TakeLine();
   void PutGuideDot(int32_t level, int32_t x, int32_t y);
   void MoveGuideHand(float dt);
-  int32_t GuideStep() const;
+  [[nodiscard]] int32_t GuideStep() const;
   int32_t SpawnLevel(int32_t x, int32_t y, bool firstFill);
   void PlayEffect(const std::string& name);
   // The dot the i-th line of the chain starts at.
-  Dot* ChainDot(size_t i) const;
-  bool Adjacent(Vec2 a, Vec2 b) const;
+  [[nodiscard]] Dot* ChainDot(size_t i) const;
+  [[nodiscard]] bool Adjacent(Vec2 a, Vec2 b) const;
   void PlayChainStep();
   void RouteTouch(TouchBaseType touchType, Vec2 pos);
   void MergeChain();

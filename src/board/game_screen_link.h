@@ -21,10 +21,10 @@ class GameScreenLink {
   virtual void UpdateTipStatus1() = 0;
 
   // The score the screen counts up to.
-  virtual int64_t TargetScore() const = 0;
+  [[nodiscard]] virtual int64_t TargetScore() const = 0;
   virtual void SetTargetScore(int64_t score) = 0;
   // Time without a touch, reset by the board on every touch start.
-  virtual float EmptyTouchTime() const = 0;
+  [[nodiscard]] virtual float EmptyTouchTime() const = 0;
   virtual void SetEmptyTouchTime(float seconds) = 0;
 };
 

@@ -37,7 +37,7 @@ class Base : public Component {
   // Hides the video icons, shows the counters, each with its tip stock.
   void UpdateCount();
   // No rewarded video is ever reported ready this way.
-  bool IsRewardReady() const { return false; }
+  [[nodiscard]] bool IsRewardReady() const { return false; }
 
   void Awake() override;
   void Start() override;

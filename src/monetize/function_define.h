@@ -69,13 +69,13 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
                       bool isCallBack);
 
   // ChargeHubLink
-  std::string ServerRoot() const override { return payCenterUrl; }
-  std::string PayCenterAppKey() const override { return payCenterAppKey; }
-  std::string PayCenterAppSecret() const override { return payCenterAppSecret; }
-  bool IsOpenMessageEncrypt() const override { return isOpenMessageEncrypt; }
-  std::string MessageEncryptKey() const override { return messageEncryptKey; }
-  std::string AuthKey() const override { return authKey; }
-  std::string BuildCode() const override { return buildCode; }
+  [[nodiscard]] std::string ServerRoot() const override { return payCenterUrl; }
+  [[nodiscard]] std::string PayCenterAppKey() const override { return payCenterAppKey; }
+  [[nodiscard]] std::string PayCenterAppSecret() const override { return payCenterAppSecret; }
+  [[nodiscard]] bool IsOpenMessageEncrypt() const override { return isOpenMessageEncrypt; }
+  [[nodiscard]] std::string MessageEncryptKey() const override { return messageEncryptKey; }
+  [[nodiscard]] std::string AuthKey() const override { return authKey; }
+  [[nodiscard]] std::string BuildCode() const override { return buildCode; }
 
  protected:
   void _Awake() override;

@@ -29,8 +29,8 @@ class TessalyAdsInstance : public Component, public AdSettingsLink {
   void OnDestroy() override;
 
   // AdSettingsLink
-  int32_t GameExtraLevel() const override { return adData.gameExtraLevel; }
-  int32_t GameAdLevel() const override { return adData.gameAdLevel; }
+  [[nodiscard]] int32_t GameExtraLevel() const override { return adData.gameExtraLevel; }
+  [[nodiscard]] int32_t GameAdLevel() const override { return adData.gameAdLevel; }
   void UpdateCount() override;
 
  private:

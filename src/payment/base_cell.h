@@ -17,7 +17,7 @@ class BaseCell {
   View* gameObject;
   View* transform;
 
-  bool activeSelf() const;
+  [[nodiscard]] bool activeSelf() const;
   void SetActiveSelf(bool active);
 };
 

@@ -97,7 +97,7 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   void OnRefreshUI();
   void WipeFields();
   // The six fields in form order (a null one when _Awake has not run).
-  std::array<NoticeInputField*, 6> Fields() const;
+  [[nodiscard]] std::array<NoticeInputField*, 6> Fields() const;
   void OnConfirm_PayC();
   void LaunchCharge_PayC(const DepositChargeData& data);
   void OnLaunchResult(const DepositChargeData& data, const std::string& text);

@@ -64,18 +64,18 @@ class NoticeInputField : public BaseCell {
   void InitMode();
   void ShowTitle();
 
-  const std::string& Value() const;
+  [[nodiscard]] const std::string& Value() const;
   void SetValueText(std::string text);
   void ValueNoNotify(std::string text);
   // Sets the text only when it is not empty.
   void SetValue(std::string text);
   // Empties the text without formatting and forgets the formatting state (secrets leave the field).
   void Wipe();
-  int LimitLength() const;
+  [[nodiscard]] int LimitLength() const;
   void SetLimitLength(int limit);
-  bool ReadOnly() const;
+  [[nodiscard]] bool ReadOnly() const;
   void SetReadOnly(bool readOnly);
-  std::string ToCardNumber() const;
+  [[nodiscard]] std::string ToCardNumber() const;
   void ClearNotice();
 
   bool CheckCardNumber(bool showR);
@@ -110,7 +110,7 @@ class NoticeInputField : public BaseCell {
 
   // The message of a refused edit (characters it cannot take, a month out of range) until the
   // player corrects the text; while there is one, the field's check fails with it.
-  const std::string& refused() const { return refused_; }
+  [[nodiscard]] const std::string& refused() const { return refused_; }
 
  private:
   std::string title_;

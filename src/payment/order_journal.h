@@ -23,7 +23,7 @@ namespace qm {
 class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
  public:
   static constexpr const char* kPreference = "OpenOrders";
-  static constexpr int64_t kMaxAgeSeconds = 24 * 60 * 60;
+  static constexpr int64_t kMaxAgeSeconds = int64_t{24} * 60 * 60;
   // Which server settles the order.
   static constexpr const char* kRoadPayCenter = "pay_center";
   static constexpr const char* kRoadGameServer = "game_server";

@@ -58,7 +58,8 @@ View& WaittingUI::BuildCell(View& parent, std::string name) {
   spinner.SetSizeDelta({2 * kSpinnerRadius + kDotSize, 2 * kSpinnerRadius + kDotSize});
   spinner.SetAnchoredPosition({0, 170});
   for (int i = 0; i < kSpinnerDots; ++i) {
-    const float angle = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * i / kSpinnerDots;
+    const float turn = static_cast<float>(i) / static_cast<float>(kSpinnerDots);
+    const float angle = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * turn;
     View& dot = spinner.AddChild("Dot" + std::to_string(i));
     dot.SetSizeDelta({kDotSize, kDotSize});
     dot.SetAnchoredPosition({kSpinnerRadius * std::cos(angle), kSpinnerRadius * std::sin(angle)});

@@ -52,7 +52,7 @@ class WaittingUI : public SingleInstanceBase<WaittingUI, Component>, public Wait
   void Show(View* _p, std::string_view _desc) override;
   // A name never shown is ignored.
   void Hide(std::string_view _show) override;
-  bool HasOpenedUI() const;
+  [[nodiscard]] bool HasOpenedUI() const;
 
   void Update() override;
 

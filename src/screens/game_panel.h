@@ -103,18 +103,18 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   void GameFinish() override;
   void DelayNgs(float delay) override;
   void UpdateTipStatus1() override;
-  int64_t TargetScore() const override { return targetScore; }
+  [[nodiscard]] int64_t TargetScore() const override { return targetScore; }
   void SetTargetScore(int64_t score) override { targetScore = score; }
-  float EmptyTouchTime() const override { return emptyTouchTime; }
+  [[nodiscard]] float EmptyTouchTime() const override { return emptyTouchTime; }
   void SetEmptyTouchTime(float seconds) override { emptyTouchTime = seconds; }
 
   // LastGameSource
-  bool IsGameScreenShown() const override;
-  bool HasBoard() const override;
-  float PlayTime() const override { return costTim; }
-  int32_t Columns() const override;
-  int32_t Rows() const override;
-  int32_t LevelAt(int32_t x, int32_t y) const override;
+  [[nodiscard]] bool IsGameScreenShown() const override;
+  [[nodiscard]] bool HasBoard() const override;
+  [[nodiscard]] float PlayTime() const override { return costTim; }
+  [[nodiscard]] int32_t Columns() const override;
+  [[nodiscard]] int32_t Rows() const override;
+  [[nodiscard]] int32_t LevelAt(int32_t x, int32_t y) const override;
 
   void Awake() override;
   void OnEnable() override;

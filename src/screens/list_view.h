@@ -61,7 +61,7 @@ class ListView : public Component {
   void OnDestroy() override;
 
  private:
-  int Axis() const { return horizontal ? 0 : 1; }
+  [[nodiscard]] int Axis() const { return horizontal ? 0 : 1; }
   void ScrollTo(int32_t index);
 };
 

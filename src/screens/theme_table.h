@@ -24,7 +24,7 @@ class ThemeTable {
   // The themes of `path`, or the built-in ones (logged) when the file is bad.
   static std::vector<Theme> Load(const std::string& path);
   // The themes of a JSON text; false with `error` set when it is not a valid theme list.
-  static bool Parse(std::string_view json, std::vector<Theme>& out, std::string& error);
+  [[nodiscard]] static bool Parse(std::string_view json, std::vector<Theme>& out, std::string& error);
   static std::vector<Theme> BuiltIn();
   // "#RRGGBB" or "#RRGGBBAA" (either case); false for anything else.
   static bool ParseColor(std::string_view text, Color& out);

@@ -52,7 +52,7 @@ class TopPanel : public BasePanel {
   void Update() override;
 
  private:
-  bool Covered() const;
+  [[nodiscard]] bool Covered() const;
   void UpdateInteractable();
 
  private:

@@ -64,11 +64,11 @@ class GameUser {
   void ClearLastGameData();
 
   // The stored form: the fields in declaration order, compact.
-  std::string ToJson() const;
+  [[nodiscard]] std::string ToJson() const;
   // Reads the stored form into this record. Members the text lacks keep this record's values,
   // members it has that are not fields are skipped. False with `error` set, and this record
   // unchanged, when the text is not a JSON object or a member has the wrong type or range.
-  bool FromJson(std::string_view text, std::string& error);
+  [[nodiscard]] bool FromJson(std::string_view text, std::string& error);
 
  private:
   struct Detached {};

@@ -13,16 +13,16 @@ class LastGameSource {
 
   virtual ~LastGameSource() = default;
 
-  virtual bool IsGameScreenShown() const = 0;
+  [[nodiscard]] virtual bool IsGameScreenShown() const = 0;
   // False while there is no board, or before its first game laid out the grid.
-  virtual bool HasBoard() const = 0;
-  virtual int64_t TargetScore() const = 0;
+  [[nodiscard]] virtual bool HasBoard() const = 0;
+  [[nodiscard]] virtual int64_t TargetScore() const = 0;
   // Seconds of play of the current game.
-  virtual float PlayTime() const = 0;
-  virtual int32_t Columns() const = 0;
-  virtual int32_t Rows() const = 0;
+  [[nodiscard]] virtual float PlayTime() const = 0;
+  [[nodiscard]] virtual int32_t Columns() const = 0;
+  [[nodiscard]] virtual int32_t Rows() const = 0;
   // The level of the dot in cell (x, y); -1 for an empty cell.
-  virtual int32_t LevelAt(int32_t x, int32_t y) const = 0;
+  [[nodiscard]] virtual int32_t LevelAt(int32_t x, int32_t y) const = 0;
 };
 
 }  // namespace qm

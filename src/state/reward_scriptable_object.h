@@ -21,11 +21,11 @@ class RewardScriptableObject {
   RewardScriptableObject(const RewardScriptableObject&) = delete;
   RewardScriptableObject& operator=(const RewardScriptableObject&) = delete;
 
-  int tipLightCount() const { return Read(kLightTip); }
+  [[nodiscard]] int tipLightCount() const { return Read(kLightTip); }
   void SetTipLightCount(int count) { Write(kLightTip, count); }
-  int tipRemoveCount() const { return Read(kRemoveTip); }
+  [[nodiscard]] int tipRemoveCount() const { return Read(kRemoveTip); }
   void SetTipRemoveCount(int count) { Write(kRemoveTip, count); }
-  int tipUndoCount() const { return Read(kUndoTip); }
+  [[nodiscard]] int tipUndoCount() const { return Read(kUndoTip); }
   void SetTipUndoCount(int count) { Write(kUndoTip, count); }
   // Rewards and purchases add here: the stock stops at the largest count instead of wrapping.
   void AddTipLightCount(int count) { Add(kLightTip, count); }

@@ -95,7 +95,7 @@ class GameHarness {
   // The focus alone: another window in front, then this one again.
   void SetFocus(bool hasFocus);
   // Plays a replay file's text; false with `error` set when it does not parse.
-  bool PlayReplay(const std::string& json, std::string& error);
+  [[nodiscard]] bool PlayReplay(const std::string& json, std::string& error);
   void Play(const ReplayAction& action);
 
   // A cell's centre in window pixels.

@@ -30,7 +30,7 @@ class Fault {
   int count = 1;       // how many matching requests take it
 
   // Nothing, with the reason, for a bad request.
-  static std::optional<Fault> FromJson(const nlohmann::json& spec, std::string& error);
+  [[nodiscard]] static std::optional<Fault> FromJson(const nlohmann::json& spec, std::string& error);
   static const char* KindName(Kind kind);
   nlohmann::ordered_json ToJson() const;
 };

@@ -16,7 +16,7 @@ class SandboxOptions {
   bool help = false;
 
   // False with a message on a bad command line. Messages name options, never their values.
-  static bool Parse(const std::vector<std::string>& args, SandboxOptions& out, std::string& error);
+  [[nodiscard]] static bool Parse(const std::vector<std::string>& args, SandboxOptions& out, std::string& error);
   static const char* Usage();
 };
 

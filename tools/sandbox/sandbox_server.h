@@ -24,7 +24,7 @@ namespace qm::sandbox {
 class SandboxServer {
  public:
   // Binds 127.0.0.1 on the options' port (0: a free one); nothing, with the reason, on failure.
-  static std::unique_ptr<SandboxServer> Open(const SandboxOptions& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<SandboxServer> Open(const SandboxOptions& options, std::string& error);
   ~SandboxServer();
   SandboxServer(const SandboxServer&) = delete;
   SandboxServer& operator=(const SandboxServer&) = delete;

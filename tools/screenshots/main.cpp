@@ -6,6 +6,7 @@
 
 #include "app/engine_screen_capture.h"
 #include "app/game_scenes.h"
+#include "app/program.h"
 #include "app/replay/replay_runner.h"
 #include "app/scene_registry.h"
 #include "engine/core/log.h"
@@ -61,6 +62,8 @@ int Tour(const std::string& folder, const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game's own data folder, texts and icon.
+  qm::AppIdentity::Set(qm::Program::Identity());
   if (argc != 2) {
     std::cerr << "Usage: quillomar-screenshots DIR\n";
     return 2;

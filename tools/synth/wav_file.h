@@ -9,7 +9,7 @@ namespace qm::synth {
 // Writes 16-bit mono PCM as a canonical RIFF/WAVE file.
 class WavFile {
  public:
-  static bool Write(const std::string& path, const std::vector<int16_t>& samples, int sampleRate,
+  [[nodiscard]] static bool Write(const std::string& path, const std::vector<int16_t>& samples, int sampleRate,
                     std::string& error);
 };
 

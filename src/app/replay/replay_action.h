@@ -64,11 +64,11 @@ struct ReplayAction {
   static const char* PadName(PadButton button);
 
   // From one element of a replay file; false with `error` set when it is not a valid action.
-  static bool FromJson(const nlohmann::json& j, ReplayAction& out, std::string& error);
+  [[nodiscard]] static bool FromJson(const nlohmann::json& j, ReplayAction& out, std::string& error);
 
   // Frames the action spans. A drag: press, one cell every kFramesPerCell frames, and the
   // release kFramesPerCell frames after reaching the last cell.
-  int64_t FrameCount() const;
+  [[nodiscard]] int64_t FrameCount() const;
 };
 
 }  // namespace qm

@@ -26,9 +26,9 @@ class ReplayRunner {
   ReplayRunner& operator=(const ReplayRunner&) = delete;
 
   // A replay file's text: a JSON array of actions. False with `error` naming the line and reason.
-  static bool Parse(const std::string& text, const std::string& name, std::vector<ReplayAction>& out,
+  [[nodiscard]] static bool Parse(const std::string& text, const std::string& name, std::vector<ReplayAction>& out,
                     std::string& error);
-  static bool Load(const std::string& path, std::vector<ReplayAction>& out, std::string& error);
+  [[nodiscard]] static bool Load(const std::string& path, std::vector<ReplayAction>& out, std::string& error);
 
   // The centre of a board cell in window pixels.
   static Vec2 CellToScreen(const Game& game, const Scene& scene, ReplayAction::Cell cell);
@@ -36,10 +36,10 @@ class ReplayRunner {
   void Add(ReplayAction action);
   void Add(const std::vector<ReplayAction>& actions);
   // Nothing left to play.
-  bool Done() const { return queue_.empty(); }
+  [[nodiscard]] bool Done() const { return queue_.empty(); }
   // Frames until every queued action has been played.
   void RunToEnd();
-  int64_t failures() const { return failures_; }
+  [[nodiscard]] int64_t failures() const { return failures_; }
 
  private:
   void OnInput();

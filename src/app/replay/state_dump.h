@@ -15,7 +15,7 @@ class StateDump {
  public:
   // `session` may be null (no game in the scene).
   static nlohmann::ordered_json Build(Engine& engine, const GameSession* session);
-  static bool Write(const std::string& path, const nlohmann::ordered_json& dump, std::string& error);
+  [[nodiscard]] static bool Write(const std::string& path, const nlohmann::ordered_json& dump, std::string& error);
 };
 
 }  // namespace qm

@@ -38,18 +38,18 @@ class Behaviour {
   void Invoke(std::string name, float delaySeconds, std::function<void()> fn);
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
-  bool IsInvoking(std::string_view name) const;
+  [[nodiscard]] bool IsInvoking(std::string_view name) const;
   // The frame loop may sleep while nothing changes: an Update that counts time towards a
   // change asks for a frame within that time (0: the next frame), every frame it counts.
   static void WakeWithin(float seconds, bool realtime = false);
 
-  bool IsActive() const { return active_; }
-  bool IsAwake() const { return awake_; }
-  bool IsStarted() const { return started_; }
-  bool IsDestroyed() const { return destroyed_; }
+  [[nodiscard]] bool IsActive() const { return active_; }
+  [[nodiscard]] bool IsAwake() const { return awake_; }
+  [[nodiscard]] bool IsStarted() const { return started_; }
+  [[nodiscard]] bool IsDestroyed() const { return destroyed_; }
 
   // Whether what this behaviour sits on is shown (a view: active in the hierarchy).
-  virtual bool OwnerActive() const { return true; }
+  [[nodiscard]] virtual bool OwnerActive() const { return true; }
 
   // Removes whatever this behaviour sits on (a view removes itself and its subtree).
   virtual void DestroyOwner() { Destroy(); }

@@ -47,9 +47,9 @@ class CallbackList {
 
   void Clear() { RemoveWhere([](const Entry&) { return true; }); }
 
-  bool Empty() const { return Count() == 0; }
+  [[nodiscard]] bool Empty() const { return Count() == 0; }
 
-  size_t Count() const {
+  [[nodiscard]] size_t Count() const {
     size_t n = 0;
     for (const Entry& e : entries_) n += e.live ? 1 : 0;
     return n;

@@ -15,9 +15,9 @@ class LifeToken {
   class Watcher {
    public:
     Watcher() = default;
-    bool Alive() const { return !life_.expired(); }
+    [[nodiscard]] bool Alive() const { return !life_.expired(); }
     // Whether this watches `token`; never once the token is gone.
-    bool Watches(const LifeToken& token) const {
+    [[nodiscard]] bool Watches(const LifeToken& token) const {
       return !life_.owner_before(token.life_) && !token.life_.owner_before(life_);
     }
 
@@ -29,10 +29,11 @@ class LifeToken {
 
   LifeToken() = default;
   LifeToken(const LifeToken& /*other*/) {}
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it keeps its own life, so nothing is copied.
   LifeToken& operator=(const LifeToken& /*other*/) { return *this; }
   ~LifeToken() = default;
 
-  Watcher Watch() const { return Watcher(life_); }
+  [[nodiscard]] Watcher Watch() const { return Watcher(life_); }
 
  private:
   std::shared_ptr<const char> life_ = std::make_shared<const char>(0);

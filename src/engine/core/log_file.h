@@ -12,7 +12,7 @@ namespace qm {
 // the rest went to the terminal only.
 class LogFile {
  public:
-  static constexpr size_t kDefaultCap = 2 * 1024 * 1024;
+  static constexpr size_t kDefaultCap = size_t{2} * 1024 * 1024;
 
   LogFile() = default;
   ~LogFile();
@@ -20,10 +20,10 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   // Makes the folder (mode 0700) when missing; false with `error` set when the file cannot be had.
-  bool Open(const std::string& path, size_t capBytes, std::string& error);
+  [[nodiscard]] bool Open(const std::string& path, size_t capBytes, std::string& error);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
-  const std::string& Path() const { return path_; }
+  [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
+  [[nodiscard]] const std::string& Path() const { return path_; }
   void WriteLine(std::string_view line);
 
  private:

@@ -17,8 +17,8 @@ struct Vec2 {
   constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
   constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
   constexpr bool operator==(const Vec2&) const = default;
-  constexpr float SqrMagnitude() const { return x * x + y * y; }
-  float Magnitude() const { return std::sqrt(SqrMagnitude()); }
+  [[nodiscard]] constexpr float SqrMagnitude() const { return x * x + y * y; }
+  [[nodiscard]] float Magnitude() const { return std::sqrt(SqrMagnitude()); }
 };
 
 struct Vec3 {
@@ -42,9 +42,10 @@ struct Color {
 
   constexpr bool operator==(const Color&) const = default;
   static constexpr Color Rgb(int r8, int g8, int b8, int a8 = 255) {
-    return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+    return {static_cast<float>(r8) / 255.0f, static_cast<float>(g8) / 255.0f, static_cast<float>(b8) / 255.0f,
+            static_cast<float>(a8) / 255.0f};
   }
-  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  [[nodiscard]] constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
 // Critically damped spring toward `target`; the classic game-engine smoothing step.

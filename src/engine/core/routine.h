@@ -48,11 +48,11 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine() { Reset(); }
 
-  bool Valid() const { return static_cast<bool>(handle_); }
+  [[nodiscard]] bool Valid() const { return static_cast<bool>(handle_); }
   Handle Release() { return std::exchange(handle_, {}); }
 
   // Awaiting a routine runs it inside the awaiting one.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  [[nodiscard]] bool await_ready() const noexcept { return !handle_ || handle_.done(); }
   std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
     handle_.promise().continuation = parent;
     return handle_;
@@ -73,21 +73,21 @@ struct WaitSeconds {
   bool realtime = false;
 
   explicit WaitSeconds(float s, bool rt = false) : seconds(s), realtime(rt) {}
-  bool await_ready() const noexcept { return false; }
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
 
 // Resumes at the end of the current frame, after drawing.
 struct EndOfFrame {
-  bool await_ready() const noexcept { return false; }
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };
 
 // Resumes in the next frame's routine phase.
 struct NextFrame {
-  bool await_ready() const noexcept { return false; }
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const noexcept {}
 };

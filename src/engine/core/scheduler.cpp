@@ -205,7 +205,10 @@ double Scheduler::SecondsToNextWake() const {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   const double scale = Clock::TimeScale();
   // Game time stands still at scale 0: what waits on it is never due.
-  auto fromGame = [&](double at) { return scale > 0 ? std::max(0.0, (at - Clock::Time()) / scale) : kNever; };
+  auto fromGame = [&](double at) {
+    if (scale <= 0) return kNever;
+    return std::max(0.0, (at - Clock::Time()) / scale);
+  };
   auto fromRealtime = [&](double at) { return std::max(0.0, at - Clock::UnscaledTime()); };
   double next = kNever;
   if (!pendingStart_.empty()) return 0;

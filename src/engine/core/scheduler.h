@@ -39,7 +39,7 @@ class Scheduler {
   bool IsInvoking(const Behaviour* owner, std::string_view name) const;
   void Forget(const Behaviour* owner);
 
-  size_t RoutineCount() const;
+  [[nodiscard]] size_t RoutineCount() const;
 
   // Idle frames: the frame loop may sleep while nothing is due. Work that needs frames again
   // (a countdown, a motion under way) asks for them: within `seconds` of game time (of
@@ -50,7 +50,7 @@ class Scheduler {
   void ClearWakes();
   // Unscaled seconds from now until the next routine, delayed call or ask is due; 0 when
   // the next frame is wanted; infinity when nothing is due.
-  double SecondsToNextWake() const;
+  [[nodiscard]] double SecondsToNextWake() const;
 
   // Used by the awaitables of routine.h.
   enum class Wake { Seconds, Realtime, EndOfFrame, NextFrame };

@@ -37,7 +37,7 @@ class SingleInstanceBase : public Base {
 
  protected:
   virtual void _Awake() {}
-  bool IsDuplicate() const { return duplicate_; }
+  [[nodiscard]] bool IsDuplicate() const { return duplicate_; }
 
  private:
   static inline const SingleInstanceBase* winner_ = nullptr;

@@ -29,14 +29,14 @@ class Tween {
   Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
   Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
 
-  bool Animates(const LifeToken& target) const { return target_.Watches(target); }
+  [[nodiscard]] bool Animates(const LifeToken& target) const { return target_.Watches(target); }
   // Done, stopped, or its target gone.
-  bool Finished() const { return finished_ || !target_.Alive(); }
-  bool IgnoresTimeScale() const { return ignoreTimeScale_; }
-  float Delay() const { return delay_; }
-  float Duration() const { return duration_; }
-  Ease GetEase() const { return ease_; }
-  TweenLoop Loop() const { return loop_; }
+  [[nodiscard]] bool Finished() const { return finished_ || !target_.Alive(); }
+  [[nodiscard]] bool IgnoresTimeScale() const { return ignoreTimeScale_; }
+  [[nodiscard]] float Delay() const { return delay_; }
+  [[nodiscard]] float Duration() const { return duration_; }
+  [[nodiscard]] Ease GetEase() const { return ease_; }
+  [[nodiscard]] TweenLoop Loop() const { return loop_; }
 
   // Advances by `dt`; applies the value and runs the callbacks. Marks itself finished at the
   // end of a single run (never for a back-and-forth loop), and does nothing once finished.

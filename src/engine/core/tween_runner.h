@@ -29,8 +29,8 @@ class TweenRunner {
   Tween& Vector(const LifeToken& target, Vec3 from, Vec3 to, float duration, Tween::Apply apply);
 
   void StopAll(const LifeToken& target);
-  size_t Count(const LifeToken& target) const;
-  size_t Count() const;
+  [[nodiscard]] size_t Count(const LifeToken& target) const;
+  [[nodiscard]] size_t Count() const;
 
   void Update(float scaledDt, float unscaledDt);
 

@@ -65,9 +65,10 @@ float PcmWavLength(const std::string& path, std::string& error) {
       in.seekg(0, std::ios::end);
       const auto held = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg() - start));
       const uint64_t bytes = std::min<uint64_t>(size, held);
-      return static_cast<float>(static_cast<double>(bytes / blockAlign) / rate);
+      const uint64_t frames = bytes / blockAlign;  // whole frames only
+      return static_cast<float>(static_cast<double>(frames) / rate);
     }
-    in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+    in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
   }
   error = format ? "no sample data" : "no format chunk";
   return -1;
@@ -235,6 +236,7 @@ std::vector<std::string> AudioOutput::Heard() const {
   }
   std::sort(heard.begin(), heard.end(), [](const Slot& a, const Slot& b) { return a.serial < b.serial; });
   std::vector<std::string> names;
+  names.reserve(heard.size());
   for (const Slot& s : heard) names.push_back(names_[static_cast<size_t>(s.clip)]);
   return names;
 }

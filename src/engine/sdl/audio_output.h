@@ -14,9 +14,9 @@ namespace qm {
 // Sound on SDL_mixer. The device is opened once, at construction or, for a window that should
 // show before the sound card has been looked for (that can take a tenth of a second), later by
 // OpenDevice, which then loads the clips listed so far; when there is none (or it is not wanted,
-// as offscreen) the output is silent but still reads every clip's length from its WAV data. Each play takes a free mixing channel; when all are busy more are allocated. The
-// mixer reports back which plays it has actually mixed into the output (Heard), so what reaches
-// the device can be told from what was merely asked for.
+// as offscreen) the output is silent but still reads every clip's length from its WAV data. Each play takes a free
+// mixing channel; when all are busy more are allocated. The mixer reports back which plays it has actually mixed into
+// the output (Heard), so what reaches the device can be told from what was merely asked for.
 class AudioOutput final : public AudioService {
  public:
   static constexpr int kFirstChannels = 16;

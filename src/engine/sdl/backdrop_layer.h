@@ -28,9 +28,9 @@ class BackdropLayer {
   SDL_Texture* Take(SDL_Renderer* renderer, int width, int height, const std::vector<uint64_t>& hashes, size_t count);
   void Drop();
 
-  SDL_Texture* texture() const { return count_ ? texture_.get() : nullptr; }
+  [[nodiscard]] SDL_Texture* texture() const { return count_ ? texture_.get() : nullptr; }
   // How many leading drawings the layer holds.
-  size_t count() const { return count_; }
+  [[nodiscard]] size_t count() const { return count_; }
 
  private:
   TexturePtr texture_;

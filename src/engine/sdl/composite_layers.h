@@ -19,13 +19,13 @@ class CompositeLayers {
  public:
   // After listing a frame, for each of its large shapes: the layer's texture when it is made;
   // nullptr otherwise, with `ripe` telling whether the frame before listed the key too.
-  SDL_Texture* Note(uint64_t key, bool& ripe);
+  [[nodiscard]] SDL_Texture* Note(uint64_t key, bool& ripe);
   // The texture to draw the layer of `key` into, `box` sized; nullptr when SDL cannot make it.
-  SDL_Texture* Make(SDL_Renderer* renderer, uint64_t key, const SDL_Rect& box);
+  [[nodiscard]] SDL_Texture* Make(SDL_Renderer* renderer, uint64_t key, const SDL_Rect& box);
   // After each listed frame: drops the layers it did not name.
   void EndFrame();
   void Drop();
-  size_t count() const { return layers_.size(); }
+  [[nodiscard]] size_t count() const { return layers_.size(); }
 
  private:
   struct Layer {
@@ -35,8 +35,8 @@ class CompositeLayers {
   };
 
   std::vector<Layer> layers_;
-  std::vector<uint64_t> listed_;      // keys the frame before named
-  std::vector<uint64_t> listedNow_;   // keys this frame names
+  std::vector<uint64_t> listed_;     // keys the frame before named
+  std::vector<uint64_t> listedNow_;  // keys this frame names
 };
 
 }  // namespace qm

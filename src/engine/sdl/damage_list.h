@@ -19,9 +19,9 @@ class DamageList {
   // Everything changed.
   void AddAll();
 
-  const SDL_Rect* rects() const { return rects_.data(); }
-  int count() const { return count_; }
-  bool empty() const { return count_ == 0; }
+  [[nodiscard]] const SDL_Rect* rects() const { return rects_.data(); }
+  [[nodiscard]] int count() const { return count_; }
+  [[nodiscard]] bool empty() const { return count_ == 0; }
 
  private:
   void Merge();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/sdl/sdl_clipboard.h"
@@ -33,7 +34,7 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
       options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title, place.width, place.height, options.backend, error);
+                        : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title, place.width, place.height, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {

@@ -48,12 +48,12 @@ class Engine {
     // A window placed where the player left it (or fitted to the display the first time),
     // instead of width x height centred.
     bool placeWindow = false;
-    std::string title = "Quillomar";
+    std::string title;  // empty: the program's name (AppIdentity::name)
     RenderTarget::Backend backend = RenderTarget::Backend::Auto;  // a window's
   };
 
   // nullptr with `error` set when SDL, the window or the renderer cannot be had.
-  static std::unique_ptr<Engine> Create(const Options& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<Engine> Create(const Options& options, std::string& error);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -61,9 +61,9 @@ class Engine {
   // The running engine, or nullptr.
   static Engine* Main() { return main_; }
 
-  const Options& options() const { return options_; }
+  [[nodiscard]] const Options& options() const { return options_; }
   Scene& scene() { return world_.scene(); }
-  const Scene& scene() const { return world_.scene(); }
+  [[nodiscard]] const Scene& scene() const { return world_.scene(); }
   Scheduler& scheduler() { return world_.scheduler(); }
   TweenRunner& tweens() { return world_.tweens(); }
   Renderer& renderer() { return *renderer_; }
@@ -81,8 +81,8 @@ class Engine {
   // Frames, paced, until Quit() or a quit event, or until `maxFrames` frames ran in all (0: no limit).
   void Run(int64_t maxFrames);
   void Quit() { quit_ = true; }
-  bool QuitRequested() const { return quit_; }
-  int64_t FrameCount() const { return frames_; }
+  [[nodiscard]] bool QuitRequested() const { return quit_; }
+  [[nodiscard]] int64_t FrameCount() const { return frames_; }
 
   // A new output size, as when the window is resized.
   void Resize(int width, int height);
@@ -90,7 +90,7 @@ class Engine {
   // after it).
   void RequestCapture(std::function<void(const FrameImage&)> done);
   // The last frame drawn.
-  FrameImage LastFrame() const { return renderer_->Read(); }
+  [[nodiscard]] FrameImage LastFrame() const { return renderer_->Read(); }
 
  private:
   Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl);
@@ -104,7 +104,7 @@ class Engine {
   void FlushShown();
   void RunCaptures();
   // Nothing changed in the last frame and nothing needs the next one soon.
-  bool Idle(bool drew) const;
+  [[nodiscard]] bool Idle(bool drew) const;
   // Sleeps until an event arrives or the next wake is due.
   void Sleep();
 

@@ -35,7 +35,7 @@ class FontLibrary {
     std::string path;
     long index = 0;  // face inside a collection (.ttc)
   };
-  const FontFile& File(Face face, bool bold) const {
+  [[nodiscard]] const FontFile& File(Face face, bool bold) const {
     return files_[static_cast<int>(face)][bold ? 1 : 0];
   }
 

@@ -20,15 +20,15 @@ class FrameImage {
   FrameImage() = default;
   FrameImage(int width, int height, std::vector<uint32_t> argb);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  bool empty() const { return pixels_.empty(); }
-  const std::vector<uint32_t>& pixels() const { return pixels_; }
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
+  [[nodiscard]] bool empty() const { return pixels_.empty(); }
+  [[nodiscard]] const std::vector<uint32_t>& pixels() const { return pixels_; }
 
   // The pixel at (x, y), or all zeros outside the image.
-  Rgba Pixel(int x, int y) const;
+  [[nodiscard]] Rgba Pixel(int x, int y) const;
   // Writes a PNG file; false with `error` set when it cannot.
-  bool SavePng(const std::string& path, std::string& error) const;
+  [[nodiscard]] bool SavePng(const std::string& path, std::string& error) const;
 
  private:
   int width_ = 0;

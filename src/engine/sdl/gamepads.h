@@ -31,7 +31,7 @@ class Gamepads {
   bool Handle(const SDL_Event& e, Scene& scene);
   // After the frame's events: the d-pad presses of the frame.
   void Flush(Scene& scene);
-  size_t Count() const { return pads_.size(); }
+  [[nodiscard]] size_t Count() const { return pads_.size(); }
 
  private:
   struct Pad {

@@ -15,8 +15,8 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  const void* data() const { return data_; }
-  size_t size() const { return size_; }
+  [[nodiscard]] const void* data() const { return data_; }
+  [[nodiscard]] size_t size() const { return size_; }
 
  private:
   void* data_ = nullptr;

@@ -25,30 +25,30 @@ class RenderTarget {
   static constexpr const char* kSetting = "renderer";
   static bool ParseBackend(std::string_view text, Backend& out);
 
-  static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
                                                   std::string& error);
-  static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  SDL_Renderer* renderer() const { return renderer_.get(); }
+  [[nodiscard]] SDL_Renderer* renderer() const { return renderer_.get(); }
   // nullptr offscreen.
-  SDL_Window* window() const { return window_.get(); }
-  bool offscreen() const { return !window_; }
+  [[nodiscard]] SDL_Window* window() const { return window_.get(); }
+  [[nodiscard]] bool offscreen() const { return !window_; }
   // Drawing in software into a surface (offscreen or the window's): a new size makes a new
   // renderer, so textures made on the old one must be gone first.
-  bool software() const { return !frame_; }
+  [[nodiscard]] bool software() const { return !frame_; }
   // Output size in pixels.
-  int width() const { return width_; }
-  int height() const { return height_; }
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
 
   // Follows a new output size; false with `error` set when it cannot.
-  bool Resize(int width, int height, std::string& error);
+  [[nodiscard]] bool Resize(int width, int height, std::string& error);
   // The window's own size in pixels (differs from its size in points on high-density screens).
   void WindowPixelSize(int& width, int& height) const;
   // Window points (mouse coordinates) to output pixels.
-  Vec2 PointsToPixels(float x, float y) const;
+  [[nodiscard]] Vec2 PointsToPixels(float x, float y) const;
 
   // Drawing goes to the kept frame from here.
   void BeginFrame();
@@ -56,14 +56,14 @@ class RenderTarget {
   void EndFrame(const SDL_Rect* rects, int count);
   // Shows the kept frame again (the window was uncovered).
   void Present();
-  FrameImage Read() const;
+  [[nodiscard]] FrameImage Read() const;
 
  private:
   RenderTarget() = default;
-  bool OpenGl(Backend backend, std::string& error);
-  bool MakeFrameTexture(std::string& error);
-  bool MakeSurface(std::string& error);
-  bool MakeWindowSurfaceRenderer(std::string& error);
+  [[nodiscard]] bool OpenGl(Backend backend, std::string& error);
+  [[nodiscard]] bool MakeFrameTexture(std::string& error);
+  [[nodiscard]] bool MakeSurface(std::string& error);
+  [[nodiscard]] bool MakeWindowSurfaceRenderer(std::string& error);
 
   WindowPtr window_;
   SurfacePtr surface_;  // offscreen

@@ -403,7 +403,7 @@ void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
     batchVertices_.insert(batchVertices_.end(), list_.vertices.begin() + item.firstVertex,
                           list_.vertices.begin() + item.firstVertex + item.vertexCount);
     for (int i = 0; i < item.indexCount; ++i)
-      batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex + i)]);
+      batchIndices_.push_back(base + list_.indices[static_cast<size_t>(item.firstIndex) + static_cast<size_t>(i)]);
     if (item.stretchX || item.stretchY) {
       const auto x0 = static_cast<float>(clip.x), x1 = static_cast<float>(clip.x + clip.w);
       const auto y0 = static_cast<float>(clip.y), y1 = static_cast<float>(clip.y + clip.h);
@@ -638,7 +638,7 @@ bool Renderer::CopyTurned(const TintedCopies::Source& source, const Affine& toSc
   item.fill = copy.box;
   if (!Place(item, copy.box)) return true;
   uint64_t hash = 14695981039346656037ull;
-  Hash(hash, &item.texture, sizeof item.texture);
+  Hash(hash, &item.texture, sizeof item.texture);  // NOLINT(bugprone-sizeof-expression): its identity
   Hash(hash, &item.bounds, sizeof item.bounds);
   if (item.clipped) Hash(hash, &item.clip, sizeof item.clip);
   // The texture is drawn again as the turn changes: the turn tells its pixels apart.
@@ -818,7 +818,7 @@ void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stre
     return;
   }
   uint64_t h = 14695981039346656037ull;
-  Hash(h, &item.texture, sizeof item.texture);
+  Hash(h, &item.texture, sizeof item.texture);  // NOLINT(bugprone-sizeof-expression): its identity
   Hash(h, &item.bounds, sizeof item.bounds);
   if (item.clipped) Hash(h, &item.clip, sizeof item.clip);
   Hash(h, list_.vertices.data() + item.firstVertex, sizeof(SDL_Vertex) * static_cast<size_t>(item.vertexCount));

@@ -61,14 +61,14 @@ class Renderer {
   // The output follows the window (or the offscreen size).
   void Resize(int width, int height);
 
-  int64_t DrawCount() const { return drawCount_; }
+  [[nodiscard]] int64_t DrawCount() const { return drawCount_; }
   // Draw calls (fills, copies, batches of triangles) the last drawn frame gave SDL.
-  int BatchCount() const { return batchCount_; }
+  [[nodiscard]] int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
-  size_t BackdropCount() const { return backdrop_.count(); }
+  [[nodiscard]] size_t BackdropCount() const { return backdrop_.count(); }
   // How many large shapes are kept composed.
-  size_t CompositeCount() const { return composites_.count(); }
-  FrameImage Read() const { return target_->Read(); }
+  [[nodiscard]] size_t CompositeCount() const { return composites_.count(); }
+  [[nodiscard]] FrameImage Read() const { return target_->Read(); }
 
  private:
   struct Grid {

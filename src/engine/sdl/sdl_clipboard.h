@@ -11,7 +11,7 @@ namespace qm {
 class SdlClipboard final : public Clipboard {
  public:
   bool SetText(std::string_view utf8) override;
-  std::string GetText() const override;
+  [[nodiscard]] std::string GetText() const override;
 
  private:
   static bool HaveDisplay();

@@ -12,8 +12,8 @@ class SdlHostWindow final : public HostWindow {
  public:
   explicit SdlHostWindow(SDL_Window* window) : window_(window) {}
 
-  Vec2 DesktopOf(Vec2 px) const override;
-  float PointsPerPixel() const override;
+  [[nodiscard]] Vec2 DesktopOf(Vec2 px) const override;
+  [[nodiscard]] float PointsPerPixel() const override;
   bool KeepAbove(pid_t pid) override;
 
  private:

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 
 namespace qm {
@@ -28,7 +29,7 @@ void ForwardSdlLog(void* /*user*/, int /*category*/, SDL_LogPriority priority, c
 SdlLibrary::SdlLibrary(bool video) {
   SDL_LogSetOutputFunction(&ForwardSdlLog, nullptr);
   // The name the sound server and the window list show.
-  SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_APP_NAME, AppIdentity::Current().name.c_str());
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
   // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
   const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;

@@ -24,7 +24,7 @@ class TextCache {
     int width = 0;
     int height = 0;
     int64_t lastUsed = 0;
-    TintedCopies::Source source() const { return {texture.get(), pixels.get(), id}; }
+    [[nodiscard]] TintedCopies::Source source() const { return {texture.get(), pixels.get(), id}; }
   };
 
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}

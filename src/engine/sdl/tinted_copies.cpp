@@ -25,7 +25,7 @@ std::vector<Tap> AxisTaps(float from, float to, int pixels, int texels, int& tap
   const float step = (to - from) / static_cast<float>(pixels);
   taps = std::clamp(static_cast<int>(std::ceil(std::fabs(step) - 1e-3f)), 1, kMaxTaps);
   std::vector<Tap> out;
-  out.reserve(static_cast<size_t>(pixels * taps));
+  out.reserve(static_cast<size_t>(pixels) * static_cast<size_t>(taps));
   for (int i = 0; i < pixels; ++i) {
     for (int k = 0; k < taps; ++k) {
       const float at = from + step * (static_cast<float>(i) + (static_cast<float>(k) + 0.5f) / static_cast<float>(taps));
@@ -103,9 +103,9 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
       // Colours are summed weighted by their alpha, so transparent texels lend no colour.
       float r = 0, g = 0, b = 0, a = 0;
       for (int ky = 0; ky < tapsY; ++ky) {
-        const Tap& ty = ys[static_cast<size_t>(j * tapsY + ky)];
+        const Tap& ty = ys[static_cast<size_t>(j) * static_cast<size_t>(tapsY) + static_cast<size_t>(ky)];
         for (int kx = 0; kx < tapsX; ++kx) {
-          const Tap& tx = xs[static_cast<size_t>(i * tapsX + kx)];
+          const Tap& tx = xs[static_cast<size_t>(i) * static_cast<size_t>(tapsX) + static_cast<size_t>(kx)];
           const uint32_t c[4] = {texel(tx.a, ty.a), texel(tx.b, ty.a), texel(tx.a, ty.b), texel(tx.b, ty.b)};
           const float w[4] = {(1 - tx.t) * (1 - ty.t), tx.t * (1 - ty.t), (1 - tx.t) * ty.t, tx.t * ty.t};
           for (int n = 0; n < 4; ++n) {

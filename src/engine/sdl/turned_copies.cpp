@@ -32,8 +32,7 @@ bool TurnedCopies::Get(const TintedCopies::Source& source, const Turn& turn, Cop
     break;
   }
   if (!entry) {
-    TexturePtr texture(
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side));
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, side, side));
     if (!texture) return false;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     entry = &entries_.emplace_back();
@@ -43,8 +42,8 @@ bool TurnedCopies::Get(const TintedCopies::Source& source, const Turn& turn, Cop
   }
   entry->taken = true;
   out.texture = entry->texture.get();
-  out.box = {static_cast<int>(std::floor(turn.centre.x)) - side / 2, static_cast<int>(std::floor(turn.centre.y)) - side / 2,
-             side, side};
+  out.box = {static_cast<int>(std::floor(turn.centre.x)) - side / 2,
+             static_cast<int>(std::floor(turn.centre.y)) - side / 2, side, side};
   if (!entry->drawn || !(entry->turn == turn)) {
     Draw(*source.pixels, turn, out.box);
     SDL_UpdateTexture(out.texture, nullptr, scratch_.data(), side * static_cast<int>(sizeof(uint32_t)));
@@ -76,7 +75,8 @@ void TurnedCopies::Draw(const SDL_Surface& pixels, const Turn& turn, const SDL_R
       const int v0 = static_cast<int>(std::floor(v));
       const float fu = u - static_cast<float>(u0);
       const float fv = v - static_cast<float>(v0);
-      const Texel t[4] = {At(pixels, u0, v0), At(pixels, u0 + 1, v0), At(pixels, u0, v0 + 1), At(pixels, u0 + 1, v0 + 1)};
+      const Texel t[4] = {At(pixels, u0, v0), At(pixels, u0 + 1, v0), At(pixels, u0, v0 + 1),
+                          At(pixels, u0 + 1, v0 + 1)};
       const float w[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
       Texel sum;
       for (int i = 0; i < 4; ++i) {

@@ -30,7 +30,8 @@ class TurnedCopies {
     SDL_Color tint{};
     bool operator==(const Turn& o) const {
       return centre.x == o.centre.x && centre.y == o.centre.y && width == o.width && height == o.height &&
-             degrees == o.degrees && tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
+             degrees == o.degrees && tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b &&
+             tint.a == o.tint.a;
     }
   };
 
@@ -40,7 +41,7 @@ class TurnedCopies {
 
   // The copy of `source` (which must have pixels) turned as `turn` says; false when SDL cannot
   // make its texture. Drawings of one source and size listed in a frame take one copy each.
-  bool Get(const TintedCopies::Source& source, const Turn& turn, Copy& out);
+  [[nodiscard]] bool Get(const TintedCopies::Source& source, const Turn& turn, Copy& out);
   // Listed frames a copy no drawing takes is kept: an icon that spins now and then keeps its
   // texture between spins.
   static constexpr int kKeptFrames = 600;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/data_files.h"
 #include "engine/sdl/sdl_handles.h"
@@ -11,9 +12,10 @@
 namespace qm {
 
 bool WindowIcon::Apply(SDL_Window* window) {
-  const std::string path = DataFiles::Find(kFile);
+  const std::string file = AppIdentity::Current().folder + ".svg";
+  const std::string path = DataFiles::Find(file);
   if (path.empty()) {
-    Log::Warning(std::string("window: no icon ") + kFile + " among the data files");
+    Log::Warning("window: no icon " + file + " among the data files");
     return false;
   }
   SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");

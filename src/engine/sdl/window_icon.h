@@ -4,10 +4,10 @@
 
 namespace qm {
 
-// The game's icon (the shipped SVG, the same picture the desktop's icon theme gets) on a window.
+// The program's icon (the shipped SVG <folder>.svg, the same picture the desktop's icon theme
+// gets) on a window.
 class WindowIcon {
  public:
-  static constexpr const char* kFile = "quillomar.svg";
   static constexpr int kSize = 256;
 
   // False (logged) when the icon cannot be found or drawn; the window keeps the desktop's default.

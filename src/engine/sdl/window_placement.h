@@ -48,7 +48,7 @@ class WindowPlacement {
   KeyAction HandleKey(const SDL_KeyboardEvent& key);
   // Follows moves and resizes of the windowed (not fullscreen) state.
   void Track(const SDL_WindowEvent& event);
-  bool Fullscreen() const;
+  [[nodiscard]] bool Fullscreen() const;
   void SetFullscreen(bool on);
   // Writes the geometry into the preference store (nothing when there is none).
   void Save() const;

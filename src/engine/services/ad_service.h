@@ -25,30 +25,30 @@ class AdService {
 
   // `done` runs once the service is ready (at once on the frame loop when it already is).
   virtual void Initialize(std::function<void()> done) = 0;
-  virtual bool IsInitialized() const = 0;
+  [[nodiscard]] virtual bool IsInitialized() const = 0;
 
   // The banner strip along the bottom edge, as high as suits the screen width.
   virtual bool ShowBanner() = 0;
   virtual void HideBanner() = 0;
-  virtual bool IsBannerShown() const = 0;
+  [[nodiscard]] virtual bool IsBannerShown() const = 0;
   // Layout units the banner covers at the bottom; 0 while hidden.
-  virtual float BannerHeight() const = 0;
+  [[nodiscard]] virtual float BannerHeight() const = 0;
 
-  virtual AdConsent Consent() const = 0;
-  bool ConsentRecorded() const { return Consent() != AdConsent::Unknown; }
+  [[nodiscard]] virtual AdConsent Consent() const = 0;
+  [[nodiscard]] bool ConsentRecorded() const { return Consent() != AdConsent::Unknown; }
   // Asks the player once; when an answer is already recorded `done` gets it without asking.
   virtual void ShowConsentPrompt(std::function<void(AdConsent)> done) = 0;
 
   // Full-screen ads between screens; each is loaded, then shown once, then loaded again.
   virtual void LoadInterstitial() = 0;
-  virtual bool IsInterstitialReady() const = 0;
+  [[nodiscard]] virtual bool IsInterstitialReady() const = 0;
   virtual bool ShowInterstitial() = 0;
   virtual void LoadAppOpen() = 0;
-  virtual bool IsAppOpenReady() const = 0;
+  [[nodiscard]] virtual bool IsAppOpenReady() const = 0;
   virtual bool ShowAppOpen() = 0;
 
   virtual void LoadRewardedVideo() = 0;
-  virtual bool IsRewardedVideoAvailable() const = 0;
+  [[nodiscard]] virtual bool IsRewardedVideoAvailable() const = 0;
   // `done` gets whether the video was watched to its end (false when closed early).
   virtual bool ShowRewardedVideo(std::function<void(bool watched)> done) = 0;
 

@@ -31,7 +31,7 @@ class AppStore {
   static const char* StatusName(Status status);
 
   virtual void Initialize(std::function<void(const Answer&)> done) = 0;
-  virtual bool IsInitialized() const = 0;
+  [[nodiscard]] virtual bool IsInitialized() const = 0;
   // `product` runs for each product the store gives back, then `done` once.
   virtual void RestorePurchases(std::function<void(const RestoredProduct&)> product,
                                 std::function<void(const Answer&)> done) = 0;

@@ -21,7 +21,7 @@ class AudioService {
   struct Voice {
     int channel = -1;
     uint64_t serial = 0;
-    bool Valid() const { return channel >= 0; }
+    [[nodiscard]] bool Valid() const { return channel >= 0; }
   };
 
   AudioService();
@@ -37,10 +37,10 @@ class AudioService {
   // Starts clip `id` once at full volume.
   virtual Voice Play(int id) = 0;
   // False once the play has ended (or never started).
-  virtual bool IsPlaying(Voice voice) const = 0;
+  [[nodiscard]] virtual bool IsPlaying(Voice voice) const = 0;
   // Cuts a play short; nothing when it has ended.
   virtual void Stop(Voice voice) = 0;
-  virtual bool Silent() const = 0;
+  [[nodiscard]] virtual bool Silent() const = 0;
 
  private:
   static inline AudioService* main_ = nullptr;

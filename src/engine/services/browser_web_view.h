@@ -17,11 +17,11 @@ class BrowserWebView final : public WebView {
   BrowserWebView();
   ~BrowserWebView() override;
 
-  bool IsDeveloperMode() const override { return true; }
+  [[nodiscard]] bool IsDeveloperMode() const override { return true; }
   // The system browser places and sizes its own window.
   void SetFrame(const Rect&) override {}
   bool LoadUrl(std::string_view url) override;
-  std::string Url() const override { return url_; }
+  [[nodiscard]] std::string Url() const override { return url_; }
   void GoBack() override;
   void Stop() override;
   void CleanCache() override;

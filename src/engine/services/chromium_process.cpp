@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 
@@ -73,7 +74,8 @@ constexpr int kLiftAbove = 10;
   _exit(127);
 }
 
-constexpr std::string_view kProfilePrefix = "quillomar-chromium-";
+// <folder>-chromium-<pid>-XXXXXX
+std::string ProfilePrefix() { return AppIdentity::Current().folder + "-chromium-"; }
 
 std::filesystem::path TempBase() {
   std::error_code ec;
@@ -82,13 +84,14 @@ std::filesystem::path TempBase() {
 }
 
 // Profile folders of ours whose program died without removing them (a crash): named
-// quillomar-chromium-<pid>-XXXXXX, owned by us, real folders, and that process is gone.
+// ProfilePrefix()<pid>-XXXXXX, owned by us, real folders, and that process is gone.
 void SweepOrphanedProfiles(const std::filesystem::path& base) {
+  const std::string prefix = ProfilePrefix();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
     const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kProfilePrefix)) continue;
-    const std::string rest = name.substr(kProfilePrefix.size());
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
     const size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
     const long owner = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
@@ -105,7 +108,7 @@ void SweepOrphanedProfiles(const std::filesystem::path& base) {
 std::string MakeProfileDir(std::string& error) {
   const std::filesystem::path base = TempBase();
   SweepOrphanedProfiles(base);
-  std::string templ = (base / (std::string(kProfilePrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+  std::string templ = (base / (ProfilePrefix() + std::to_string(getpid()) + "-XXXXXX")).string();
   if (mkdtemp(templ.data()) == nullptr) {
     error = "cannot make a profile folder in " + base.string() + ": " + std::strerror(errno);
     return {};
@@ -126,7 +129,7 @@ void CloseAll(std::initializer_list<int> fds) {
 
 std::string ChromiumProcess::Find() {
   if (const Settings* settings = Settings::Main()) {
-    const std::string path = settings->GetString(kPathSetting);
+    std::string path = settings->GetString(kPathSetting);
     if (!path.empty()) {
       if (IsProgram(path)) return path;
       Log::Warning(std::string("web view: the setting ") + kPathSetting + " names no program that can run (" + path +
@@ -185,6 +188,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   // Everything the child needs is made before fork: after it only async-signal-safe calls.
   std::vector<std::string> args = Arguments(options, profile);
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   // The browser's own temporary files go inside the profile, so they go with it; but its
@@ -198,6 +202,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
     if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);
   if (!tempError) environment.push_back("TMPDIR=" + temp);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   int sockets[2] = {-1, -1};

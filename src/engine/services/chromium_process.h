@@ -31,15 +31,15 @@ class ChromiumProcess {
   // that names no program is logged.
   static std::string Find();
   // Starts the browser; nullptr with `error` set when it cannot be started.
-  static std::unique_ptr<ChromiumProcess> Start(const Options& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<ChromiumProcess> Start(const Options& options, std::string& error);
   ~ChromiumProcess();
   ChromiumProcess(const ChromiumProcess&) = delete;
   ChromiumProcess& operator=(const ChromiumProcess&) = delete;
 
   // Our end of the debugging pipe, handed over once (-1 after that).
   int TakePipe();
-  pid_t Pid() const { return pid_; }
-  const std::string& ProfileDir() const { return profile_; }
+  [[nodiscard]] pid_t Pid() const { return pid_; }
+  [[nodiscard]] const std::string& ProfileDir() const { return profile_; }
   // Kills the browser and what it started (or, when it ended by itself, logs how), reaps it and
   // removes the profile folder. Also done by the destructor.
   void Stop();

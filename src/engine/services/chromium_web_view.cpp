@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/host_window.h"
 #include "engine/ui/scene.h"
@@ -37,7 +38,7 @@ std::string ValueText(const json& remote) {
   if (value.is_string()) return value.get<std::string>();
   if (!value.is_null() || (remote.is_object() && remote.contains("value")))
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-  const std::string unserializable = Text(remote, "unserializableValue");  // NaN, Infinity, 12n
+  std::string unserializable = Text(remote, "unserializableValue");  // NaN, Infinity, 12n
   if (!unserializable.empty()) return unserializable;
   return Text(remote, "description");
 }
@@ -156,7 +157,7 @@ void ChromiumWebView::OnAttached(const Answer& answer) {
   setupLeft_ = std::size(setup);
   for (const char* method : setup) {
     json params = json::object();
-    if (std::string_view(method) == "Runtime.addBinding") params["name"] = kMessageFunction;
+    if (std::string_view(method) == "Runtime.addBinding") params["name"] = AppIdentity::Current().MessageFunction();
     session_->Send(method, std::move(params), pageSession_,
                    [this, generation = generation_, method](const Answer& done) {
                      if (generation != generation_) return;
@@ -204,7 +205,7 @@ void ChromiumWebView::PageCall(std::string method, json params, DevtoolsSession:
   }
 }
 
-void ChromiumWebView::BrowserCall(std::string method, json params, DevtoolsSession::Done done) {
+void ChromiumWebView::BrowserCall(const std::string& method, json params, DevtoolsSession::Done done) {
   if (session_) session_->Send(method, std::move(params), "", std::move(done));
 }
 
@@ -410,7 +411,7 @@ void ChromiumWebView::OnPageEvent(const std::string& method, const json& params)
     Log::Info("web view: page finished " + std::to_string(status_) + " " + Describe(url));
     onPageFinished.Invoke(status_, url);
   } else if (method == "Runtime.bindingCalled") {
-    if (Text(params, "name") != kMessageFunction) return;
+    if (Text(params, "name") != AppIdentity::Current().MessageFunction()) return;
     const std::string text = Text(params, "payload");
     Log::Info("web view: a message from the page (" + std::to_string(text.size()) + " bytes)");
     onMessageReceived.Invoke(text);

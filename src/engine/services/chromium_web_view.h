@@ -22,17 +22,17 @@ namespace qm {
 //
 // Page started: the main frame's document request (not its redirects). Page finished: the main
 // frame's load event, with the HTTP status of its document. Url(): the main frame's committed URL
-// with its fragment, kept across in-page navigations. Messages: the page calls
-// quillomarPostMessage(text), a binding of the protocol.
+// with its fragment, kept across in-page navigations. Messages: the page calls the program's
+// AppIdentity::MessageFunction() ("<folder>PostMessage(text)"), a binding of the protocol.
 class ChromiumWebView final : public WebView {
  public:
   ChromiumWebView(std::string executable, const Rect& frame, bool headless);
   ~ChromiumWebView() override;
 
-  bool IsDeveloperMode() const override { return false; }
+  [[nodiscard]] bool IsDeveloperMode() const override { return false; }
   void SetFrame(const Rect& frame) override;
   bool LoadUrl(std::string_view url) override;
-  std::string Url() const override { return url_; }
+  [[nodiscard]] std::string Url() const override { return url_; }
   void GoBack() override;
   void Stop() override;
   void CleanCache() override;
@@ -44,7 +44,7 @@ class ChromiumWebView final : public WebView {
   void Poll() override;
 
   // The browser while one runs, else nullptr.
-  const ChromiumProcess* Process() const { return process_.get(); }
+  [[nodiscard]] const ChromiumProcess* Process() const { return process_.get(); }
 
  private:
   enum class Phase { Off, Attaching, Open };
@@ -62,9 +62,9 @@ class ChromiumWebView final : public WebView {
   // A command to the page: sent when it is open, kept until then while it opens, failed (at the
   // next poll) when there is none.
   void PageCall(std::string method, nlohmann::json params, DevtoolsSession::Done done);
-  void BrowserCall(std::string method, nlohmann::json params, DevtoolsSession::Done done);
+  void BrowserCall(const std::string& method, nlohmann::json params, DevtoolsSession::Done done);
   // Completion that only logs a failure of `what`.
-  DevtoolsSession::Done LogFailure(std::string what) const;
+  [[nodiscard]] DevtoolsSession::Done LogFailure(std::string what) const;
   // Done of a command whose answer matters only to this browser (ignored once it is gone).
   DevtoolsSession::Done Mine(void (ChromiumWebView::*handler)(const DevtoolsSession::Answer&));
   void RunScript(std::string script, bool wantValue, ScriptDone done, std::string what);
@@ -77,8 +77,8 @@ class ChromiumWebView final : public WebView {
   void PageLost(const std::string& why);
   // Stops the browser and forgets its state; returns the completions that will never be answered.
   std::vector<DevtoolsSession::Message> Teardown();
-  int PixelWidth() const;
-  int PixelHeight() const;
+  [[nodiscard]] int PixelWidth() const;
+  [[nodiscard]] int PixelHeight() const;
 
   std::string executable_;
   Rect frame_;

@@ -19,7 +19,7 @@ class Clipboard {
   // False (logged) when the text could not be placed.
   virtual bool SetText(std::string_view utf8) = 0;
   // Empty when there is no text.
-  virtual std::string GetText() const = 0;
+  [[nodiscard]] virtual std::string GetText() const = 0;
 
  private:
   static inline Clipboard* main_ = nullptr;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "build_info.h"
+#include "engine/core/app_identity.h"
 #include "engine/services/settings.h"
 
 namespace qm {
@@ -17,9 +18,10 @@ std::string DataFiles::ProgramFolder() {
 }
 
 std::vector<std::string> DataFiles::SearchFolders() {
+  const std::string& ours = AppIdentity::Current().folder;
   std::vector<std::string> folders;
   if (const std::string program = ProgramFolder(); !program.empty())
-    folders.push_back((fs::path(program) / build::kDataFromBin / kFolder).lexically_normal().string());
+    folders.push_back((fs::path(program) / build::kDataFromBin / ours).lexically_normal().string());
   const char* dirs = std::getenv("XDG_DATA_DIRS");
   const std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
   size_t start = 0;
@@ -27,7 +29,7 @@ std::vector<std::string> DataFiles::SearchFolders() {
     const size_t end = std::min(list.find(':', start), list.size());
     const std::string dir = list.substr(start, end - start);
     // Relative entries are invalid there and would depend on the working folder.
-    if (!dir.empty() && dir.front() == '/') folders.push_back((fs::path(dir) / kFolder).lexically_normal().string());
+    if (!dir.empty() && dir.front() == '/') folders.push_back((fs::path(dir) / ours).lexically_normal().string());
     start = end + 1;
   }
   return folders;

@@ -6,14 +6,12 @@
 
 namespace qm {
 
-// Where the program's shipped files (texts, themes, sounds, icon) live: share/quillomar beside
-// the program's own bin folder first, then quillomar/ in each folder of $XDG_DATA_DIRS (default
+// Where the program's shipped files (texts, themes, sounds, icon) live: share/<folder> beside
+// the program's own bin folder first, then <folder>/ in each folder of $XDG_DATA_DIRS (default
 // /usr/local/share:/usr/share). A build tree has the same layout, so the program runs from
-// there and from any install prefix alike.
+// there and from any install prefix alike. The folder is the program's (AppIdentity::folder).
 class DataFiles {
  public:
-  static constexpr const char* kFolder = "quillomar";
-
   // The folders searched, in order.
   static std::vector<std::string> SearchFolders();
   // The first existing `relative` path (a file or a folder) in the search folders; empty when

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "build_info.h"
+#include "engine/core/app_identity.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 
@@ -56,7 +57,7 @@ bool Routable(const sockaddr* a) {
 
 DeviceInfo::DeviceInfo()
     : version_(build::kVersion),
-      applicationId_(kApplicationId),
+      applicationId_(AppIdentity::Current().applicationId),
       platform_(kPlatform),
       language_(LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))),
       languageName_(LanguageName(language_)),

@@ -12,8 +12,6 @@ namespace qm {
 // network's reachability at most every kReachabilityRefreshSeconds.
 class DeviceInfo {
  public:
-  // The application's identifier, the one place it is written.
-  static constexpr const char* kApplicationId = "com.quillomar.game";
   static constexpr const char* kPlatform = "Linux";
   static constexpr const char* kModelFile = "/sys/devices/virtual/dmi/id/product_name";
   static constexpr const char* kOsReleaseFile = "/etc/os-release";
@@ -24,17 +22,17 @@ class DeviceInfo {
   // The one the program shares, made on first use.
   static DeviceInfo& Shared();
 
-  const std::string& version() const { return version_; }
-  const std::string& applicationId() const { return applicationId_; }
-  const std::string& platform() const { return platform_; }
+  [[nodiscard]] const std::string& version() const { return version_; }
+  [[nodiscard]] const std::string& applicationId() const { return applicationId_; }
+  [[nodiscard]] const std::string& platform() const { return platform_; }
   // Two-letter code of the system language ("en", "fr"), "en" when the locale names none.
-  const std::string& language() const { return language_; }
+  [[nodiscard]] const std::string& language() const { return language_; }
   // Its English name ("English", "French"), "Unknown" for a code the table lacks.
-  const std::string& languageName() const { return languageName_; }
+  [[nodiscard]] const std::string& languageName() const { return languageName_; }
   // The machine's product name, "PC" when it gives none.
-  const std::string& model() const { return model_; }
+  [[nodiscard]] const std::string& model() const { return model_; }
   // The distribution's name ("Debian GNU/Linux 12 (bookworm)"), else the kernel's.
-  const std::string& operatingSystem() const { return operatingSystem_; }
+  [[nodiscard]] const std::string& operatingSystem() const { return operatingSystem_; }
   // The local zone's abbreviation now ("CET", "UTC") and its offset east of UTC in seconds.
   static std::string TimeZoneName();
   static long UtcOffsetSeconds();

@@ -34,11 +34,11 @@ class DevtoolsPipe {
   std::vector<std::string> Poll();
   void Close(std::string why);
 
-  bool IsOpen() const { return fd_ >= 0; }
+  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
   // Why the pipe closed; empty while it is open.
-  const std::string& Problem() const { return problem_; }
+  [[nodiscard]] const std::string& Problem() const { return problem_; }
   // Bytes queued and not yet written.
-  size_t Unsent() const { return out_.size() - outStart_; }
+  [[nodiscard]] size_t Unsent() const { return out_.size() - outStart_; }
 
  private:
   void Flush();

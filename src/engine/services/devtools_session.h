@@ -27,7 +27,7 @@ class DevtoolsSession {
     bool answered = false;  // false: the command never reached the browser or the pipe closed first
     std::string error;      // the browser's error message; empty on success
     nlohmann::json result;  // the command's result on success
-    bool Ok() const { return answered && error.empty(); }
+    [[nodiscard]] bool Ok() const { return answered && error.empty(); }
   };
   using Done = std::function<void(const Answer&)>;
 
@@ -55,9 +55,9 @@ class DevtoolsSession {
   // Closes the pipe; returns an unanswered Answer for every command still waiting.
   std::vector<Message> Close(std::string why);
 
-  bool IsOpen() const { return pipe_.IsOpen(); }
-  const std::string& Problem() const { return pipe_.Problem(); }
-  size_t Waiting() const { return waiting_.size() + unsent_.size(); }
+  [[nodiscard]] bool IsOpen() const { return pipe_.IsOpen(); }
+  [[nodiscard]] const std::string& Problem() const { return pipe_.Problem(); }
+  [[nodiscard]] size_t Waiting() const { return waiting_.size() + unsent_.size(); }
 
  private:
   bool Parse(const std::string& text, Message& out);

@@ -21,8 +21,8 @@ class HostWindow {
 
   // The desktop position (in desktop points) of the window's output pixel `px`, and how many
   // desktop points one output pixel is.
-  virtual Vec2 DesktopOf(Vec2 px) const = 0;
-  virtual float PointsPerPixel() const = 0;
+  [[nodiscard]] virtual Vec2 DesktopOf(Vec2 px) const = 0;
+  [[nodiscard]] virtual float PointsPerPixel() const = 0;
   // Makes the top-level window of process `pid` a transient of this one (kept above it, never
   // behind it); false while the process shows no window yet.
   virtual bool KeepAbove(pid_t pid) = 0;

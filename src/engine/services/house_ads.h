@@ -64,27 +64,27 @@ class HouseAds final : public Component, public AdService {
   float rewardSeconds = kRewardSeconds;
 
   void Initialize(std::function<void()> done) override;
-  bool IsInitialized() const override { return initialized_; }
+  [[nodiscard]] bool IsInitialized() const override { return initialized_; }
   bool ShowBanner() override;
   void HideBanner() override;
-  bool IsBannerShown() const override;
-  float BannerHeight() const override;
-  AdConsent Consent() const override;
+  [[nodiscard]] bool IsBannerShown() const override;
+  [[nodiscard]] float BannerHeight() const override;
+  [[nodiscard]] AdConsent Consent() const override;
   void ShowConsentPrompt(std::function<void(AdConsent)> done) override;
   void LoadInterstitial() override { Load(interstitial_); }
-  bool IsInterstitialReady() const override { return interstitial_.ready; }
+  [[nodiscard]] bool IsInterstitialReady() const override { return interstitial_.ready; }
   bool ShowInterstitial() override { return Show(interstitial_); }
   void LoadAppOpen() override { Load(appOpen_); }
-  bool IsAppOpenReady() const override { return appOpen_.ready; }
+  [[nodiscard]] bool IsAppOpenReady() const override { return appOpen_.ready; }
   bool ShowAppOpen() override { return Show(appOpen_); }
   void LoadRewardedVideo() override { Load(rewarded_); }
-  bool IsRewardedVideoAvailable() const override;
+  [[nodiscard]] bool IsRewardedVideoAvailable() const override;
   bool ShowRewardedVideo(std::function<void(bool watched)> done) override;
 
   // A full-screen card (or the consent card) is up.
-  bool IsShowingFullScreen() const;
+  [[nodiscard]] bool IsShowingFullScreen() const;
   // Seconds shown on the rewarded countdown; 0 when it is not running.
-  int RewardSecondsLeft() const { return secondsLeft_; }
+  [[nodiscard]] int RewardSecondsLeft() const { return secondsLeft_; }
 
   void Awake() override;
   void Update() override;
@@ -100,7 +100,7 @@ class HouseAds final : public Component, public AdService {
     bool loading = false;
   };
 
-  PreferenceStore* Store() const;
+  [[nodiscard]] PreferenceStore* Store() const;
   void Build();
   void BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>* closed);
   void LayoutBanner();

@@ -40,12 +40,12 @@ struct HttpCall {
 
   // Multipart when a byte part is present or any value is longer than kMultipartValueLength
   // characters (UTF-8 code points).
-  bool UsesMultipart() const;
+  [[nodiscard]] bool UsesMultipart() const;
   // The fields as application/x-www-form-urlencoded text, in order.
-  std::string UrlEncodedForm() const;
+  [[nodiscard]] std::string UrlEncodedForm() const;
   // Why this call cannot be sent (a body on a GET, a body and a form, a header that would break
   // the request's framing); empty when it can.
-  std::string Problem() const;
+  [[nodiscard]] std::string Problem() const;
 };
 
 }  // namespace qm

@@ -33,7 +33,7 @@ struct HttpReply {
   // The transport's own words about a failure; empty for Finished and Aborted.
   std::string error;
 
-  bool StatusIsSuccess() const { return status >= 200 && status < 300; }
+  [[nodiscard]] bool StatusIsSuccess() const { return status >= 200 && status < 300; }
 };
 
 }  // namespace qm

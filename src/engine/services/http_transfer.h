@@ -22,11 +22,11 @@ class HttpTransfer {
   HttpTransfer(const HttpTransfer&) = delete;
   HttpTransfer& operator=(const HttpTransfer&) = delete;
 
-  uint64_t Id() const { return id_; }
-  CURL* Handle() const { return easy_; }
-  const std::string& Problem() const { return problem_; }
+  [[nodiscard]] uint64_t Id() const { return id_; }
+  [[nodiscard]] CURL* Handle() const { return easy_; }
+  [[nodiscard]] const std::string& Problem() const { return problem_; }
   // Method and URL path for the log: never the query, headers or body, which carry signatures.
-  const std::string& Label() const { return label_; }
+  [[nodiscard]] const std::string& Label() const { return label_; }
 
   // The reply of a transfer that libcurl reports done with `code`.
   HttpReply Finish(CURLcode code);

@@ -12,7 +12,7 @@ namespace qm {
 class RecordingOpenUrl final : public OpenUrl {
  public:
   // The links that passed the checks, in order.
-  const std::vector<std::string>& opened() const { return opened_; }
+  [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
   void Clear() { opened_.clear(); }
   // What Launch answers (false acts out a system that cannot open links).
   bool succeed = true;

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
 
@@ -74,15 +75,16 @@ Settings::~Settings() {
 }
 
 std::string Settings::DefaultFile() {
-  return (UserDirectory("XDG_CONFIG_HOME", ".config") / "quillomar" / "settings.json").string();
+  return (UserDirectory("XDG_CONFIG_HOME", ".config") / AppIdentity::Current().folder / "settings.json").string();
 }
 
 std::string Settings::DefaultDataDir() {
-  return (UserDirectory("XDG_DATA_HOME", ".local/share") / "quillomar").string();
+  return (UserDirectory("XDG_DATA_HOME", ".local/share") / AppIdentity::Current().folder).string();
 }
 
 std::string Settings::DefaultLogFile() {
-  return (UserDirectory("XDG_STATE_HOME", ".local/state") / "quillomar" / "quillomar.log").string();
+  const std::string& folder = AppIdentity::Current().folder;
+  return (UserDirectory("XDG_STATE_HOME", ".local/state") / folder / (folder + ".log")).string();
 }
 
 bool Settings::IsSecret(std::string_view key) {
@@ -143,7 +145,7 @@ bool Settings::LoadFile(const std::string& file, bool required) {
 }
 
 void Settings::LoadEnvironment() {
-  const std::string_view prefix = kEnvironmentPrefix;
+  const std::string_view prefix = AppIdentity::Current().environmentPrefix;
   std::vector<std::string> keys;
   for (char** entry = environ; entry && *entry; ++entry) {
     const std::string_view variable = *entry;

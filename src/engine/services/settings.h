@@ -10,13 +10,13 @@
 namespace qm {
 
 // The deployment settings: the members of a JSON settings file (one object of plain values,
-// {"server_root": "https://...", "storage_salt": "...", ...}) overridden by QUILLOMAR_*
-// environment variables (QUILLOMAR_STORAGE_SALT sets "storage_salt"), overridden in turn by Set.
+// {"server_root": "https://...", "storage_salt": "...", ...}) overridden by environment variables
+// named with the program's prefix (APP_STORAGE_SALT sets "storage_salt" when the prefix is
+// "APP_"; see AppIdentity), overridden in turn by Set.
 // Values of secret keys (see IsSecret) never reach the log; the log names only which keys came
 // from where.
 class Settings {
  public:
-  static constexpr const char* kEnvironmentPrefix = "QUILLOMAR_";
   static constexpr const char* kDataDirKey = "data_dir";
 
   // Empty settings; becomes Main().
@@ -27,11 +27,12 @@ class Settings {
 
   // The settings made last, until they are destroyed; nullptr when there are none.
   static Settings* Main() { return main_; }
-  // $XDG_CONFIG_HOME/quillomar/settings.json, else ~/.config/quillomar/settings.json.
+  // In the folders named after the program (AppIdentity::folder, "app" here):
+  // $XDG_CONFIG_HOME/app/settings.json, else ~/.config/app/settings.json.
   static std::string DefaultFile();
-  // $XDG_DATA_HOME/quillomar, else ~/.local/share/quillomar.
+  // $XDG_DATA_HOME/app, else ~/.local/share/app.
   static std::string DefaultDataDir();
-  // $XDG_STATE_HOME/quillomar/quillomar.log, else ~/.local/state/quillomar/quillomar.log.
+  // $XDG_STATE_HOME/app/app.log, else ~/.local/state/app/app.log.
   static std::string DefaultLogFile();
   // True for keys whose values are never logged: those naming a key, secret, salt, password or
   // token (in any case).
@@ -43,15 +44,15 @@ class Settings {
   // still read.
   bool Load(const std::string& file = {});
 
-  bool Has(std::string_view key) const;
+  [[nodiscard]] bool Has(std::string_view key) const;
   // Typed reads. Environment values are texts and are read as the type asked for ("42", "true",
   // "0.5"); a value that is not of that type is logged and gives the default.
-  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-  int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
-  bool GetBool(std::string_view key, bool defaultValue = false) const;
-  double GetDouble(std::string_view key, double defaultValue = 0) const;
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  [[nodiscard]] int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
+  [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue = false) const;
+  [[nodiscard]] double GetDouble(std::string_view key, double defaultValue = 0) const;
   // The "data_dir" setting, else DefaultDataDir().
-  std::string DataDir() const;
+  [[nodiscard]] std::string DataDir() const;
 
   // Overrides one value (tests, the sandbox). Logged with its value unless the key is secret.
   void Set(const std::string& key, nlohmann::json value);
@@ -64,7 +65,7 @@ class Settings {
  private:
   bool LoadFile(const std::string& file, bool required);
   void LoadEnvironment();
-  const nlohmann::json* Find(std::string_view key) const;
+  [[nodiscard]] const nlohmann::json* Find(std::string_view key) const;
   void ReportType(std::string_view key, std::string_view type) const;
 
   static inline Settings* main_ = nullptr;

@@ -13,7 +13,7 @@ class UnavailableAppStore final : public AppStore, private Behaviour {
   static constexpr const char* kMessage = "unavailable on this platform";
 
   void Initialize(std::function<void(const Answer&)> done) override;
-  bool IsInitialized() const override { return false; }
+  [[nodiscard]] bool IsInitialized() const override { return false; }
   void RestorePurchases(std::function<void(const RestoredProduct&)> product,
                         std::function<void(const Answer&)> done) override;
 

@@ -41,8 +41,6 @@ class WebView {
   static constexpr int kErrorLoadFailed = -1;
   // The code of onPageErrorReceived when the page's renderer crashed (the page then closes).
   static constexpr int kErrorPageCrashed = -2;
-  // The function a page calls with one text to raise onMessageReceived: quillomarPostMessage("...").
-  static constexpr const char* kMessageFunction = "quillomarPostMessage";
   // Setting "web_view_mode": "browser" opens pages in the system browser (developer mode) even
   // when Chromium is there.
   static constexpr const char* kModeSetting = "web_view_mode";
@@ -73,14 +71,14 @@ class WebView {
 
   // True when pages open in the system browser: no page events beyond page-started, no scripts;
   // the screen offers its developer panel instead.
-  virtual bool IsDeveloperMode() const = 0;
+  [[nodiscard]] virtual bool IsDeveloperMode() const = 0;
 
   virtual void SetFrame(const Rect& frame) = 0;
   // Starts loading `url`; false (logged) when it is refused or cannot be loaded at all.
   virtual bool LoadUrl(std::string_view url) = 0;
   // The URL of the page shown (the failed one for an error page); after the page was closed, the
   // last one it showed. Empty before any page.
-  virtual std::string Url() const = 0;
+  [[nodiscard]] virtual std::string Url() const = 0;
   virtual void GoBack() = 0;
   virtual void Stop() = 0;
   virtual void CleanCache() = 0;
@@ -113,7 +111,7 @@ class WebView {
   // Forgets what was deferred, also the rest of a RunDeferred under way.
   void DropDeferred();
   // Alive while this view is: code that may delete the view checks it afterwards.
-  const LifeToken& Life() const { return life_; }
+  [[nodiscard]] const LifeToken& Life() const { return life_; }
 
  private:
   LifeToken life_;

@@ -22,7 +22,7 @@ class XdgOpenUrl final : public OpenUrl {
 
   void Poll();
   // Started programs that have not been seen to end.
-  size_t Running() const { return children_.size(); }
+  [[nodiscard]] size_t Running() const { return children_.size(); }
 
  protected:
   bool Launch(const std::string& url) override;

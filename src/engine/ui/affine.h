@@ -16,7 +16,7 @@ struct Affine {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
-  Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  [[nodiscard]] Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // False when the transform collapses (a zero scale) and has no inverse.
   bool Invert(Affine& out) const;
 };

@@ -64,16 +64,16 @@ class Animator : public Component {
 
   void SetInteger(std::string_view name, int value);
   // 0 for a parameter never set.
-  int GetInteger(std::string_view name) const;
+  [[nodiscard]] int GetInteger(std::string_view name) const;
 
   // Jumps to a state and plays it from its start.
   void Play(std::string_view state);
-  const std::string& CurrentStateName() const;
+  [[nodiscard]] const std::string& CurrentStateName() const;
   // Seconds the current state's clip takes at the current speed (0 when there is no state).
-  float CurrentStateLength() const;
+  [[nodiscard]] float CurrentStateLength() const;
   // Time in the current state over its length: 0 at its start, 1 at its end, more when looping.
-  float CurrentNormalizedTime() const;
-  bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
+  [[nodiscard]] float CurrentNormalizedTime() const;
+  [[nodiscard]] bool IsInState(std::string_view state) const { return CurrentStateName() == state; }
 
   float speed = 1;
   // Whether clips run in unscaled (real) time, so they play while the game is paused.
@@ -93,7 +93,7 @@ class Animator : public Component {
     Clip clip;
   };
 
-  int IndexOf(std::string_view state) const;
+  [[nodiscard]] int IndexOf(std::string_view state) const;
   void Enter(int state);
   void Sample();
   // Follows the matching transitions, one after another; `anyState` lets the ones from any

@@ -13,7 +13,7 @@ class Button : public Component {
   bool interactable = true;
 
   void SetPressed(bool pressed);
-  bool pressed() const { return pressed_; }
+  [[nodiscard]] bool pressed() const { return pressed_; }
   // Runs the click listeners (the pointer and the replay "press" action both come here).
   void Click();
   void OnDisable() override;

@@ -9,9 +9,9 @@ class View;
 // A behaviour that sits on a view: images, labels, buttons and the game's own scripts.
 class Component : public Behaviour {
  public:
-  View& view() const { return *view_; }
+  [[nodiscard]] View& view() const { return *view_; }
   void DestroyOwner() override;
-  bool OwnerActive() const override;
+  [[nodiscard]] bool OwnerActive() const override;
 
  private:
   friend class View;

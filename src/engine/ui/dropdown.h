@@ -30,17 +30,17 @@ class Dropdown : public Component {
   float fontSize = 40;
   float cornerRadius = 16;
 
-  const std::vector<std::string>& options() const { return options_; }
+  [[nodiscard]] const std::vector<std::string>& options() const { return options_; }
   // New options; the value is kept (clamped into the new list) and no event is raised.
   void SetOptions(std::vector<std::string> options);
-  int value() const { return value_; }
+  [[nodiscard]] int value() const { return value_; }
   // Chooses option `v`, clamped into the list; onValueChanged runs when the value changes.
   void SetValue(int v);
 
   void Show();
   void Hide();
   // The open list (a child of the canvas root), or nullptr.
-  View* List() const { return list_; }
+  [[nodiscard]] View* List() const { return list_; }
 
   void Awake() override;
   void OnDisable() override;

@@ -34,11 +34,11 @@ class FrameStep {
   void Run(float seconds, float slept = 0);
 
   Scheduler& scheduler() { return scheduler_; }
-  const Scheduler& scheduler() const { return scheduler_; }
+  [[nodiscard]] const Scheduler& scheduler() const { return scheduler_; }
   TweenRunner& tweens() { return tweens_; }
-  const TweenRunner& tweens() const { return tweens_; }
+  [[nodiscard]] const TweenRunner& tweens() const { return tweens_; }
   Scene& scene() { return scene_; }
-  const Scene& scene() const { return scene_; }
+  [[nodiscard]] const Scene& scene() const { return scene_; }
 
  private:
   Hooks hooks_;

@@ -13,20 +13,20 @@ class Image : public Component {
  public:
   enum class Shape { Rect, RoundedRect, Disc, Ring, Gradient, Picture };
 
-  Shape shape() const { return shape_; }
+  [[nodiscard]] Shape shape() const { return shape_; }
   void SetShape(Shape s);
-  Color color() const { return color_; }
+  [[nodiscard]] Color color() const { return color_; }
   void SetColor(Color c);
   // Corner radius of a rounded rect, in layout units (clamped to half the short side).
-  float cornerRadius() const { return cornerRadius_; }
+  [[nodiscard]] float cornerRadius() const { return cornerRadius_; }
   void SetCornerRadius(float r);
   // Ring thickness as a fraction of the radius.
-  float ringThickness() const { return ringThickness_; }
+  [[nodiscard]] float ringThickness() const { return ringThickness_; }
   void SetRingThickness(float t);
   // Gradient: `color` at the top, `bottomColor` at the bottom.
-  Color bottomColor() const { return bottomColor_; }
+  [[nodiscard]] Color bottomColor() const { return bottomColor_; }
   void SetBottomColor(Color c);
-  const std::string& picture() const { return picture_; }
+  [[nodiscard]] const std::string& picture() const { return picture_; }
   void SetPicture(std::string path);
 
   // Whether the pointer can hit this image (blocks the board below, catches button presses).

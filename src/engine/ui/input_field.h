@@ -51,35 +51,35 @@ class InputField : public Component {
   // What a password or pin shows for each character.
   char32_t maskCharacter = U'\u2022';
 
-  const std::string& text() const { return text_; }
+  [[nodiscard]] const std::string& text() const { return text_; }
   // Cut to the character limit; the caret stays where it was, within the new text.
   void SetText(std::string text);
   void SetTextWithoutNotify(std::string text);
   void Clear() { SetText({}); }
-  int Length() const;
+  [[nodiscard]] int Length() const;
 
   // 0: no limit. A new limit cuts the text at once.
-  int characterLimit() const { return characterLimit_; }
+  [[nodiscard]] int characterLimit() const { return characterLimit_; }
   void SetCharacterLimit(int limit);
-  ContentType contentType() const { return contentType_; }
+  [[nodiscard]] ContentType contentType() const { return contentType_; }
   void SetContentType(ContentType type);
-  bool Masked() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
+  [[nodiscard]] bool Masked() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
 
   // Index in characters, 0 .. Length().
-  int caretPosition() const { return caret_; }
+  [[nodiscard]] int caretPosition() const { return caret_; }
   void SetCaretPosition(int position);
 
-  bool interactable() const { return interactable_; }
+  [[nodiscard]] bool interactable() const { return interactable_; }
   // A field made non-interactable loses the focus.
   void SetInteractable(bool interactable);
-  bool isFocused() const { return focused_; }
+  [[nodiscard]] bool isFocused() const { return focused_; }
   // Takes the keyboard focus with the caret at the end (does nothing when not interactable or hidden).
   void ActivateInputField();
   void DeactivateInputField();
 
   // What the text label shows: the text, or one mask character per character.
-  std::string DisplayText() const;
-  bool CaretVisible() const { return focused_ && caretOn_; }
+  [[nodiscard]] std::string DisplayText() const;
+  [[nodiscard]] bool CaretVisible() const { return focused_ && caretOn_; }
 
   // The parts, built on first use; style them freely.
   Label& textComponent();
@@ -97,22 +97,22 @@ class InputField : public Component {
   // False once the parts are gone (the view is being deleted: children go first).
   bool PartsAlive();
   void OnPointerPress(View* hit);
-  bool Receiving() const;
+  [[nodiscard]] bool Receiving() const;
   void OnText(std::string_view utf8);
   void OnKey(Key key);
   void OnFocusChanged(const void* holder);
   void Activate(int caret);
   void LoseFocus(bool releaseScene);
   // The content type's rule for `ch` at `index` in `text`: the character to insert, or 0.
-  char32_t Filter(const std::u32string& text, int index, char32_t ch) const;
+  [[nodiscard]] char32_t Filter(const std::u32string& text, int index, char32_t ch) const;
   bool Insert(char32_t ch);
   void Changed();
   void RestartBlink();
   Routine Blink();
   void Layout();
   void ShowCaret();
-  int CaretFromPoint(float areaX) const;
-  float PrefixWidth(int characters) const;
+  [[nodiscard]] int CaretFromPoint(float areaX) const;
+  [[nodiscard]] float PrefixWidth(int characters) const;
 
   std::string text_;
   int caret_ = 0;

@@ -21,7 +21,7 @@ constexpr float kDiagonalY = 0.5f;
 struct Box {
   Vec2 min;
   Vec2 max;
-  Vec2 Centre() const { return (min + max) * 0.5f; }
+  [[nodiscard]] Vec2 Centre() const { return (min + max) * 0.5f; }
 };
 
 // A view's rect in root space (axis-aligned around its corners).

@@ -29,14 +29,14 @@ class KeyNavigator {
   // The view laid around the focused control (in a layer over the whole canvas, drawn last in
   // it); null: the focus works without a ring.
   void SetRing(View* ring);
-  View* Ring() const { return ring_; }
+  [[nodiscard]] View* Ring() const { return ring_; }
   void AddTarget(KeyTarget* target);
   void RemoveTarget(KeyTarget* target);
 
   // The control under the focus ring, or nullptr when the ring is away.
-  View* Focused() const;
+  [[nodiscard]] View* Focused() const;
   // The controls the ring can go to, in reading order (rows from the top, each from the left).
-  std::vector<View*> Controls() const;
+  [[nodiscard]] std::vector<View*> Controls() const;
   // The unit direction a key stands for on the board (W/S, Up/Down up and down; Q/E and A/D
   // the upper and lower diagonals; Left/Right straight to the side), if it is one.
   static std::optional<Vec2> Direction(Key key);
@@ -51,7 +51,7 @@ class KeyNavigator {
   void Update();
 
  private:
-  KeyTarget* ActiveTarget() const;
+  [[nodiscard]] KeyTarget* ActiveTarget() const;
   bool IsControl(const View* v) const;
   void Move(int step);
   void Press();

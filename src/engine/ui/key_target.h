@@ -10,7 +10,7 @@ class KeyTarget {
  public:
   virtual ~KeyTarget() = default;
   // Whether it is in play now (shown, on top, accepting moves).
-  virtual bool TakesKeys() const = 0;
+  [[nodiscard]] virtual bool TakesKeys() const = 0;
   // A direction key, the d-pad or the stick: a unit vector, x right, y up.
   virtual void OnMove(Vec2 direction) = 0;
   // Enter, Space or the pad's A.

@@ -12,13 +12,13 @@ class Label : public Component {
  public:
   enum class Align { Start, Center, End };
 
-  const std::string& text() const { return text_; }
+  [[nodiscard]] const std::string& text() const { return text_; }
   void SetText(std::string text);
-  float fontSize() const { return fontSize_; }  // layout units
+  [[nodiscard]] float fontSize() const { return fontSize_; }  // layout units
   void SetFontSize(float size);
-  Color color() const { return color_; }
+  [[nodiscard]] Color color() const { return color_; }
   void SetColor(Color c);
-  bool bold() const { return bold_; }
+  [[nodiscard]] bool bold() const { return bold_; }
   void SetBold(bool bold);
   Align hAlign = Align::Center;
   Align vAlign = Align::Center;

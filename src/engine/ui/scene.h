@@ -44,20 +44,20 @@ class Scene {
   static Scene* Main() { return main_; }
 
   View& Root() { return *root_; }
-  const View& Root() const { return *root_; }
+  [[nodiscard]] const View& Root() const { return *root_; }
   // Window size in pixels; the canvas keeps its design size whatever the window's shape.
   void SetScreenSize(int widthPx, int heightPx);
-  Vec2 ScreenSize() const { return screen_; }
+  [[nodiscard]] Vec2 ScreenSize() const { return screen_; }
   // Window pixels per layout unit.
-  float Scale() const { return scale_; }
-  Vec2 LayoutSize() const { return root_->Size(); }
+  [[nodiscard]] float Scale() const { return scale_; }
+  [[nodiscard]] Vec2 LayoutSize() const { return root_->Size(); }
   // The whole window in layout units: the canvas plus the margins beside or above and below it.
-  Vec2 WindowLayoutSize() const { return screen_ / scale_; }
+  [[nodiscard]] Vec2 WindowLayoutSize() const { return screen_ / scale_; }
 
-  Vec2 ScreenToRoot(Vec2 px) const;
-  Vec2 RootToScreen(Vec2 p) const;
+  [[nodiscard]] Vec2 ScreenToRoot(Vec2 px) const;
+  [[nodiscard]] Vec2 RootToScreen(Vec2 p) const;
   // Root layout space (origin at the canvas centre, y up) to window pixels (origin top-left, y down).
-  Affine RootToScreenTransform() const;
+  [[nodiscard]] Affine RootToScreenTransform() const;
   bool ScreenToLocal(const View& view, Vec2 px, Vec2& local) const;
 
   // Input, fed by the window backend or the test harness during the input phase.
@@ -85,28 +85,28 @@ class Scene {
   // there the keyboard focus; false when there is no shown, interactable button or field there.
   bool Press(std::string_view path);
 
-  const PointerState& Pointer() const { return pointer_; }
+  [[nodiscard]] const PointerState& Pointer() const { return pointer_; }
   // The last input came from keys or a gamepad rather than the pointer: the board cursor and
   // the focus ring show only then.
-  bool KeyNavigation() const { return keyNavigation_; }
+  [[nodiscard]] bool KeyNavigation() const { return keyNavigation_; }
   KeyNavigator& Navigator() { return navigator_; }
-  const KeyNavigator& Navigator() const { return navigator_; }
+  [[nodiscard]] const KeyNavigator& Navigator() const { return navigator_; }
   // Whether the pointer is over an interface element (a raycast target above the game).
-  bool IsPointerOverUI() const;
+  [[nodiscard]] bool IsPointerOverUI() const;
   // The topmost raycast target under a window point, or nullptr.
-  View* HitTest(Vec2 px) const;
-  bool BackPressedThisFrame() const { return backPressed_; }
+  [[nodiscard]] View* HitTest(Vec2 px) const;
+  [[nodiscard]] bool BackPressedThisFrame() const { return backPressed_; }
   // The press turned into something else (a scroll drag): the pressed button lets go without a
   // click.
   void CancelPointerPress();
 
   // The one object (an input field) that typed text and editing keys are meant for, or nullptr.
   // Changing it tells onKeyboardFocusChanged the new holder, so the old one can let go.
-  const void* KeyboardFocus() const { return keyboardFocus_; }
+  [[nodiscard]] const void* KeyboardFocus() const { return keyboardFocus_; }
   void SetKeyboardFocus(const void* holder);
   // Counts presses, typed texts and keys: a field focused by one event can tell that event apart
   // from the ones that follow (Tab moving the focus is not a Tab for the next field too).
-  uint64_t InputSerial() const { return inputSerial_; }
+  [[nodiscard]] uint64_t InputSerial() const { return inputSerial_; }
 
   CallbackList<> onBackKey;
   CallbackList<std::string_view> onTextInput;
@@ -117,8 +117,8 @@ class Scene {
   CallbackList<View*> onPointerPress;
   // Every wheel turn, with the raycast target under the pointer and the notches.
   CallbackList<View*, Vec2> onPointerWheel;
-  bool hasFocus() const { return hasFocus_; }
-  bool inForeground() const { return foreground_; }
+  [[nodiscard]] bool hasFocus() const { return hasFocus_; }
+  [[nodiscard]] bool inForeground() const { return foreground_; }
 
   // A button going away is no longer the one being pressed.
   void ForgetButton(const Button* b) {

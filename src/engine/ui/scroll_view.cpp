@@ -94,11 +94,10 @@ Vec2 ScrollView::OffsetFor(Vec2 delta) const {
     const float lo = Axis(c.min, a) + Axis(delta, a);
     const float hi = Axis(c.max, a) + Axis(delta, a);
     // Vertically the top end wins, horizontally the left one.
-    if (a == 1 && hi < Axis(view.max, a))
-      Axis(offset, a) = Axis(view.max, a) - hi;
-    else if (lo > Axis(view.min, a))
+    const bool shortOfMax = hi < Axis(view.max, a);
+    if (lo > Axis(view.min, a) && !(a == 1 && shortOfMax))
       Axis(offset, a) = Axis(view.min, a) - lo;
-    else if (hi < Axis(view.max, a))
+    else if (shortOfMax)
       Axis(offset, a) = Axis(view.max, a) - hi;
   }
   return offset;

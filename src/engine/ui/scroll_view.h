@@ -44,18 +44,18 @@ class ScrollView : public Component {
   CallbackList<Vec2> onValueChanged;
 
   // 0 .. 1 on each axis: x 0 shows the left end, y 0 the bottom end and 1 the top.
-  Vec2 normalizedPosition() const;
+  [[nodiscard]] Vec2 normalizedPosition() const;
   void SetNormalizedPosition(Vec2 position);
-  float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+  [[nodiscard]] float horizontalNormalizedPosition() const { return normalizedPosition().x; }
   void SetHorizontalNormalizedPosition(float x);
-  float verticalNormalizedPosition() const { return normalizedPosition().y; }
+  [[nodiscard]] float verticalNormalizedPosition() const { return normalizedPosition().y; }
   void SetVerticalNormalizedPosition(float y);
 
-  Vec2 velocity() const { return velocity_; }
+  [[nodiscard]] Vec2 velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {}; }
-  bool dragging() const { return dragging_; }
+  [[nodiscard]] bool dragging() const { return dragging_; }
 
-  View& Viewport() const;
+  [[nodiscard]] View& Viewport() const;
   // Moves the content the least way that brings `item` (a view under it) into the viewport,
   // within the movement's limits.
   void ScrollToShow(const View& item);
@@ -72,19 +72,19 @@ class ScrollView : public Component {
   struct Bounds {
     Vec2 min;
     Vec2 max;
-    Vec2 Size() const { return max - min; }
+    [[nodiscard]] Vec2 Size() const { return max - min; }
     bool operator==(const Bounds&) const = default;
   };
 
   void OnPointerPress(View* hit);
   bool Covers(const View* hit) const;
   void OnWheel(View* hit, Vec2 notches);
-  Bounds ViewBounds() const;
+  [[nodiscard]] Bounds ViewBounds() const;
   // The content's rect in viewport space, grown around its pivot to the viewport's size when smaller.
-  Bounds ContentBounds() const;
+  [[nodiscard]] Bounds ContentBounds() const;
   // How far the content must move to be back in bounds, if it were moved by `delta` first.
-  Vec2 OffsetFor(Vec2 delta) const;
-  Vec2 PointerInViewport() const;
+  [[nodiscard]] Vec2 OffsetFor(Vec2 delta) const;
+  [[nodiscard]] Vec2 PointerInViewport() const;
   void SetContentPosition(Vec2 position);
   void SetAxis(int axis, float value);
   void ReportIfMoved();

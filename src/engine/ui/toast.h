@@ -39,9 +39,9 @@ class Toast : public Component {
 
   void Show(std::string text, float seconds, Color color, Position position);
   // Messages showing or waiting.
-  size_t Count() const { return queue_.size(); }
+  [[nodiscard]] size_t Count() const { return queue_.size(); }
   // The message on screen, or empty.
-  std::string CurrentText() const;
+  [[nodiscard]] std::string CurrentText() const;
   View& Card();
 
   void Awake() override;

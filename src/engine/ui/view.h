@@ -22,12 +22,12 @@ class View {
   View(const View&) = delete;
   View& operator=(const View&) = delete;
 
-  const std::string& Name() const { return name_; }
+  [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  View* Parent() const { return parent_; }
-  const std::vector<std::unique_ptr<View>>& Children() const { return children_; }
-  size_t ChildCount() const { return children_.size(); }
-  View* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  [[nodiscard]] View* Parent() const { return parent_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<View>>& Children() const { return children_; }
+  [[nodiscard]] size_t ChildCount() const { return children_.size(); }
+  [[nodiscard]] View* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   // Whether `v` is one of this view's children now. Compares addresses only, so it is safe with a
   // pointer to a child already deleted (a view deletes its children before its own components).
   bool HasChild(const View* v) const;
@@ -40,70 +40,70 @@ class View {
   void Destroy();
   static void FlushDestroyed();
   // Ends when this view is deleted: its tweens are bound to it and stop then.
-  const LifeToken& Life() const { return life_; }
+  [[nodiscard]] const LifeToken& Life() const { return life_; }
 
-  int SiblingIndex() const;
+  [[nodiscard]] int SiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
   // "a/b/c" from this view; nullptr when any name is missing.
-  View* Find(std::string_view path) const;
+  [[nodiscard]] View* Find(std::string_view path) const;
   // Path from the root, without the root's own name ("Game/Board").
-  std::string Path() const;
+  [[nodiscard]] std::string Path() const;
 
   void SetActive(bool active);
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
+  [[nodiscard]] bool ActiveInHierarchy() const;
   // True while this view or one above it is being deleted: its hide hooks then run as part of
   // the teardown, when listeners elsewhere may already be gone.
-  bool Destroying() const;
+  [[nodiscard]] bool Destroying() const;
 
   // Rect transform. Anchors and pivot are fractions of the parent's and this view's rect; the
   // anchored position moves the pivot from its anchor point; the size delta adds to the size
   // the anchors span. Each setter marks the frame for drawing when the value changes, so a tween
   // or a step that moves a view needs to tell no one.
-  Vec2 AnchorMin() const { return anchorMin_; }
+  [[nodiscard]] Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 anchor);
-  Vec2 AnchorMax() const { return anchorMax_; }
+  [[nodiscard]] Vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchorMax(Vec2 anchor);
   void SetAnchors(Vec2 min, Vec2 max);
   // Both anchors at one point of the parent.
   void SetAnchors(Vec2 anchor) { SetAnchors(anchor, anchor); }
-  Vec2 Pivot() const { return pivot_; }
+  [[nodiscard]] Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 pivot);
-  Vec2 AnchoredPosition() const { return anchoredPosition_; }
+  [[nodiscard]] Vec2 AnchoredPosition() const { return anchoredPosition_; }
   void SetAnchoredPosition(Vec2 position);
-  Vec2 SizeDelta() const { return sizeDelta_; }
+  [[nodiscard]] Vec2 SizeDelta() const { return sizeDelta_; }
   void SetSizeDelta(Vec2 delta);
-  Vec3 LocalScale() const { return localScale_; }
+  [[nodiscard]] Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale);
-  Vec3 LocalEuler() const { return localEuler_; }  // degrees; z turns in the plane
+  [[nodiscard]] Vec3 LocalEuler() const { return localEuler_; }  // degrees; z turns in the plane
   void SetLocalEuler(Vec3 degrees);
 
   // Opacity of this view and everything under it: the renderer multiplies the alpha of what it
   // draws here by the product of the alphas from the root down (a fading panel fades its children).
-  float Alpha() const { return alpha_; }
+  [[nodiscard]] float Alpha() const { return alpha_; }
   void SetAlpha(float alpha);
   // Children are drawn, and hit by the pointer, only inside this view's rect (a scroll viewport).
-  bool ClipChildren() const { return clipChildren_; }
+  [[nodiscard]] bool ClipChildren() const { return clipChildren_; }
   void SetClipChildren(bool clip);
 
   // Fills the parent (anchors 0..1, no margins).
   void Stretch();
-  Vec2 Size() const;
+  [[nodiscard]] Vec2 Size() const;
   void SetSize(Vec2 size);
   // Position of the pivot in the parent's local space.
-  Vec2 LocalPosition() const;
+  [[nodiscard]] Vec2 LocalPosition() const;
   void SetLocalPosition(Vec2 p);
   // Local rect corners: lower-left and upper-right.
-  Vec2 RectMin() const;
-  Vec2 RectMax() const;
+  [[nodiscard]] Vec2 RectMin() const;
+  [[nodiscard]] Vec2 RectMax() const;
   // This view's local space into the root's local space.
-  Affine ToRoot() const;
+  [[nodiscard]] Affine ToRoot() const;
   // A point of the root's space into this view's local space; false when not invertible.
   bool RootToLocal(Vec2 rootPoint, Vec2& local) const;
-  bool Contains(Vec2 rootPoint) const;
+  [[nodiscard]] bool Contains(Vec2 rootPoint) const;
 
   template <typename T, typename... A>
   T& AddComponent(A&&... args) {
@@ -114,7 +114,7 @@ class View {
     return ref;
   }
   template <typename T>
-  T* GetComponent() const {
+  [[nodiscard]] [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
@@ -126,7 +126,7 @@ class View {
       if (T* t = ch->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // Every frame step of the active subtree, in tree order.
   void UpdateTree();
@@ -142,7 +142,7 @@ class View {
  private:
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive(bool active);
-  Vec2 ParentSize() const;
+  [[nodiscard]] Vec2 ParentSize() const;
 
   std::string name_;
   View* parent_ = nullptr;

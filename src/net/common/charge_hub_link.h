@@ -13,13 +13,13 @@ class ChargeHubLink {
 
   // Server root: the game-server API is under root + "/api", the payment center under
   // root + "/api/v1".
-  virtual std::string ServerRoot() const = 0;
-  virtual std::string PayCenterAppKey() const = 0;
-  virtual std::string PayCenterAppSecret() const = 0;
-  virtual bool IsOpenMessageEncrypt() const = 0;
-  virtual std::string MessageEncryptKey() const = 0;
-  virtual std::string AuthKey() const = 0;
-  virtual std::string BuildCode() const = 0;
+  [[nodiscard]] virtual std::string ServerRoot() const = 0;
+  [[nodiscard]] virtual std::string PayCenterAppKey() const = 0;
+  [[nodiscard]] virtual std::string PayCenterAppSecret() const = 0;
+  [[nodiscard]] virtual bool IsOpenMessageEncrypt() const = 0;
+  [[nodiscard]] virtual std::string MessageEncryptKey() const = 0;
+  [[nodiscard]] virtual std::string AuthKey() const = 0;
+  [[nodiscard]] virtual std::string BuildCode() const = 0;
 
   static ChargeHubLink* Linked() { return linked_; }
   static void Link(ChargeHubLink* hub) { linked_ = hub; }

@@ -9,7 +9,7 @@ namespace qm {
 template <typename Self, typename Base>
 class JsonRecord : public Base {
  public:
-  std::string ToJson() const override;
+  [[nodiscard]] std::string ToJson() const override;
 };
 
 }  // namespace qm

@@ -19,11 +19,11 @@ class ParamList {
   using Item = std::pair<std::string, ParamValue>;
 
   void Add(std::string key, ParamValue value) { items_.emplace_back(std::move(key), std::move(value)); }
-  const std::vector<Item>& Items() const { return items_; }
-  size_t Size() const { return items_.size(); }
+  [[nodiscard]] const std::vector<Item>& Items() const { return items_; }
+  [[nodiscard]] size_t Size() const { return items_.size(); }
   // The first value under `key`, or nullptr.
   ParamValue* Find(std::string_view key);
-  const ParamValue* Find(std::string_view key) const;
+  [[nodiscard]] const ParamValue* Find(std::string_view key) const;
 
   // Sorts in place by key, "_" before every other character, otherwise by byte; equal keys
   // keep their order.
@@ -32,7 +32,7 @@ class ParamList {
 
   // The first parameter that cannot be sent, as " error:Key=null" (empty key) or
   // " error:Value=null" (no value); nothing when all can.
-  std::optional<std::string> Problem() const;
+  [[nodiscard]] std::optional<std::string> Problem() const;
 
   // "&key=value" for every parameter in list order, the value percent-escaped for a query.
   void AppendQuery(std::string& out) const;

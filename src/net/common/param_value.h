@@ -22,12 +22,12 @@ class ParamValue {
   ParamValue(double number) : value_(number) {} 
   ParamValue(bool flag) : value_(flag) {}       
 
-  bool HasValue() const { return !std::holds_alternative<std::monostate>(value_); }
-  const Value& Get() const { return value_; }
+  [[nodiscard]] bool HasValue() const { return !std::holds_alternative<std::monostate>(value_); }
+  [[nodiscard]] const Value& Get() const { return value_; }
 
   // The wire text: integers in decimal, numbers in their shortest exact decimal form with "."
   // whatever the locale ("9.99"), flags "true"/"false", nothing as "".
-  std::string Text() const;
+  [[nodiscard]] std::string Text() const;
   void AppendText(std::string& out) const;
 
  private:

@@ -67,7 +67,7 @@ class RequestDispatcher : public Component {
   virtual float DelayBefore(const Request& request) const = 0;
   // The HTTP call of one attempt; nothing, with the reason in `problem`, when the request
   // cannot be sent.
-  virtual std::optional<HttpCall> BuildCall(Request& request, std::string& problem) = 0;
+  [[nodiscard]] virtual std::optional<HttpCall> BuildCall(Request& request, std::string& problem) = 0;
   // Whether the attempt is finished (handled); not handled means retried if attempts remain.
   virtual bool DoResponse(Request& request, const HttpReply& reply) = 0;
   // Tells the caller that the request was refused before sending.

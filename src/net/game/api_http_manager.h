@@ -52,7 +52,7 @@ class ApiHttpManager : public SingleInstanceBase<ApiHttpManager, RequestDispatch
   void _Awake() override;
 
   float DelayBefore(const HttpRequest& request) const override { return request.delayReq; }
-  std::optional<HttpCall> BuildCall(HttpRequest& request, std::string& problem) override;
+  [[nodiscard]] std::optional<HttpCall> BuildCall(HttpRequest& request, std::string& problem) override;
   bool DoResponse(HttpRequest& request, const HttpReply& reply) override;
   void Refuse(HttpRequest& request, std::string_view problem) override;
   bool MayRetry(const HttpRequest& request) const override { return request.doWithNoToken; }

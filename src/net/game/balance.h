@@ -12,8 +12,8 @@ struct Balance {
   int32_t chips = 0;
   double bonus = 0;
 
-  double Cash() const { return money + bonus; }
-  int32_t Diamond() const { return chips; }
+  [[nodiscard]] double Cash() const { return money + bonus; }
+  [[nodiscard]] int32_t Diamond() const { return chips; }
 };
 QM_JSON_DECLARE(Balance)
 

@@ -22,17 +22,17 @@ struct Commodity {
   std::string productId;
   int32_t extra_recommend = 0;
 
-  bool IsFirstBuy() const { return first_buy && *first_buy > 0; }
-  bool UseChannelRecommend() const { return extra_recommend > 0; }
-  double RewardCash() const { return Extra("1"); }
-  double RewardDiamond() const { return Extra("2"); }
-  double StartTime() const { return Extra("start_time"); }
+  [[nodiscard]] bool IsFirstBuy() const { return first_buy && *first_buy > 0; }
+  [[nodiscard]] bool UseChannelRecommend() const { return extra_recommend > 0; }
+  [[nodiscard]] double RewardCash() const { return Extra("1"); }
+  [[nodiscard]] double RewardDiamond() const { return Extra("2"); }
+  [[nodiscard]] double StartTime() const { return Extra("start_time"); }
   // Truncated toward zero.
-  int32_t PackId() const { return Truncated(Extra("pack_id")); }
-  int32_t CardNum() const { return Truncated(Extra("card_number")); }
+  [[nodiscard]] int32_t PackId() const { return Truncated(Extra("pack_id")); }
+  [[nodiscard]] int32_t CardNum() const { return Truncated(Extra("card_number")); }
 
  private:
-  double Extra(const std::string& key) const;
+  [[nodiscard]] double Extra(const std::string& key) const;
   static int32_t Truncated(double value);
 };
 QM_JSON_DECLARE(Commodity)

@@ -170,7 +170,7 @@ const std::string& HttpRequest::Timezone() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string hours = std::to_string(local.tm_gmtoff / 3600);  // toward zero
+    std::string hours = std::to_string(local.tm_gmtoff / 3600);  // toward zero
     DebugLog::Log("Timezone = " + hours);
     return hours;
   }();

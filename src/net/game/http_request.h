@@ -87,7 +87,7 @@ class HttpRequest {
   void AutoTimestampParam();
   void SetNotUpdateTimestamp(int32_t timestamp);
   // The first "timestamp" parameter, or the current server time when there is none.
-  int32_t GetParamTimeStamp() const;
+  [[nodiscard]] int32_t GetParamTimeStamp() const;
 
   // Sorts the parameters and signs them: sets `signature` and `signatured`.
   void GenSignature();
@@ -102,7 +102,7 @@ class HttpRequest {
 
   // Why this request cannot be sent (a parameter without a key or a value, a timestamp that is
   // not a whole number); nothing when it can.
-  std::optional<std::string> Problem() const;
+  [[nodiscard]] std::optional<std::string> Problem() const;
 
   // SHA-1 of the UTF-8 bytes, 40 upper-case hex digits.
   static std::string Hash(std::string_view text);

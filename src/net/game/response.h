@@ -33,13 +33,13 @@ class Response {
   std::optional<PopupNotice> popup_notice;
   std::vector<HttpNotification> notification;
 
-  int32_t TimeSpan() const { return time.value_or(0); }
-  const std::string& Error() const { return error; }
-  bool HasPopupNotice() const { return popup_notice.has_value(); }
+  [[nodiscard]] int32_t TimeSpan() const { return time.value_or(0); }
+  [[nodiscard]] const std::string& Error() const { return error; }
+  [[nodiscard]] bool HasPopupNotice() const { return popup_notice.has_value(); }
   static bool IsActivityEndCode(int32_t value);
 
   // The record as JSON text, for logs.
-  virtual std::string ToJson() const;
+  [[nodiscard]] virtual std::string ToJson() const;
 
   // The text read into T; a text that does not read gives a default T with code 100000 and
   // the reason in `error`.
@@ -57,7 +57,7 @@ class Response {
 
   // The reply as the record of its API, or nullptr when it is of another kind.
   template <typename T>
-  const T* As() const {
+  [[nodiscard]] const T* As() const {
     return dynamic_cast<const T*>(this);
   }
 };

@@ -38,7 +38,7 @@ class LaunchCreditCardResponse : public JsonRecord<LaunchCreditCardResponse, Pay
     // entry that is empty or not of the form IV#cipher is left out; one that does not
     // decipher (wrong IV size, bad Base64, key or fill) fails the whole answer: nothing, with
     // an error line, so the caller ends the attempt as a failure.
-    std::optional<std::vector<JavaScript>> HelperToJavaScript() const;
+    [[nodiscard]] std::optional<std::vector<JavaScript>> HelperToJavaScript() const;
   };
 
   Data data;

@@ -30,7 +30,7 @@ class PayCenterHttpManager
   void _Awake() override { BaseUrl(); }
 
   float DelayBefore(const PayCenterRequest& request) const override { return request.delayRe; }
-  std::optional<HttpCall> BuildCall(PayCenterRequest& request, std::string& problem) override;
+  [[nodiscard]] std::optional<HttpCall> BuildCall(PayCenterRequest& request, std::string& problem) override;
   bool DoResponse(PayCenterRequest& request, const HttpReply& reply) override;
   void Refuse(PayCenterRequest& request, std::string_view problem) override;
   bool MayRetry(const PayCenterRequest&) const override { return true; }

@@ -58,7 +58,7 @@ class PayCenterRequest {
   std::string waitDesc;
 
   // The overlay name; setting it stores "PayC_" + name.
-  const std::string& waitName() const { return _waitName; }
+  [[nodiscard]] const std::string& waitName() const { return _waitName; }
   void SetWaitName(std::string_view name);
 
   void AddParam(std::string key, ParamValue value) { Params.Add(std::move(key), std::move(value)); }
@@ -74,7 +74,7 @@ class PayCenterRequest {
   std::string GenPostJsonData();
 
   // Why this request cannot be sent; nothing when it can.
-  std::optional<std::string> Problem() const { return Params.Problem(); }
+  [[nodiscard]] std::optional<std::string> Problem() const { return Params.Problem(); }
 
   // Hand the request to the payment-center dispatcher.
   static void Post(std::unique_ptr<PayCenterRequest> request);

@@ -25,12 +25,12 @@ class PayCenterResponse {
   std::optional<int32_t> status;  // 1: success
   std::optional<Error> error;
 
-  int32_t Status() const { return status.value_or(-1); }
-  bool IsFailed() const { return Status() != 1; }
+  [[nodiscard]] int32_t Status() const { return status.value_or(-1); }
+  [[nodiscard]] bool IsFailed() const { return Status() != 1; }
   // "error_code={0},error_msg={1}", or empty without an error.
-  std::string ErrorString() const;
-  std::string ErrorStringToUser() const;
-  virtual std::string ToJson() const;
+  [[nodiscard]] std::string ErrorString() const;
+  [[nodiscard]] std::string ErrorStringToUser() const;
+  [[nodiscard]] virtual std::string ToJson() const;
 
   // {"info":"","status":0,"error":{"error_code":0,"error_msg":message}}
   static std::string FailureText(std::string_view message);

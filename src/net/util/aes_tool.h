@@ -15,11 +15,11 @@ class AESTool {
   AESTool(std::string key, std::string iv, CipherMode model, PaddingMode padding);
 
   // The encrypting or decrypting transform; nothing when the key or IV has the wrong size.
-  std::optional<CryptoTransform> GetCrypto(bool isEncrypt) const;
+  [[nodiscard]] std::optional<CryptoTransform> GetCrypto(bool isEncrypt) const;
   // Base64 of the encrypted UTF-8 bytes of `content`; nothing on failure.
-  std::optional<std::string> Encrypt(std::string_view content) const;
+  [[nodiscard]] std::optional<std::string> Encrypt(std::string_view content) const;
   // The UTF-8 text of the decrypted Base64 `base64Str`; nothing on bad Base64, key, IV or fill.
-  std::optional<std::string> Decipher(std::string_view base64Str) const;
+  [[nodiscard]] std::optional<std::string> Decipher(std::string_view base64Str) const;
 
   const std::string Key;
   const std::string IV;

@@ -20,7 +20,7 @@ bool IsAlphabet(char c) {
 std::string Base64::Encode(std::span<const uint8_t> bytes) {
   std::string out;
   // EVP_EncodeBlock takes an int length; encode in slices of whole 3-byte groups.
-  constexpr size_t kSlice = 3 * 1024 * 1024;
+  constexpr size_t kSlice = size_t{3} * 1024 * 1024;
   for (size_t at = 0; at < bytes.size(); at += kSlice) {
     const size_t n = std::min(kSlice, bytes.size() - at);
     const size_t start = out.size();

@@ -24,9 +24,9 @@ class CryptoTransform {
 
   // The whole input transformed, the fill added (encrypting) or checked and removed
   // (decrypting) under PKCS7. Nothing on failure (input not whole blocks, bad fill).
-  std::optional<std::vector<uint8_t>> TransformFinalBlock(std::span<const uint8_t> input) const;
+  [[nodiscard]] std::optional<std::vector<uint8_t>> TransformFinalBlock(std::span<const uint8_t> input) const;
 
-  bool IsEncrypt() const { return encrypt_; }
+  [[nodiscard]] bool IsEncrypt() const { return encrypt_; }
 
  private:
   CryptoTransform(std::span<const uint8_t> key, std::span<const uint8_t> iv, CipherMode mode,

@@ -138,7 +138,7 @@ ZlibResult Inflate(std::span<const uint8_t> input, std::optional<size_t> maxByte
   }
   zs.next_in = const_cast<Bytef*>(input.data());
   zs.avail_in = static_cast<uInt>(input.size());
-  constexpr size_t kChunk = 64 * 1024;
+  constexpr size_t kChunk = size_t{64} * 1024;
   int rc = Z_OK;
   while (rc != Z_STREAM_END) {
     const size_t start = result.bytes.size();
@@ -298,7 +298,7 @@ std::string HelperFuncs::CurrencyToStringStart0(int type, double value) {
   if (type == 0) return "$" + AutoDoubleCash(value);
   if (type == 2) {
     const double whole = std::trunc(value);
-    const bool fits = whole >= std::numeric_limits<int64_t>::min() &&
+    const bool fits = whole >= static_cast<double>(std::numeric_limits<int64_t>::min()) &&
                       whole < static_cast<double>(std::numeric_limits<int64_t>::max());
     return (fits ? std::to_string(static_cast<int64_t>(whole)) : std::string("0")) + "%";
   }
@@ -322,7 +322,7 @@ std::string HelperFuncs::SecondsToTimeString(int32_t seconds) {
 }
 
 std::string HelperFuncs::TimeSpanToDate(int64_t seconds) {
-  if (seconds >= 2 * day_sec) return std::to_string(seconds / day_sec) + " Days";
+  if (seconds >= int64_t{2} * day_sec) return std::to_string(seconds / day_sec) + " Days";
   if (seconds > day_sec) {
     const int64_t hours = seconds / hour_sec - 24;
     return hours < 1 ? "1 Day" : "1Day" + std::to_string(hours) + "h";

@@ -14,7 +14,7 @@ class IntervalRandomTime {
   IntervalRandomTime(float minSeconds, float maxSeconds);
 
   void RandomNextTime();
-  bool IsNextTime() const;
+  [[nodiscard]] bool IsNextTime() const;
   // As IsNextTime, drawing the next wait when it fires.
   bool IsAutoNextTime();
 

@@ -11,7 +11,7 @@ class RandomIdxs {
   void Reset(int count);
   // Nothing (and an error line) when the bag is empty.
   std::optional<int> GetValue();
-  size_t Count() const { return values_.size(); }
+  [[nodiscard]] size_t Count() const { return values_.size(); }
 
   // The position and value of the last draw.
   int idxTemp = -1;

@@ -160,7 +160,7 @@ TEST(DeviceInfo, TheSharedRecordIsFilledFromThisMachine) {
   EXPECT_EQ(info.version(), build::kVersion);
   EXPECT_FALSE(info.version().empty());
   EXPECT_EQ(info.platform(), "Linux");
-  EXPECT_EQ(info.applicationId(), DeviceInfo::kApplicationId);
+  EXPECT_EQ(info.applicationId(), "com.quillomar.game");
   EXPECT_EQ(info.language().size(), 2u);
   EXPECT_FALSE(info.languageName().empty());
   EXPECT_FALSE(info.model().empty());

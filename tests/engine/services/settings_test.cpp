@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/app_identity.h"
 #include "engine/core/log.h"
 #include "engine/services/data_files.h"
 #include "support/temp_folder.h"
@@ -263,6 +264,34 @@ TEST(Settings, TheLogFileIsInTheStateFolder) {
   ScopedEnv none("XDG_STATE_HOME", nullptr);
   ScopedEnv home("HOME", "/home/player");
   EXPECT_EQ(Settings::DefaultLogFile(), "/home/player/.local/state/quillomar/quillomar.log");
+}
+
+// The folders and the environment's prefix are the program's: another program's identity moves
+// every one of them, and the game's variables no longer reach it.
+TEST(Settings, FoldersAndVariablesFollowTheProgramsIdentity) {
+  const AppIdentity game = AppIdentity::Current();
+  struct Restore {
+    const AppIdentity& identity;
+    ~Restore() { AppIdentity::Set(identity); }
+  } restore{game};
+  AppIdentity::Set({"Other Game", "othergame", "OTHERGAME_", "org.example.other"});
+  TempFolder folder;
+  ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
+  ScopedEnv data("XDG_DATA_HOME", "/tmp/data-home");
+  ScopedEnv state("XDG_STATE_HOME", "/tmp/state-home");
+  ScopedEnv dirs("XDG_DATA_DIRS", "/opt/share");
+  EXPECT_EQ(Settings::DefaultFile(), (folder.path() / "othergame" / "settings.json").string());
+  EXPECT_EQ(Settings::DefaultDataDir(), "/tmp/data-home/othergame");
+  EXPECT_EQ(Settings::DefaultLogFile(), "/tmp/state-home/othergame/othergame.log");
+  EXPECT_EQ(DataFiles::SearchFolders().back(), "/opt/share/othergame");
+
+  ScopedEnv ours("OTHERGAME_SERVER_ROOT", "https://other.example");
+  ScopedEnv theGames("QUILLOMAR_SUPPORT_MAIL", "help@game.example");
+  Settings settings;
+  settings.Load();
+  EXPECT_EQ(settings.GetString("server_root"), "https://other.example");
+  EXPECT_FALSE(settings.Has("support_mail"));
+  EXPECT_EQ(AppIdentity::Current().MessageFunction(), "othergamePostMessage");
 }
 
 }  // namespace

@@ -22,18 +22,18 @@ using test::LogHas;
 
 using test::WavData;
 
+std::string Le(uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  return out;
+}
+
 // A mono 16-bit WAV at 8000 Hz whose data chunk says one second but holds half of it, behind
-// a chunk of odd size (padded, as RIFF wants).
-std::string CutWav() {
-  auto le = [](uint32_t v, int bytes) {
-    std::string out;
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return out;
-  };
-  std::string wav = "RIFF" + le(0, 4) + "WAVE";
-  wav += "LIST" + le(3, 4) + std::string("abc") + std::string(1, '\0');
-  wav += "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(16000, 4) + le(2, 2) + le(16, 2);
-  wav += "data" + le(16000, 4) + std::string(8000, '\0');
+// a chunk `first` (by default one of odd size, padded as RIFF wants).
+std::string CutWav(const std::string& first = "LIST" + Le(3, 4) + "abc" + std::string(1, '\0')) {
+  std::string wav = "RIFF" + Le(0, 4) + "WAVE" + first;
+  wav += "fmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(8000, 4) + Le(16000, 4) + Le(2, 2) + Le(16, 2);
+  wav += "data" + Le(16000, 4) + std::string(8000, '\0');
   return wav;
 }
 
@@ -77,6 +77,18 @@ TEST(AudioOutput, SilentOutputStillKnowsEveryClipAndItsLength) {
   EXPECT_FALSE(out.IsPlaying(voice));
   out.Stop(voice);
   EXPECT_EQ(out.Channels(), 0);
+}
+
+// A chunk that claims the most a size can say swallows the rest of the file: what follows it is
+// its content, not a clip's format and samples.
+TEST(AudioOutput, AChunkLargerThanTheFileLeavesNoClip) {
+  Log::Clear();
+  TempFolder folder;
+  folder.Write("huge.wav", CutWav("LIST" + Le(0xFFFFFFFF, 4)));
+  AudioOutput out(false);
+  EXPECT_TRUE(out.LoadFolder(folder.path().string()).empty());
+  EXPECT_TRUE(LogHas("bad clip")) << "the clip is not reported";
+  EXPECT_TRUE(LogHas("huge.wav"));
 }
 
 TEST(AudioOutput, MissingFolderIsLoggedAndGivesNoClips) {

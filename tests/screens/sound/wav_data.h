@@ -19,7 +19,7 @@ struct WavData {
   }
 
   // nullopt with `error` set unless the file is a well-formed 16-bit PCM RIFF/WAVE.
-  static std::optional<WavData> Read(const std::string& path, std::string& error);
+  [[nodiscard]] static std::optional<WavData> Read(const std::string& path, std::string& error);
   // A sine tone of `seconds`, 16-bit PCM.
   static void WriteTone(const std::string& path, float seconds, int sampleRate = 44100, int channels = 1);
 };

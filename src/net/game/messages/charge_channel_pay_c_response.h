@@ -20,7 +20,7 @@ class ChargeChannelPayCResponse : public JsonRecord<ChargeChannelPayCResponse, R
     std::vector<std::pair<std::string, std::vector<std::string>>> channel_list;
 
     // One channel per key of `channel_list`, named after it.
-    std::vector<ChargeChannel> ToChargeChannels() const;
+    [[nodiscard]] std::vector<ChargeChannel> ToChargeChannels() const;
   };
 
   Data data;

@@ -38,12 +38,12 @@ class ChargeCreateCreditResponse : public JsonRecord<ChargeCreateCreditResponse,
     // `_channel`, or else the part of `order_id` before its last "_" when that "_" is not its
     // first character (kept in `_channel`); empty otherwise.
     const std::string& ChannelName();
-    bool WaitForm() const { return step == "wait_form" && !fields.empty(); }
-    bool Failed() const { return error_code.has_value(); }
-    const std::string& Error() const { return error; }
-    int32_t ErrorCode() const { return error_code.value_or(0); }
+    [[nodiscard]] bool WaitForm() const { return step == "wait_form" && !fields.empty(); }
+    [[nodiscard]] bool Failed() const { return error_code.has_value(); }
+    [[nodiscard]] const std::string& Error() const { return error; }
+    [[nodiscard]] int32_t ErrorCode() const { return error_code.value_or(0); }
     // Empty without an error code, "Fail" for 400, else the error.
-    std::string ErrorEx() const;
+    [[nodiscard]] std::string ErrorEx() const;
   };
 
   Data data;

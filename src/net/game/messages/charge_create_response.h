@@ -22,9 +22,9 @@ class ChargeCreateResponse : public JsonRecord<ChargeCreateResponse, Response> {
     std::optional<int32_t> risk_charge_end_time;  // Unix seconds
     Monitor monitor;
 
-    bool IsRiskStep() const;
+    [[nodiscard]] bool IsRiskStep() const;
     // A risk hold whose end is still ahead of the server clock.
-    bool IsInRisk() const;
+    [[nodiscard]] bool IsInRisk() const;
   };
 
   Data data;

@@ -36,10 +36,10 @@ class CraeteOrderPayCResponse : public JsonRecord<CraeteOrderPayCResponse, Respo
     KycInfo kyc_info;
     std::optional<std::map<std::string, Json>> extra_params;
 
-    bool IsRiskStep() const { return step == "risk_control"; }
+    [[nodiscard]] bool IsRiskStep() const { return step == "risk_control"; }
     // A risk hold still ahead of the server clock that the order is not exempt from.
-    bool IsInRisk() const;
-    bool IsRiskUser() const { return step == "risk_user"; }
+    [[nodiscard]] bool IsInRisk() const;
+    [[nodiscard]] bool IsRiskUser() const { return step == "risk_user"; }
     // Adds the device's details to `extra_params` and returns it as JSON; empty when one of
     // them is there already (as on a second call).
     std::string GetExtraParamJson();

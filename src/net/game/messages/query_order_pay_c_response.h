@@ -33,9 +33,9 @@ class QueryOrderPayCResponse : public JsonRecord<QueryOrderPayCResponse, Respons
     KYCOptionalInfoData kyc_info_optional;
     AdjustData adjust;
 
-    const std::string& ChannelName() const { return source_name; }
-    const std::string& ErrorMsg() const { return error_msg; }
-    const std::string& TipsMsg() const { return tips_msg.empty() ? error_msg : tips_msg; }
+    [[nodiscard]] const std::string& ChannelName() const { return source_name; }
+    [[nodiscard]] const std::string& ErrorMsg() const { return error_msg; }
+    [[nodiscard]] const std::string& TipsMsg() const { return tips_msg.empty() ? error_msg : tips_msg; }
   };
 
   Data data;
