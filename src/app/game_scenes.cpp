@@ -17,12 +17,12 @@
 #include "app/layout/remove_ads_layout.h"
 #include "app/layout/revive_layout.h"
 #include "app/layout/reward_layout.h"
-#include "app/scene_registry.h"
-#include "app/service_polls.h"
 #include "app/layout/setting_layout.h"
-#include "app/shop_link.h"
 #include "app/layout/top_layout.h"
+#include "app/scene_registry.h"
 #include "app/scene_stage.h"
+#include "app/service_polls.h"
+#include "app/shop_link.h"
 #include "board/game.h"
 #include "engine/sdl/engine.h"
 #include "engine/services/ad_service.h"
@@ -67,8 +67,7 @@ constexpr float kSpinnerSize = 160;
 
 }  // namespace
 
-GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options)
-    : registry_(registry), options_(options) {
+GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options) : registry_(registry), options_(options) {
   if (Engine* engine = Engine::Main()) {
     polls_ = std::make_unique<ServicePolls>(*engine);
     focusRing_ = &registry_.Kept().AddChild("FocusRing");

@@ -29,8 +29,7 @@ GameSession& GameSession::Install(Scene& scene, const Options& options, GamePane
   GameSession& s = scene.Root().AddComponent<GameSession>();
   if (!GameUser::instance) s.ownUser_ = std::make_unique<GameUser>();
   s.user_ = GameUser::instance;
-  if (!started)
-    Log::Info(GameUser::ReadFromLocal() ? "player record read" : "no player record stored: a new player");
+  if (!started) Log::Info(GameUser::ReadFromLocal() ? "player record read" : "no player record stored: a new player");
   if (options.guideStep) s.user_->guideStep = *options.guideStep;
 
   if (!screen) {

@@ -42,40 +42,41 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
     };
   };
   const std::map<std::string, Flag> flags = {
-      {"--offscreen", [&] { o.offscreen = true; }},
-      {"--fast", [&] { o.fast = true; }},
-      {"--sandbox", [&] { o.sandbox = true; }},
-      {"--help", [&] { o.help = true; }},
+      {"--offscreen", [&] { o.offscreen = true; }}, {"--fast", [&] { o.fast = true; }},
+      {"--sandbox", [&] { o.sandbox = true; }},     {"--help", [&] { o.help = true; }},
       {"--version", [&] { o.version = true; }},
   };
   const std::map<std::string, std::pair<Valued, const char*>> valued = {
-      {"--size", {[&](const std::string& v) { return o.sizeGiven = ParseSize(v, o.width, o.height); },
-                  "WIDTHxHEIGHT in pixels, each from 1 to 8192 (e.g. 540x960)"}},
-      {"--frames", {[&](const std::string& v) {
-                      return ParseNumber<int64_t>(v, 1, std::numeric_limits<int64_t>::max(), o.frames);
-                    },
-                    "a whole number of frames, 1 or more"}},
-      {"--seed", {[&](const std::string& v) {
-                    uint32_t number = 0;
-                    if (!ParseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), number)) return false;
-                    o.seed = number;
-                    return true;
-                  },
-                  "a whole number from 0 to 4294967295"}},
-      {"--guide-step", {[&](const std::string& v) {
-                          int32_t step = 0;
-                          if (!ParseNumber<int32_t>(v, 0, GameUser::kGuideDone, step)) return false;
-                          o.guideStep = step;
-                          return true;
-                        },
-                        "a tutorial step from 0 to 4 (4: tutorial done)"}},
-      {"--tips", {[&](const std::string& v) {
-                    int32_t count = 0;
-                    if (!ParseNumber<int32_t>(v, 0, std::numeric_limits<int32_t>::max(), count)) return false;
-                    o.tips = count;
-                    return true;
-                  },
-                  "a whole number of tips, 0 or more"}},
+      {"--size",
+       {[&](const std::string& v) { return o.sizeGiven = ParseSize(v, o.width, o.height); },
+        "WIDTHxHEIGHT in pixels, each from 1 to 8192 (e.g. 540x960)"}},
+      {"--frames",
+       {[&](const std::string& v) { return ParseNumber<int64_t>(v, 1, std::numeric_limits<int64_t>::max(), o.frames); },
+        "a whole number of frames, 1 or more"}},
+      {"--seed",
+       {[&](const std::string& v) {
+          uint32_t number = 0;
+          if (!ParseNumber<uint32_t>(v, 0, std::numeric_limits<uint32_t>::max(), number)) return false;
+          o.seed = number;
+          return true;
+        },
+        "a whole number from 0 to 4294967295"}},
+      {"--guide-step",
+       {[&](const std::string& v) {
+          int32_t step = 0;
+          if (!ParseNumber<int32_t>(v, 0, GameUser::kGuideDone, step)) return false;
+          o.guideStep = step;
+          return true;
+        },
+        "a tutorial step from 0 to 4 (4: tutorial done)"}},
+      {"--tips",
+       {[&](const std::string& v) {
+          int32_t count = 0;
+          if (!ParseNumber<int32_t>(v, 0, std::numeric_limits<int32_t>::max(), count)) return false;
+          o.tips = count;
+          return true;
+        },
+        "a whole number of tips, 0 or more"}},
       {"--screenshot", {path(o.screenshot), "a file name"}},
       {"--replay", {path(o.replay), "a file name"}},
       {"--dump-state", {path(o.dumpState), "a file name"}},

@@ -14,7 +14,7 @@ struct LaunchOptions {
   int width = 540;
   int height = 960;
   bool sizeGiven = false;  // --size; else the window comes back where the player left it
-  int64_t frames = 0;  // 0: until the window is closed
+  int64_t frames = 0;      // 0: until the window is closed
   std::string screenshot;
   std::string replay;
   std::string dumpState;

@@ -119,9 +119,9 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
     CloseFd(input[1]);
     return false;
   }
-  std::vector<std::string> args = {binary,           "--port",     "0",           "--app-key",
-                                   keys_.appKey,     "--app-secret", keys_.appSecret, "--auth-key",
-                                   keys_.authKey,    "--encrypt-key", keys_.encryptKey};
+  std::vector<std::string> args = {binary,          "--port",        "0",          "--app-key",   keys_.appKey,
+                                   "--app-secret",  keys_.appSecret, "--auth-key", keys_.authKey, "--encrypt-key",
+                                   keys_.encryptKey};
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -173,7 +173,8 @@ bool SandboxLauncher::ReapIfEnded() {
   int status = 0;
   const pid_t done = waitpid(pid_, &status, WNOHANG);
   if (done != pid_) return false;
-  Log::Error("sandbox: it ended by itself (status " + std::to_string(ExitStatus(status)) + "); the shop is unreachable");
+  Log::Error("sandbox: it ended by itself (status " + std::to_string(ExitStatus(status)) +
+             "); the shop is unreachable");
   pid_ = -1;
   CloseFd(stdinFd_);
   port_ = 0;

@@ -22,7 +22,7 @@ class SandboxLauncher {
 
   struct Keys {
     std::string appKey;
-    std::string appSecret;   // 32 bytes: the sandbox also keys AES with it
+    std::string appSecret;  // 32 bytes: the sandbox also keys AES with it
     std::string authKey;
     std::string encryptKey;  // 32 bytes
   };

@@ -7,7 +7,9 @@
 
 namespace qm {
 
-ServicePolls::ServicePolls(Engine& engine) : engine_(engine) { engine_.onPoll.Add(this, [] { Poll(); }); }
+ServicePolls::ServicePolls(Engine& engine) : engine_(engine) {
+  engine_.onPoll.Add(this, [] { Poll(); });
+}
 
 ServicePolls::~ServicePolls() { engine_.onPoll.RemoveOwner(this); }
 

@@ -105,8 +105,7 @@ void Game::GameInit() {
                     std::all_of(dots.begin(), dots.end(), [&](const std::vector<Dot*>& column) {
                       return column.size() == static_cast<size_t>(cellSizeY);
                     });
-  if (!fits)
-    dots.assign(static_cast<size_t>(cellSizeX), std::vector<Dot*>(static_cast<size_t>(cellSizeY), nullptr));
+  if (!fits) dots.assign(static_cast<size_t>(cellSizeX), std::vector<Dot*>(static_cast<size_t>(cellSizeY), nullptr));
   tipStatus = TIPSTATUS::NONE;
   ClearTipStatus();
   ClearUndo();
@@ -140,9 +139,9 @@ void Game::Layout() {
   cellWidth = cellHeight * 0.5f * 1.732f;
   cellSizeX = static_cast<int32_t>(std::floor((screen.x * kWidthShare - 2 * offset.x) / cellWidth));
   if (cellSizeX < kMinCells || cellSizeY < kMinCells) {
-    Log::Warning("board: a layout of " + Units(screen.x) + " x " + Units(screen.y) +
-                 " has room for " + std::to_string(cellSizeX) + " x " + std::to_string(cellSizeY) +
-                 " cells; the board gets at least " + std::to_string(kMinCells) + " x " + std::to_string(kMinCells));
+    Log::Warning("board: a layout of " + Units(screen.x) + " x " + Units(screen.y) + " has room for " +
+                 std::to_string(cellSizeX) + " x " + std::to_string(cellSizeY) + " cells; the board gets at least " +
+                 std::to_string(kMinCells) + " x " + std::to_string(kMinCells));
     cellSizeX = std::max(cellSizeX, kMinCells);
     cellSizeY = std::max(cellSizeY, kMinCells);
   }
@@ -243,8 +242,7 @@ bool Game::IsOnBoard(int32_t x, int32_t y) const {
 
 bool Game::IsOnBoard(Vec2 cell) const {
   // Float comparisons first: a point far off (or not a number) never reaches a cast.
-  if (!(cell.x >= 0 && cell.x < static_cast<float>(cellSizeX) && cell.y >= 0 &&
-        cell.y < static_cast<float>(cellSizeY)))
+  if (!(cell.x >= 0 && cell.x < static_cast<float>(cellSizeX) && cell.y >= 0 && cell.y < static_cast<float>(cellSizeY)))
     return false;
   return IsOnBoard(static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y));
 }
@@ -380,8 +378,8 @@ int32_t Game::GuideStep() const {
 
 void Game::PutGuideDot(int32_t level, int32_t x, int32_t y) {
   if (!IsOnBoard(x, y)) {
-    Log::Warning("board: tutorial cell " + CellText(x, y) + " is off a board of " + std::to_string(cellSizeX) +
-                 " x " + std::to_string(cellSizeY) + "; left out");
+    Log::Warning("board: tutorial cell " + CellText(x, y) + " is off a board of " + std::to_string(cellSizeX) + " x " +
+                 std::to_string(cellSizeY) + "; left out");
     return;
   }
   // Shown in place: it starts at its own cell.
@@ -424,8 +422,7 @@ void Game::GuideFill() {
       PutGuideDot(1, cellSizeX - 2, midY);
       PutGuideDot(2, cellSizeX - 1, midY);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -747,8 +744,8 @@ void Game::TipUndo() {
         changed = true;
         continue;
       }
-      const auto r = std::find_if(undoDotList->begin(), undoDotList->end(),
-                                  [&](const SimpleDot& s) { return s.mPos == d->mPos; });
+      const auto r =
+          std::find_if(undoDotList->begin(), undoDotList->end(), [&](const SimpleDot& s) { return s.mPos == d->mPos; });
       if (r == undoDotList->end()) continue;
       UndoInsert(x, y, *r, wait);
       changed = true;

@@ -47,7 +47,12 @@ class Game : public Component {
   static constexpr int32_t kMaxLevel = 61;
   // One row per direction (dx, dy): up, right upper, right lower, down, left lower, left upper.
   static constexpr std::array<std::array<int32_t, 2>, 6> CheckArrow = {{
-      {0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0},
+      {0, 1},
+      {1, 0},
+      {1, -1},
+      {0, -1},
+      {-1, -1},
+      {-1, 0},
   }};
 
   static inline Game* main = nullptr;

@@ -11,8 +11,8 @@ struct AdData {
   bool isReview = false;
   int32_t reviewTim = 1;
   int32_t ngsCount = 3;
-  int32_t minNgsTim = 60;   // seconds
-  int32_t ngsTim = 240;     // seconds
+  int32_t minNgsTim = 60;  // seconds
+  int32_t ngsTim = 240;    // seconds
   bool banner = false;
   int32_t rankScope = 0;
   // Reaching this dot level asks the game screen for its deferred advertisement.

@@ -59,8 +59,8 @@ void FunctionDefine::OnChargeSucc(const Commodity& commodity) {
   if (!chargeSuccessCallBackParams1.Empty()) chargeSuccessCallBackParams1.Invoke(commodity);
 }
 
-void FunctionDefine::OnChargeFailed(const Commodity& commodity, int32_t /*errorCode*/,
-                                    std::string_view /*errorMsg*/, bool /*isCallBack*/) {
+void FunctionDefine::OnChargeFailed(const Commodity& commodity, int32_t /*errorCode*/, std::string_view /*errorMsg*/,
+                                    bool /*isCallBack*/) {
   DebugLog::Log("OnChargeFailed commondity id = " + std::to_string(commodity.id));
   if (!chargeFailCallBackParams1.Empty()) chargeFailCallBackParams1.Invoke(commodity);
 }

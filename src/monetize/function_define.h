@@ -38,8 +38,8 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
   static constexpr int32_t kMaxUserId = 50000;  // excluded
 
   // Runtime permissions of the phone build; a desktop grants them all.
-  static constexpr std::array<std::string_view, 2> permissionStr = {
-      "android.permission.READ_PHONE_STATE", "android.permission.ACCESS_NETWORK_STATE"};
+  static constexpr std::array<std::string_view, 2> permissionStr = {"android.permission.READ_PHONE_STATE",
+                                                                    "android.permission.ACCESS_NETWORK_STATE"};
 
   ~FunctionDefine() override;
 
@@ -65,8 +65,7 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
 
   void OnChargeSucc(const Commodity& commodity);
   // Logs the commodity id and raises the failure event; the other arguments are not used.
-  void OnChargeFailed(const Commodity& commodity, int32_t errorCode, std::string_view errorMsg,
-                      bool isCallBack);
+  void OnChargeFailed(const Commodity& commodity, int32_t errorCode, std::string_view errorMsg, bool isCallBack);
 
   // ChargeHubLink
   [[nodiscard]] std::string ServerRoot() const override { return payCenterUrl; }

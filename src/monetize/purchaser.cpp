@@ -56,9 +56,9 @@ void UpdateCounters() {
 
 const std::vector<Purchaser::ProductData>& Purchaser::productDataList() {
   static const std::vector<ProductData> list = {
-      {1, 5.0, 20, kProductRemove},     {2, 10.0, 20, kProductHint},     {3, 20.0, 20, kProductUndo},
-      {4, 50.0, 200, kProductRemove},   {5, 100.0, 200, kProductHint},   {6, 200.0, 200, kProductUndo},
-      {7, 500.0, 2000, kProductRemove}, {8, 500.0, 1000, kProductHint},  {9, 500.0, 500, kProductUndo},
+      {1, 5.0, 20, kProductRemove},     {2, 10.0, 20, kProductHint},    {3, 20.0, 20, kProductUndo},
+      {4, 50.0, 200, kProductRemove},   {5, 100.0, 200, kProductHint},  {6, 200.0, 200, kProductUndo},
+      {7, 500.0, 2000, kProductRemove}, {8, 500.0, 1000, kProductHint}, {9, 500.0, 500, kProductUndo},
   };
   return list;
 }

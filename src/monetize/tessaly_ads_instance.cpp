@@ -14,8 +14,8 @@ void TessalyAdsInstance::Awake() {
     return;
   }
   winner_ = true;
-  ngsTim = static_cast<float>(
-      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+  ngsTim =
+      static_cast<float>(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   alreadyCreate = true;
   // Every platform of ours is not iOS.
   adData.isReview = true;

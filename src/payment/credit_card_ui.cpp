@@ -20,8 +20,8 @@
 #include "net/util/helper_funcs.h"
 #include "payment/deposit_info_ui.h"
 #include "payment/order_journal.h"
-#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
+#include "payment/payment_notice.h"
 
 namespace qm {
 namespace {
@@ -29,7 +29,6 @@ namespace {
 constexpr std::string_view kFailedNotice = "<color=#00FFDFFF>Failed</color>";
 
 void Notify() { HelperFuncs::ShowNotification(kFailedNotice); }
-
 
 void ChargeFailed() {
   if (FunctionDefine::Instance) FunctionDefine::Instance->OnChargeFailed(CreditCardUI::commodity, 0, {}, false);
@@ -50,14 +49,11 @@ void SetScaleY(View& v, float y) {
 
 }  // namespace
 
-CreditCardUI::~CreditCardUI() {
-  OrderJournal::onSettled.RemoveOwner(this);
-}
+CreditCardUI::~CreditCardUI() { OrderJournal::onSettled.RemoveOwner(this); }
 
 void CreditCardUI::_Awake() {
-  OrderJournal::onSettled.Add(this, [this](const std::string& order, OrderJournal::Outcome outcome) {
-    OnOrderSettled(order, outcome);
-  });
+  OrderJournal::onSettled.Add(
+      this, [this](const std::string& order, OrderJournal::Outcome outcome) { OnOrderSettled(order, outcome); });
   View* scroll = view().Find("No_Main/ScrollView");
   scrollRect = scroll ? scroll->GetComponent<ScrollView>() : nullptr;
   View* content = scrollRect && scrollRect->content ? scrollRect->content : scroll;
@@ -89,7 +85,8 @@ void CreditCardUI::_Awake() {
   if (View* amount = view().Find("No_Main/Amount")) text_amount = amount->GetComponent<Label>();
   btn_confirm = ButtonAt(&view(), "No_Main/OnConfirm");
   if (btn_confirm) btn_confirm->onClick.Add(this, &CreditCardUI::OnConfirm);
-  if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn")) help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
+  if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn"))
+    help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
   gob_ClickCVC = view().Find("ClickCVC");
   if (Button* catcher = gob_ClickCVC ? gob_ClickCVC->GetComponent<Button>() : nullptr)
     catcher->onClick.Add(this, &CreditCardUI::HideFloatCVC);
@@ -134,13 +131,15 @@ std::string CreditCardUI::AmountText(const Commodity& c) {
     return text;
   };
   const auto count = c.extra_items.find("2");
-  const std::string tips = count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
+  const std::string tips =
+      count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
   const std::string total = PaymentNotice::Localized(kTotalKeyPrefix + c.productId);
   return fill(fill(total, "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", tips);
 }
 
 std::array<NoticeInputField*, 6> CreditCardUI::Fields() const {
-  return {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(), if_firstname.get(), if_lastname.get(), if_email.get()};
+  return {if_cardnumber.get(), if_carddate.get(), if_cardcvc.get(),
+          if_firstname.get(),  if_lastname.get(), if_email.get()};
 }
 
 void CreditCardUI::WipeFields() {
@@ -165,14 +164,19 @@ void CreditCardUI::Update() {
     bool (NoticeInputField::*check)(bool);
   };
   const Check checks[] = {
-      {if_cardnumber.get(), &NoticeInputField::CheckCardNumber}, {if_carddate.get(), &NoticeInputField::CheckDateLen7},
-      {if_cardcvc.get(), &NoticeInputField::CheckCVC},           {if_firstname.get(), &NoticeInputField::CheckFirstName},
-      {if_lastname.get(), &NoticeInputField::CheckLastName},     {if_email.get(), &NoticeInputField::CheckEmail},
+      {if_cardnumber.get(), &NoticeInputField::CheckCardNumber},
+      {if_carddate.get(), &NoticeInputField::CheckDateLen7},
+      {if_cardcvc.get(), &NoticeInputField::CheckCVC},
+      {if_firstname.get(), &NoticeInputField::CheckFirstName},
+      {if_lastname.get(), &NoticeInputField::CheckLastName},
+      {if_email.get(), &NoticeInputField::CheckEmail},
   };
   for (const Check& c : checks) {
     if (!c.field) continue;
-    if (c.field->Value().empty()) c.field->ClearNotice();
-    else if ((c.field->*c.check)(true)) ++checkCount;
+    if (c.field->Value().empty())
+      c.field->ClearNotice();
+    else if ((c.field->*c.check)(true))
+      ++checkCount;
   }
   if (btn_confirm && btn_confirm->interactable != (checkCount == kFieldCount)) {
     btn_confirm->interactable = checkCount == kFieldCount;
@@ -273,8 +277,10 @@ void CreditCardUI::OnSelectChargeStep_PayC(const DepositChargeData& data) {
     ConfirmCommit_PayC(d.order_no);
   } else if (d.step == "browser") {
     IsBrowserMode = true;
-    if (OpenUrl* opener = OpenUrl::Main()) opener->OpenExternal(d.url, false);
-    else DebugLog::LogError("CreditCardUI: no way to open the browser");
+    if (OpenUrl* opener = OpenUrl::Main())
+      opener->OpenExternal(d.url, false);
+    else
+      DebugLog::LogError("CreditCardUI: no way to open the browser");
   } else {
     DebugLog::LogError("OnSelectChargeStep_PayC: unknown step \"" + d.step + "\"");
     PaymentNotice::Tell(PaymentNotice::Kind::Failed);
@@ -364,9 +370,7 @@ void CreditCardUI::ScaleFloatCVC(float from, float to, float seconds, Ease ease,
     if (done) done();
     return;
   }
-  tweens
-      ->Value(picture->Life(), from, to, seconds,
-              [picture](float y) { SetScaleY(*picture, y); })
+  tweens->Value(picture->Life(), from, to, seconds, [picture](float y) { SetScaleY(*picture, y); })
       .SetEase(ease)
       .OnComplete(std::move(done));
 }
@@ -380,8 +384,7 @@ void CreditCardUI::ShowFloatCVC() {
   ScaleFloatCVC(0, 1, kFloatCVCIn, Ease::OutBack, [this] {
     // The hold is a delayed tween of its own, so a tap stops it with the rest.
     TweenRunner::Main()
-        ->Value(tf_floatCVC->Life(), 1, 0, kFloatCVCOut,
-                [picture = tf_floatCVC](float y) { SetScaleY(*picture, y); })
+        ->Value(tf_floatCVC->Life(), 1, 0, kFloatCVCOut, [picture = tf_floatCVC](float y) { SetScaleY(*picture, y); })
         .SetDelay(kFloatCVCHold)
         .SetEase(Ease::InBack)
         .OnComplete([this] { HideFloatCVCNow(); });

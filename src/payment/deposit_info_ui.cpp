@@ -33,7 +33,6 @@ T* FindIn(const View* root, std::string_view path) {
   return component;
 }
 
-
 void OpenPage(const Commodity& commodity, PayWebViewParams params) {
   if (!PayWebViewCanvas::Instance) {
     DebugLog::LogError("DepositInfoUI: there is no payment web page to open");
@@ -124,10 +123,9 @@ void DepositInfoUI::FailedNotice() { HelperFuncs::ShowNotification(kFailedNotice
 
 void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
   const LifeToken::Watcher life = life_.Watch();
-  auto request = std::make_unique<LaunchPaypalRequest>(
-      [this, life, data, paying = commodity](const std::string& text) {
-        if (life.Alive()) OnLaunchPaypal_PayC(data, paying, text);
-      });
+  auto request = std::make_unique<LaunchPaypalRequest>([this, life, data, paying = commodity](const std::string& text) {
+    if (life.Alive()) OnLaunchPaypal_PayC(data, paying, text);
+  });
   request->SetWaitName(kWaitName);
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
@@ -216,13 +214,12 @@ void DepositInfoUI::ConfirmResult_PayC(const std::string& order_no, const QueryO
   if (hub) hub->OnChargeFailed(paying, response.data.status, message, false);
 }
 
-
 void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {
   const LifeToken::Watcher life = life_.Watch();
-  auto request = std::make_unique<ChargeCreateRequest>(
-      data.method, data.name, commodity.id, [this, life, paying = commodity](const Response& response) {
-        if (life.Alive()) OnChargeCreate_BS(paying, response);
-      });
+  auto request = std::make_unique<ChargeCreateRequest>(data.method, data.name, commodity.id,
+                                                       [this, life, paying = commodity](const Response& response) {
+                                                         if (life.Alive()) OnChargeCreate_BS(paying, response);
+                                                       });
   request->waitName = kWaitName;
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   HttpRequest::Post(std::move(request));

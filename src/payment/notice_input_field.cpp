@@ -114,7 +114,8 @@ void NoticeInputField::Refuse(char32_t ch) {
   if (noticePanel) {
     noticePanel->SetW(refused_);
     // The notice under the box is what the player must see.
-    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject)) scroll->ScrollToShow(*noticePanel->gameObject);
+    if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject))
+      scroll->ScrollToShow(*noticePanel->gameObject);
   }
 }
 
@@ -222,8 +223,10 @@ void NoticeInputField::OnValueChanged(std::string_view) {
   }
   lengthSeen_ = inputField->Length();
   if (InputClearNotice && refused_.empty()) ClearNotice();
-  if (Mode == NIFType::CardNumber) FormatCardNumber();
-  else if (Mode == NIFType::CreditDate) FormatDate();
+  if (Mode == NIFType::CardNumber)
+    FormatCardNumber();
+  else if (Mode == NIFType::CreditDate)
+    FormatDate();
 }
 
 void NoticeInputField::FormatCardNumber() {
@@ -252,15 +255,19 @@ void NoticeInputField::FormatDate() {
   const std::string before = text;
   switch (text.size()) {
     case 1:
-      if (text[0] == '/') text.clear();
-      else if (text[0] >= '2' && text[0] <= '9') text = "0" + text + "/";
+      if (text[0] == '/')
+        text.clear();
+      else if (text[0] >= '2' && text[0] <= '9')
+        text = "0" + text + "/";
       break;
     case 2:
       if (text[1] == '/') {
         text = text[0] == '0' ? std::string("0") : "0" + text;
       } else if (AllDigits(text) && lastLength == 1) {
-        if (std::stoi(text) < 13) text += '/';
-        else text.resize(1);
+        if (std::stoi(text) < 13)
+          text += '/';
+        else
+          text.resize(1);
       }
       break;
     case 3:
@@ -296,8 +303,10 @@ bool NoticeInputField::Report(bool valid, std::string_view message, bool showR) 
     return false;
   }
   if (noticePanel) {
-    if (!valid) noticePanel->SetW(message);
-    else if (showR) noticePanel->SetR("");
+    if (!valid)
+      noticePanel->SetW(message);
+    else if (showR)
+      noticePanel->SetR("");
   }
   return valid;
 }

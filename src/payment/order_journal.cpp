@@ -33,10 +33,8 @@ bool IsFinalUnpaid(int32_t status) {
     case QueryOrderState::PayFailed:
     case QueryOrderState::PayBacking:
     case QueryOrderState::PayBacked:
-    case QueryOrderState::PayCancel:
-      return true;
-    default:
-      return false;
+    case QueryOrderState::PayCancel: return true;
+    default: return false;
   }
 }
 
@@ -100,8 +98,10 @@ bool OrderJournal::Open(const Entry& entry) {
   entries.push_back(entry);
   if (entries.back().time == 0) entries.back().time = Now();
   const bool stored = Write(entries);
-  if (stored) DebugLog::Log("order journal: opened " + KeyOf(entry) + " (" + entry.road + ")");
-  else DebugLog::LogError("order journal: could not store the order " + KeyOf(entry));
+  if (stored)
+    DebugLog::Log("order journal: opened " + KeyOf(entry) + " (" + entry.road + ")");
+  else
+    DebugLog::LogError("order journal: could not store the order " + KeyOf(entry));
   return stored;
 }
 
@@ -242,16 +242,17 @@ void OrderJournal::Check(const Entry& entry) {
     HttpRequest::Post(std::move(request));
     return;
   }
-  auto request = std::make_unique<QueryOrderRequest>(order, [this, life = life_.Watch(), order](const std::string& text) {
-    if (!life.Alive()) return;
-    const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
-    if (response.IsFailed()) {
-      Unanswered(order);
-      return;
-    }
-    asking_.erase(order);
-    Settle(order, response.data.order_no, response.data.status);
-  });
+  auto request =
+      std::make_unique<QueryOrderRequest>(order, [this, life = life_.Watch(), order](const std::string& text) {
+        if (!life.Alive()) return;
+        const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
+        if (response.IsFailed()) {
+          Unanswered(order);
+          return;
+        }
+        asking_.erase(order);
+        Settle(order, response.data.order_no, response.data.status);
+      });
   request->OnUnreachable = [this, life = life_.Watch(), order] {
     if (life.Alive()) Unanswered(order);
   };
@@ -262,8 +263,8 @@ void OrderJournal::Check(const Entry& entry) {
 void OrderJournal::CheckLaunch(const Entry& entry) {
   // The launch answer never came: the order is asked for by the app's own id.
   const std::string appOrder = entry.app_order_id;
-  auto request =
-      std::make_unique<QueryOrderRequest>(std::string(), [this, life = life_.Watch(), appOrder](const std::string& text) {
+  auto request = std::make_unique<QueryOrderRequest>(
+      std::string(), [this, life = life_.Watch(), appOrder](const std::string& text) {
         if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
         if (response.IsFailed() || response.data.order_no.empty()) {

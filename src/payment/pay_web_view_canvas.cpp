@@ -35,8 +35,10 @@ InputField* FindInput(View& under, std::string_view path) {
 
 void Bind(View& under, std::string_view path, PayWebViewCanvas* owner, std::function<void()> fn) {
   View* v = under.Find(path);
-  if (Button* b = v ? v->GetComponent<Button>() : nullptr) b->onClick.Add(owner, std::move(fn));
-  else DebugLog::LogError("PayWebViewCanvas: no button at " + std::string(path));
+  if (Button* b = v ? v->GetComponent<Button>() : nullptr)
+    b->onClick.Add(owner, std::move(fn));
+  else
+    DebugLog::LogError("PayWebViewCanvas: no button at " + std::string(path));
 }
 
 }  // namespace
@@ -227,8 +229,10 @@ void PayWebViewCanvas::Commit(int32_t pay_status, const std::string& end_url, co
   closedBeforeEnd_ = pay_status == 0;
   // The order's own server settles it: a card order always comes from the payment center,
   // whichever road PayPal takes.
-  if (!uniWebViewParams.order_no.empty()) Commit_PayC(pay_status);
-  else Commit_BS(end_url, url_params);
+  if (!uniWebViewParams.order_no.empty())
+    Commit_PayC(pay_status);
+  else
+    Commit_BS(end_url, url_params);
 }
 
 void PayWebViewCanvas::HideForCommit() {
@@ -238,10 +242,10 @@ void PayWebViewCanvas::HideForCommit() {
 
 void PayWebViewCanvas::Commit_PayC(int32_t pay_status) {
   buyStatus = 1;
-  auto request = std::make_unique<QueryOrderRequest>(
-      uniWebViewParams.order_no, [this, life = life_.Watch()](const std::string& text) {
-        if (life.Alive()) OnCommitResult_PayC(text);
-      });
+  auto request = std::make_unique<QueryOrderRequest>(uniWebViewParams.order_no,
+                                                     [this, life = life_.Watch()](const std::string& text) {
+                                                       if (life.Alive()) OnCommitResult_PayC(text);
+                                                     });
   request->AddParam("pay_status", pay_status);
   request->SetWaitName(kWaitName);
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
@@ -285,10 +289,10 @@ void PayWebViewCanvas::OnCommitResult_PayC(const std::string& text) {
 
 void PayWebViewCanvas::Commit_BS(const std::string& end_url, const std::string& url_params) {
   buyStatus = 1;
-  auto request = std::make_unique<ChargeWebviewCommitRequest>(
-      uniWebViewParams.order_id, end_url, url_params, [this, life = life_.Watch()](const Response& response) {
-        if (life.Alive()) OnCommitResult_BS(response);
-      });
+  auto request = std::make_unique<ChargeWebviewCommitRequest>(uniWebViewParams.order_id, end_url, url_params,
+                                                              [this, life = life_.Watch()](const Response& response) {
+                                                                if (life.Alive()) OnCommitResult_BS(response);
+                                                              });
   request->waitName = kWaitName;
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitQueryKey);
   request->waitForTurn = true;

@@ -31,8 +31,10 @@ Label* LabelAt(View& root, std::string_view path) {
 
 void BindButton(View& root, std::string_view path, PaymentNotice* owner, std::function<void()> fn) {
   View* v = root.Find(path);
-  if (Button* b = v ? v->GetComponent<Button>() : nullptr) b->onClick.Add(owner, std::move(fn));
-  else DebugLog::LogError("PaymentNotice: no button at " + std::string(path));
+  if (Button* b = v ? v->GetComponent<Button>() : nullptr)
+    b->onClick.Add(owner, std::move(fn));
+  else
+    DebugLog::LogError("PaymentNotice: no button at " + std::string(path));
 }
 
 }  // namespace
@@ -58,14 +60,17 @@ void PaymentNotice::_Awake() {
   contactText = LabelAt(view(), "Card/Contact/Text");
   BindButton(view(), "Card/OK", this, [this] { Hide(); });
   BindButton(view(), "Card/Contact", this, [] {
-    if (contactUs) contactUs();
-    else DebugLog::LogError("PaymentNotice: there is no support mail to send");
+    if (contactUs)
+      contactUs();
+    else
+      DebugLog::LogError("PaymentNotice: there is no support mail to send");
   });
   view().SetActive(false);
 }
 
 void PaymentNotice::Tell(Kind kind) {
-  DebugLog::Log(std::string(DebugLog::DepositWarning) + "payment notice: " + KeyPart(kind) + std::string(DebugLog::End));
+  DebugLog::Log(std::string(DebugLog::DepositWarning) + "payment notice: " + KeyPart(kind) +
+                std::string(DebugLog::End));
   if (Instance) Instance->Show(kind);
 }
 

@@ -111,7 +111,8 @@ void WaittingUI::OfferStop(Cell& cell, bool offer) {
   if (offer) {
     if (Label* label = stop->Find("Text") ? stop->Find("Text")->GetComponent<Label>() : nullptr)
       label->SetText(PaymentNotice::Localized(kStopKey));
-    if (Label* label = hint ? hint->GetComponent<Label>() : nullptr) label->SetText(PaymentNotice::Localized(kStopHintKey));
+    if (Label* label = hint ? hint->GetComponent<Label>() : nullptr)
+      label->SetText(PaymentNotice::Localized(kStopHintKey));
   }
   stop->SetActive(offer);
   if (hint) hint->SetActive(offer);

@@ -93,12 +93,13 @@ void GamePanel::OnEnable() {
   UpdateLevel();
   if (bottomRect && Game::main) {
     const View& board = Game::main->view();
-    bottomRect->SetAnchoredPosition({bottomRect->AnchoredPosition().x,
-                                     board.AnchoredPosition().y - board.Size().y / 2 - bottomRect->Size().y / 2});
+    bottomRect->SetAnchoredPosition(
+        {bottomRect->AnchoredPosition().x, board.AnchoredPosition().y - board.Size().y / 2 - bottomRect->Size().y / 2});
   }
   SwitchThemeBtn();
   UpdateTipStatus1();
-  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &GamePanel::OnBackKeyEvent);
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
+    ui->kbl->onBackKeyEvent.Add(this, &GamePanel::OnBackKeyEvent);
   UpdateCount();
 }
 
@@ -159,8 +160,10 @@ void GamePanel::StepTipCooldown(float dt) {
   if (deadline != 0 && deadline >= now) {
     SetText(labTipCount, TimeText(deadline - now));
     // The countdown follows the wall clock: it changes at its next whole second.
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() %
+        1000;
     WakeWithin(static_cast<float>(1000 - ms) / 1000.0f, true);
     SetShown(tipStatus0, false);
     SetShown(tipStatus1, false);

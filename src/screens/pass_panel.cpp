@@ -50,8 +50,8 @@ void PassPanel::OnEnable() {
     const int64_t best = user->bestRecord;
     if (target > best) {
       // The lookup gives the English text; the player reads its translation.
-      SetText(labTitle, Localization::GetText(
-                            Localization::getLocalString(praises[static_cast<size_t>(Random::Range(0, 3))], kPraiseDefault)));
+      SetText(labTitle, Localization::GetText(Localization::getLocalString(
+                            praises[static_cast<size_t>(Random::Range(0, 3))], kPraiseDefault)));
       user->bestRecord = target;
       if (labBest) labBest->view().SetActive(false);
     } else {

@@ -24,7 +24,8 @@ void RevivePanel::OnEnable() {
   isInVideo = false;
   if (labCount) labCount->SetText(CountText(timCount));
   ShowVideoStatus(kVideoIdle);
-  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl) ui->kbl->onBackKeyEvent.Add(this, &RevivePanel::OnBackKeyEvent);
+  if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
+    ui->kbl->onBackKeyEvent.Add(this, &RevivePanel::OnBackKeyEvent);
 }
 
 void RevivePanel::OnDisable() {

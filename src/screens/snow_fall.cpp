@@ -71,8 +71,8 @@ void SnowFall::Step(float dt) {
 void SnowFall::Place(Flake& flake) const {
   // A flake leaves below the edge before it comes back above the other.
   const Vec2 area = view().Size() + Vec2{0, 2 * kMaxSize};
-  flake.view->SetAnchoredPosition({flake.x * area.x + flake.sway * std::sin(time_ * 0.9f + flake.phase),
-                                   flake.y * area.y - kMaxSize});
+  flake.view->SetAnchoredPosition(
+      {flake.x * area.x + flake.sway * std::sin(time_ * 0.9f + flake.phase), flake.y * area.y - kMaxSize});
 }
 
 }  // namespace qm

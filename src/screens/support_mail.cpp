@@ -60,9 +60,8 @@ bool SupportMail::Send() {
     return false;
   }
   const DeviceInfo& device = DeviceInfo::Shared();
-  return opener->OpenExternal(Link(hub->serverEmail, hub->userId, device.version(), device.model(),
-                                   device.operatingSystem()),
-                              true);
+  return opener->OpenExternal(
+      Link(hub->serverEmail, hub->userId, device.version(), device.model(), device.operatingSystem()), true);
 }
 
 }  // namespace qm

@@ -19,8 +19,8 @@ class SupportMail {
   // The link for these details. The subject and the body are percent-encoded whole (every byte
   // but letters, digits and "-._~"), so no value (a model name with "&" in it) can add to the
   // link's fields; line breaks become %0A.
-  static std::string Link(std::string_view address, int32_t userId, std::string_view version,
-                          std::string_view model, std::string_view operatingSystem);
+  static std::string Link(std::string_view address, int32_t userId, std::string_view version, std::string_view model,
+                          std::string_view operatingSystem);
   // Opens the link for this installation (the charge hub's support address and user id, the
   // device's facts); false, logged, when there is no address or nothing to open it with.
   static bool Send();

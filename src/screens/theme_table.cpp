@@ -52,9 +52,7 @@ bool ReadTheme(const nlohmann::json& entry, Theme& theme, std::string& error) {
 
 }  // namespace
 
-std::string ThemeTable::DefaultPath() {
-  return DataFiles::Locate(kThemesFileSetting, kFile);
-}
+std::string ThemeTable::DefaultPath() { return DataFiles::Locate(kThemesFileSetting, kFile); }
 
 bool ThemeTable::ParseColor(std::string_view text, Color& out) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;

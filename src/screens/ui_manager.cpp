@@ -59,9 +59,9 @@ int32_t ClockSeed() {
   std::array<uint32_t, 4> uuid{};
   for (uint32_t& word : uuid) word = device();
   const auto hash = static_cast<int32_t>(uuid[0] ^ uuid[1] ^ uuid[2] ^ uuid[3]);
-  const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  const int64_t micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const int64_t ticks = (micros + int64_t{DeviceInfo::UtcOffsetSeconds()} * 1000000) * 10 + kTicksAtUnixEpoch;
   // |INT32_MIN| does not fit 32 bits: the sum is taken wide and wraps like the 32-bit sum.
   const int64_t sum = std::llabs(int64_t{hash}) + (ticks % 1000000) / 100;

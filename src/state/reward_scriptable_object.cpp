@@ -34,7 +34,8 @@ int RewardScriptableObject::Read(std::string_view name) {
 
 void RewardScriptableObject::Add(std::string_view name, int count) {
   const int64_t sum = int64_t{Read(name)} + count;
-  Write(name, static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+  Write(name,
+        static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
 }
 
 void RewardScriptableObject::Write(std::string_view name, int count) {

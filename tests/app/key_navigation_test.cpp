@@ -112,7 +112,7 @@ TEST_F(KeyNavigationTest, EveryPanelIsReachedAndLeftWithTabEnterAndEscape) {
 // back. A pop-up's controls are the only ones while it is up.
 TEST_F(KeyNavigationTest, TabWalksTheTopmostControlsInReadingOrder) {
   std::vector<std::string> menu = {"TopPanel/ThemeParent/Theme", "TopPanel/Video/Reward", "MenuPanel/Start",
-                                   "MenuPanel/Card/Setting", "MenuPanel/Card/Shop", "MenuPanel/Card/SoundOn"};
+                                   "MenuPanel/Card/Setting",     "MenuPanel/Card/Shop",   "MenuPanel/Card/SoundOn"};
   // The support mail only shows when there is an address to write to.
   if (Shown("MenuPanel/Mail")) menu.push_back("MenuPanel/Mail");
   // The banner's button takes its turn where the banner sits, below the menu.
@@ -155,7 +155,7 @@ TEST_F(KeyNavigationTest, TheCardFormsFieldsTakeTheSameFocusOrder) {
   Open("DontDestroyOnLoad/DepositInfoUI/No_Main/Info/Channels/credit_card");
   const std::string content = "DontDestroyOnLoad/CreditCardUI/No_Main/ScrollView/Viewport/Content/";
   const std::vector<std::string> fields = {"InputField_Number", "InputField_Date", "InputField_CVC",
-                                           "InputField_First", "InputField_Last", "InputField_Email"};
+                                           "InputField_First",  "InputField_Last", "InputField_Email"};
   ASSERT_TRUE(pilot.FocusOn(content + fields[0]));
   const View& viewport = *h.scene().Root().Find("DontDestroyOnLoad/CreditCardUI/No_Main/ScrollView/Viewport");
   std::vector<std::string> order;

@@ -124,11 +124,11 @@ TEST_P(KeyPlayTest, TheFirstGameIsPlayedToTheResultAndTheProgramReplaysIt) {
   const std::string replay = dir.Write("game.json", game.replay.dump(1));
   const std::string dump = dir.File("dump.json");
   std::ostringstream out, err;
-  ASSERT_EQ(Program::Run({"--offscreen", "--fast", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                          "--seed", std::to_string(kSeed), "--data-dir", dir.File("data"), "--replay", replay,
-                          "--dump-state", dump},
-                         out, err),
-            0)
+  ASSERT_EQ(
+      Program::Run({"--offscreen", "--fast", "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed",
+                    std::to_string(kSeed), "--data-dir", dir.File("data"), "--replay", replay, "--dump-state", dump},
+                   out, err),
+      0)
       << err.str();
   std::ifstream in(dump);
   const json d = json::parse(in);

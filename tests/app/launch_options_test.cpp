@@ -25,9 +25,10 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   EXPECT_FALSE(o.guideStep.has_value());
   EXPECT_FALSE(o.tips.has_value());
 
-  const Args all = {"--offscreen", "--fast", "--size", "300x400", "--frames", "12", "--screenshot", "s.png",
-                    "--seed", "4294967295", "--data-dir", "/tmp/d", "--settings", "set.json", "--dump-state",
-                    "dump.json", "--guide-step", "4", "--tips", "25", "--replay", "r.json", "--help", "--version"};
+  const Args all = {"--offscreen",  "--fast",   "--size",       "300x400",    "--frames",     "12",
+                    "--screenshot", "s.png",    "--seed",       "4294967295", "--data-dir",   "/tmp/d",
+                    "--settings",   "set.json", "--dump-state", "dump.json",  "--guide-step", "4",
+                    "--tips",       "25",       "--replay",     "r.json",     "--help",       "--version"};
   ASSERT_TRUE(LaunchOptions::Parse(all, o, error)) << error;
   EXPECT_TRUE(o.offscreen);
   EXPECT_TRUE(o.fast);
@@ -101,8 +102,8 @@ TEST(LaunchOptionsTest, BadArgumentsAreRefusedWithAReasonAndExitTwo) {
 TEST(LaunchOptionsTest, HelpAndVersionPrintAndExitZero) {
   std::ostringstream out, err;
   EXPECT_EQ(Program::Run({"--help"}, out, err), 0);
-  for (const char* flag : {"--offscreen", "--fast", "--size", "--frames", "--screenshot", "--replay",
-                           "--dump-state", "--seed", "--guide-step", "--tips", "--data-dir", "--settings", "--version"})
+  for (const char* flag : {"--offscreen", "--fast", "--size", "--frames", "--screenshot", "--replay", "--dump-state",
+                           "--seed", "--guide-step", "--tips", "--data-dir", "--settings", "--version"})
     EXPECT_NE(out.str().find(flag), std::string::npos) << flag;
 
   std::ostringstream vout;

@@ -74,7 +74,8 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   const json d = ReadJson(dump);
   std::vector<std::string> keys;
   for (const auto& item : d.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"frame", "board", "score", "tips", "cursor", "focus", "panels", "buttons", "user", "log"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"frame", "board", "score", "tips", "cursor", "focus", "panels", "buttons",
+                                            "user", "log"}));
   EXPECT_EQ(d["frame"], kFramesToTheGame + 30);
 
   const json& board = d["board"];
@@ -99,7 +100,8 @@ TEST_F(ProgramTest, DumpStateHasEveryPartInOrderAndTheScreenshotIsWritten) {
   EXPECT_NEAR(user["lastTime"].get<double>(), 0.5, 1e-4);  // 30 frames of play
   ASSERT_TRUE(d["log"].is_array());
   bool seedLogged = false;
-  for (const json& line : d["log"]) seedLogged = seedLogged || line.get<std::string>().find("random seed 3") != std::string::npos;
+  for (const json& line : d["log"])
+    seedLogged = seedLogged || line.get<std::string>().find("random seed 3") != std::string::npos;
   EXPECT_TRUE(seedLogged);
 
   SDL_Surface* png = IMG_Load(shot.c_str());
@@ -169,7 +171,8 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsLoggedAndThePlayGoesOn) {
     const std::string settings = dir.Write("settings.json", text);
     EXPECT_EQ(Run({"--offscreen", "--fast", "--frames", "3", "--data-dir", FreshData(), "--settings", settings}), 0);
     bool logged = false;
-    for (const std::string& line : Log::Recent()) logged = logged || line.find("settings: " + settings) != std::string::npos;
+    for (const std::string& line : Log::Recent())
+      logged = logged || line.find("settings: " + settings) != std::string::npos;
     EXPECT_TRUE(logged);
   }
 }
@@ -179,8 +182,8 @@ TEST_F(ProgramTest, EveryAcceptedSizeDrawsAFullSizeScreenshot) {
   for (const char* size : {"5000x960", "8192x8192", "8192x1", "1x8192"}) {
     SCOPED_TRACE(size);
     const std::string shot = dir.File(std::string(size) + ".png");
-    ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "3", "--size", size, "--data-dir", FreshData(),
-                   "--screenshot", shot}),
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--frames", "3", "--size", size, "--data-dir", FreshData(), "--screenshot",
+                   shot}),
               0)
         << err.str();
     SDL_Surface* picture = IMG_Load(shot.c_str());
@@ -271,8 +274,8 @@ TEST_F(ProgramTest, AReplayOfAFinishedGameGivesTheSameDumpEveryTime) {
     const std::string dump = dir.File("finished" + std::to_string(run) + ".json");
     // The log's ring is the process's: only this run's lines.
     Log::Clear();
-    ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--seed", "4", "--data-dir", data,
-                   "--replay", replay, "--dump-state", dump}),
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--guide-step", "4", "--seed", "4", "--data-dir", data, "--replay", replay,
+                   "--dump-state", dump}),
               0)
         << err.str();
     dumps.push_back(ReadJson(dump));

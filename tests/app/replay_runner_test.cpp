@@ -31,10 +31,10 @@ TEST(ReplayParseTest, EveryActionKindAndItsFrames) {
   ASSERT_TRUE(ReplayRunner::Parse(text, "r.json", a, error)) << error;
   ASSERT_EQ(a.size(), 23u);
   using K = ReplayAction::Kind;
-  const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells, K::TapCell,
-                     K::Press,      K::Text,       K::Back,    K::Focus,   K::Focus,   K::WaitFrames,
-                     K::KeyDown,    K::Window,     K::Window,  K::KeyDown, K::KeyDown, K::KeyDown,
-                     K::Pad,        K::Pad,        K::Stick,   K::Stick};
+  const K kinds[] = {K::WaitFrames, K::WaitFrames, K::Pointer, K::Pointer, K::Pointer, K::DragCells,
+                     K::TapCell,    K::Press,      K::Text,    K::Back,    K::Focus,   K::Focus,
+                     K::WaitFrames, K::KeyDown,    K::Window,  K::Window,  K::KeyDown, K::KeyDown,
+                     K::KeyDown,    K::Pad,        K::Pad,     K::Stick,   K::Stick};
   const int64_t frames[] = {4, 30, 1, 1, 1, 10, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].kind, kinds[i]) << i;
@@ -136,7 +136,8 @@ struct PointerProbe : Component {
     Vec2 local;
     Scene::Main()->ScreenToLocal(game->view(), p.position, local);
     const Vec2 cell = game->PointToCell(local);
-    seen.push_back(what + "@" + std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y)));
+    seen.push_back(what + "@" + std::to_string(static_cast<int>(cell.x)) + "," +
+                   std::to_string(static_cast<int>(cell.y)));
   }
 };
 
@@ -270,7 +271,8 @@ TEST(GameHarnessTest, PressBackKeyTextAndFocusReachTheScene) {
   EXPECT_TRUE(keys.empty());
   // A replay that needs the board logs it and goes on.
   const int64_t failed = h.replay().failures();
-  EXPECT_TRUE(h.PlayReplay(R"([{"tap_cell": [0, 0]}, {"drag_cells": [[0, 0], [1, 0]]}, {"press": "Menu/Play"}])", error));
+  EXPECT_TRUE(
+      h.PlayReplay(R"([{"tap_cell": [0, 0]}, {"drag_cells": [[0, 0], [1, 0]]}, {"press": "Menu/Play"}])", error));
   EXPECT_EQ(h.replay().failures(), failed + 2);
   EXPECT_EQ(clicks, 5);
   EXPECT_FALSE(h.scene().Pointer().held);

@@ -135,7 +135,8 @@ TEST(SavedGameTest, TheTutorialSavesNoGameAndIsKeptOnceDone) {
     for (int step = 0; step < GameUser::kGuideDone; ++step) {
       SCOPED_TRACE(step);
       std::vector<ReplayAction::Cell> chain;
-      for (const Dot* d : g.guideDot) chain.push_back({static_cast<int32_t>(d->mPos.x), static_cast<int32_t>(d->mPos.y)});
+      for (const Dot* d : g.guideDot)
+        chain.push_back({static_cast<int32_t>(d->mPos.x), static_cast<int32_t>(d->mPos.y)});
       ASSERT_GE(chain.size(), 2u);
       h.DragCells(chain);
       h.StepSeconds(1.5);

@@ -27,7 +27,8 @@ struct PixelRect {
 // Where the 1080 x 1920 canvas lands in a window: the smaller ratio, centred.
 struct Fit {
   float scale, left, top;
-  Fit(float w, float h) : scale(std::min(w / 1080, h / 1920)), left((w - 1080 * scale) / 2), top((h - 1920 * scale) / 2) {}
+  Fit(float w, float h)
+      : scale(std::min(w / 1080, h / 1920)), left((w - 1080 * scale) / 2), top((h - 1920 * scale) / 2) {}
   // A point of the canvas (origin at its centre, y up) in window pixels.
   Vec2 Px(Vec2 p) const { return {left + (p.x + 540) * scale, top + (960 - p.y) * scale}; }
 };
@@ -55,7 +56,7 @@ test::FlowWorld::Options In(const Window& window) {
 // Every window shape, portrait or landscape, shows the same board with the score above it, the
 // three tips under it and the banner at the bottom: each inside the window, none over another.
 TEST(WindowFitTest, EveryWindowShapeShowsTheWholeGameScreen) {
-  const Window windows[] = {{320, 480}, {540, 700}, {540, 960}, {1080, 1920}, {1280, 720},
+  const Window windows[] = {{320, 480},   {540, 700}, {540, 960},   {1080, 1920}, {1280, 720},
                             {1920, 1080}, {480, 320}, {3840, 2160}, {2160, 3840}};
   const std::string banner = std::string(SceneRegistry::kKeptName) + "/Ads/Banner";
   for (const Window& window : windows) {

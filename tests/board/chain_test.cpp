@@ -43,8 +43,13 @@ const ChainCase kChains[] = {
      {{1, 3}, {2, 3}, {3, 3}},
      2,
      12},
-    {"2 2 2 round down to a 4", {{0, {1, 3}}, {0, {2, 3}}, {0, {3, 3}}}, {{1, 3}, {2, 3}, {3, 3}}, {1, 2, 3},
-     {{1, 3}, {2, 3}, {3, 3}}, 1, 6},
+    {"2 2 2 round down to a 4",
+     {{0, {1, 3}}, {0, {2, 3}}, {0, {3, 3}}},
+     {{1, 3}, {2, 3}, {3, 3}},
+     {1, 2, 3},
+     {{1, 3}, {2, 3}, {3, 3}},
+     1,
+     6},
     {"a 4 after a 2 is refused: the second must equal the first",
      {{0, {1, 3}}, {1, {2, 3}}},
      {{1, 3}, {2, 3}},
@@ -84,8 +89,7 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
     std::vector<Dot*> chained;
     for (const auto& cell : c.merged) chained.push_back(world.At(cell));
     std::vector<SimpleDot> record;
-    for (size_t i = 0; i + 1 < c.merged.size(); ++i)
-      record.emplace_back(chained[i]->numberLevel, chained[i]->mPos);
+    for (size_t i = 0; i + 1 < c.merged.size(); ++i) record.emplace_back(chained[i]->numberLevel, chained[i]->mPos);
 
     EXPECT_EQ(world.Chain(GetParam(), c.drag), c.lengths);
     EXPECT_TRUE(g.linkLines.empty());
@@ -112,7 +116,8 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
       EXPECT_EQ((*g.undoDotList)[i].mPos, record[i].mPos);
     }
     ASSERT_TRUE(g.undoDotTarget);
-    EXPECT_EQ(g.undoDotTarget->numberLevel, before[static_cast<size_t>(c.merged.back()[0] * g.cellSizeY + c.merged.back()[1])]);
+    EXPECT_EQ(g.undoDotTarget->numberLevel,
+              before[static_cast<size_t>(c.merged.back()[0] * g.cellSizeY + c.merged.back()[1])]);
     EXPECT_EQ(g.undoDotTarget->mPos, end->mPos);
     EXPECT_EQ(g.undoScore, -c.points);
     EXPECT_GT(g.holdTouchTim, 0.1f);
@@ -130,8 +135,7 @@ TEST_P(BoardChainWay, ChainStepsPlayTheirEffectsAndTheMergeItsOwn) {
   world.sound.played.clear();
   world.Chain(GetParam(), {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}});
   // Six 2s: 12 makes an 8 (level 2), below the start's highest level 3: no "newlevel".
-  EXPECT_EQ(world.sound.played,
-            (std::vector<std::string>{"p1", "p3", "p4", "p5", "p4", "p5", "p6", "p7", "pageflip"}));
+  EXPECT_EQ(world.sound.played, (std::vector<std::string>{"p1", "p3", "p4", "p5", "p4", "p5", "p6", "p7", "pageflip"}));
   EXPECT_EQ(world.screen.score, 12);
 }
 

@@ -271,9 +271,9 @@ TEST_F(DotLineTest, ScaleAnimationsEndWhereTheyShould) {
   struct Case {
     const char* name;
     void (*play)(Dot&);
-    float middle;   // seconds into the animation
+    float middle;  // seconds into the animation
     float atMiddleLow, atMiddleHigh;
-    float end;      // seconds
+    float end;  // seconds
     float endScale;
     bool pooled;
   };

@@ -49,7 +49,8 @@ TEST(BoardFill, FirstFillDropsDotsInColumnStacksAndLocksInput) {
       EXPECT_EQ(d->mPos, (Vec2{static_cast<float>(x), static_cast<float>(y)}));
       EXPECT_NEAR(d->waitTim, 0.1f * y, 1e-5f);
       // New dots queue above the board: row y starts y + 2 rows above the top row.
-      EXPECT_EQ(d->view().LocalPosition(), g.CellPosition(static_cast<float>(x), static_cast<float>(g.cellSizeY + 1 + y)));
+      EXPECT_EQ(d->view().LocalPosition(),
+                g.CellPosition(static_cast<float>(x), static_cast<float>(g.cellSizeY + 1 + y)));
       EXPECT_GE(d->numberLevel, 0);
       EXPECT_LT(d->numberLevel, 3);
     }
@@ -90,7 +91,8 @@ TEST(BoardFill, RefillDropsTheColumnsIntoTheirHoles) {
     g.FillDots(false);
     EXPECT_NEAR(g.holdTouchTim, c.lock, 1e-4f) << c.name;
     for (int x = 0; x < g.cellSizeX; ++x) {
-      const auto changed = std::find_if(c.columns.begin(), c.columns.end(), [&](const auto& col) { return col[0] == x; });
+      const auto changed =
+          std::find_if(c.columns.begin(), c.columns.end(), [&](const auto& col) { return col[0] == x; });
       const int lowest = changed == c.columns.end() ? g.cellSizeY : (*changed)[1];
       const int fills = changed == c.columns.end() ? 0 : (*changed)[2];
       std::vector<Dot*> kept;
@@ -113,7 +115,8 @@ TEST(BoardFill, RefillDropsTheColumnsIntoTheirHoles) {
           EXPECT_EQ(d, kept[static_cast<size_t>(y)]) << c.name;  // fell from above
         } else {
           const int k = y - static_cast<int>(kept.size());  // k-th new dot of the column
-          EXPECT_EQ(d->view().LocalPosition(), g.CellPosition(static_cast<float>(x), static_cast<float>(g.cellSizeY + 1 + k)))
+          EXPECT_EQ(d->view().LocalPosition(),
+                    g.CellPosition(static_cast<float>(x), static_cast<float>(g.cellSizeY + 1 + k)))
               << c.name;
         }
       }

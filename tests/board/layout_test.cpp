@@ -34,13 +34,27 @@ TEST(BoardLayout, SizesTheGridFromTheScreenLayout) {
       // 1080 x 1920, cellHeight 100: 15 rows fit, 7 are used; 1036.8 / 86.6 gives 11 columns.
       {"portrait", {540, 960}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
       // The program's own screen design.
-      {"scene design", {540, 960}, kBoardCellHeight, kBoardOffset, 7, 7, {949.3f, 1165},
-       {-389.7f, -487.5f}, {-389.7f, -412.5f}},
+      {"scene design",
+       {540, 960},
+       kBoardCellHeight,
+       kBoardOffset,
+       7,
+       7,
+       {949.3f, 1165},
+       {-389.7f, -487.5f},
+       {-389.7f, -412.5f}},
       // The canvas keeps its design size in every window, so the board keeps its shape too.
       {"very tall", {540, 2000}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
       {"landscape", {1920, 1080}, 100, {0, 0}, 11, 7, {952.6f, 750}, {-433.0f, -325}, {-433.0f, -275}},
-      {"small landscape", {480, 320}, kBoardCellHeight, kBoardOffset, 7, 7, {949.3f, 1165},
-       {-389.7f, -487.5f}, {-389.7f, -412.5f}},
+      {"small landscape",
+       {480, 320},
+       kBoardCellHeight,
+       kBoardOffset,
+       7,
+       7,
+       {949.3f, 1165},
+       {-389.7f, -487.5f},
+       {-389.7f, -412.5f}},
       // Columns have no cap.
       {"small cells", {540, 960}, 80, {30, 10}, 14, 7, {}, {}, {}},
       // Cells too big for two rows or columns: the board still gets the smallest workable size.
@@ -117,8 +131,7 @@ TEST(BoardLayout, HalfwayPointsGoToTheEvenNeighbour) {
       {{100, 200}, {1, 2}},  // odd column, between rows 1 and 2
       {{300, 349}, {3, 3}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(g.PointToCell(c.point), c.cell) << "point " << c.point.x << "," << c.point.y;
+  for (const Case& c : cases) EXPECT_EQ(g.PointToCell(c.point), c.cell) << "point " << c.point.x << "," << c.point.y;
 }
 
 TEST(BoardLayout, NeighboursFollowTheStaggeredColumns) {

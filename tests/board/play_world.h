@@ -81,9 +81,7 @@ class PlayWorld {
   }
 
   // A board point in window pixels.
-  Vec2 ToScreen(Vec2 boardPoint) {
-    return harness.scene().RootToScreen(game().view().ToRoot().Apply(boardPoint));
-  }
+  Vec2 ToScreen(Vec2 boardPoint) { return harness.scene().RootToScreen(game().view().ToRoot().Apply(boardPoint)); }
 
   // A drag at the pace of a replay's (a cell every 3 frames), released on the last cell; gives
   // the chain's length after the press and after each move.
@@ -119,7 +117,9 @@ class PlayWorld {
   }
 
   enum class Way { Drag, Keys };
-  std::vector<size_t> Chain(Way way, const BoardBot::Cells& cells) { return way == Way::Drag ? Drag(cells) : KeyChain(cells); }
+  std::vector<size_t> Chain(Way way, const BoardBot::Cells& cells) {
+    return way == Way::Drag ? Drag(cells) : KeyChain(cells);
+  }
 
   size_t ShownDots() {
     size_t n = 0;

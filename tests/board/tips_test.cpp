@@ -34,15 +34,20 @@ TEST(BoardTips, LightPulsesExactlyTheDotsWithAnEqualNeighbourUntilTheNextMerge) 
   Game& g = world.game();
   const int32_t right = g.cellSizeX - 1;
   // A pair up a column, a pair across the stagger, a corner triple, and two equal dots apart.
-  world.Lay({{0, {0, 0}}, {0, {0, 1}},
-             {1, {3, 2}}, {1, {4, 3}},
-             {2, {5, 5}}, {2, {5, 6}}, {2, {6, 6}},
-             {5, {0, 6}}, {5, {2, 6}}});
+  world.Lay({{0, {0, 0}},
+             {0, {0, 1}},
+             {1, {3, 2}},
+             {1, {4, 3}},
+             {2, {5, 5}},
+             {2, {5, 6}},
+             {2, {6, 6}},
+             {5, {0, 6}},
+             {5, {2, 6}}});
   ASSERT_EQ(right, 6);
   g.TipLight();
   EXPECT_EQ(g.tipStatus, TIPSTATUS::LIGHT);
-  EXPECT_EQ(PulsingCells(world), (std::set<ReplayAction::Cell>{{0, 0}, {0, 1}, {3, 2}, {4, 3}, {5, 5}, {5, 6}, {6, 6},
-                                                                {right, 0}, {right, 1}}));
+  EXPECT_EQ(PulsingCells(world), (std::set<ReplayAction::Cell>{
+                                     {0, 0}, {0, 1}, {3, 2}, {4, 3}, {5, 5}, {5, 6}, {6, 6}, {right, 0}, {right, 1}}));
   // The pulse repeats: still on long after one swing.
   world.harness.StepSeconds(1);
   EXPECT_TRUE(Pulsing(world, {0, 0}));

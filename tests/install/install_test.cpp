@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +73,6 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::str
   outcome.output = ReadAll(outputFile);
   return outcome;
 }
-
 
 bool Holds(const std::string& bytes, const std::string& part) {
   return memmem(bytes.data(), bytes.size(), part.data(), part.size()) != nullptr;

@@ -109,19 +109,20 @@ class KillTrials : public ::testing::Test {
     const SandboxProcess::Keys& k = sandbox.GetKeys();
     // What --sandbox writes into the settings, here in the player's settings file, so that the
     // sandbox outlives every killed program.
-    const nlohmann::json settings = {{"server_root", sandbox.Root()},
-                                     {"pay_center_app_key", k.appKey},
-                                     {"pay_center_app_secret", k.appSecret},
-                                     {"auth_key", k.authKey},
-                                     {"message_encrypt_key", k.encryptKey},
-                                     {"is_pay_center", true}};
+    const nlohmann::json settings = {{"server_root", sandbox.Root()},        {"pay_center_app_key", k.appKey},
+                                     {"pay_center_app_secret", k.appSecret}, {"auth_key", k.authKey},
+                                     {"message_encrypt_key", k.encryptKey},  {"is_pay_center", true}};
     settingsFile = dir.Write("settings.json", settings.dump());
   }
 
   // Starts the program with `extra` arguments, its output appended to the program log.
   pid_t Start(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {std::string(QM_BINARY_DIR) + "/src/quillomar", "--offscreen", "--settings",
-                                     settingsFile, "--data-dir", dataDir};
+    std::vector<std::string> args = {std::string(QM_BINARY_DIR) + "/src/quillomar",
+                                     "--offscreen",
+                                     "--settings",
+                                     settingsFile,
+                                     "--data-dir",
+                                     dataDir};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -26,9 +26,7 @@ namespace {
 // A scene holding only the charge hub, over a preference store in a folder of its own.
 struct HubWorld {
   explicit HubWorld(const TempFolder& folder) : store(folder.path().string()) {}
-  FunctionDefine& Start() {
-    return scene.Root().AddChild("FunctionDefine").AddComponent<FunctionDefine>();
-  }
+  FunctionDefine& Start() { return scene.Root().AddChild("FunctionDefine").AddComponent<FunctionDefine>(); }
 
   PreferenceStore store;
   Scheduler scheduler;

@@ -8,10 +8,10 @@
 
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
+#include "engine/ui/label.h"
 #include "engine/ui/toast.h"
 #include "monetize/function_define.h"
 #include "monetize/shop_world.h"
-#include "engine/ui/label.h"
 #include "payment/deposit_info_ui.h"
 #include "payment/payment_notice.h"
 #include "state/reward_scriptable_object.h"
@@ -166,7 +166,10 @@ TEST(PurchaserScene, TheShopShowsTheStockOfEachTip) {
   world.h().Press("MenuPanel/Card/Shop");
   world.h().StepFrames(1);
   const auto stock = [&](const char* row) {
-    return world.root().Find(std::string(ShopWorld::kMenuShop) + "/Card/" + row + "/Stock")->GetComponent<Label>()->text();
+    return world.root()
+        .Find(std::string(ShopWorld::kMenuShop) + "/Card/" + row + "/Stock")
+        ->GetComponent<Label>()
+        ->text();
   };
   EXPECT_EQ(stock("Remove"), "You have 3");
   EXPECT_EQ(stock("Hint"), "You have 0");

@@ -15,8 +15,8 @@
 #include "engine/ui/view.h"
 #include "payment/notice_input_field.h"
 #include "payment/order_journal.h"
-#include "payment/payment_notice.h"
 #include "payment/pay_web_view_canvas.h"
+#include "payment/payment_notice.h"
 #include "payment/payment_world.h"
 #include "payment/waitting_ui.h"
 #include "screens/text/language.h"
@@ -32,7 +32,9 @@ constexpr const char* kDeclined = "4000000000009995";
 constexpr const char* kNotice = "DontDestroyOnLoad/PaymentNotice";
 
 // Where the pointer is over the middle of `v`, in window pixels.
-Vec2 CentreOf(Scene& scene, const View& v) { return scene.RootToScreen(v.ToRoot().Apply((v.RectMin() + v.RectMax()) * 0.5f)); }
+Vec2 CentreOf(Scene& scene, const View& v) {
+  return scene.RootToScreen(v.ToRoot().Apply((v.RectMin() + v.RectMax()) * 0.5f));
+}
 
 // Card data never reaches the log.
 void ExpectNoCardDataLogged(const PaymentWorld& w, const std::string& number) {

@@ -225,10 +225,18 @@ TEST_P(ConfirmPayC, AnOrderQueryRaisesTheEventOfTheOrdersState) {
   auto launch = std::make_unique<LaunchCreditCardRequest>([&](const std::string& text) {
     orderNo = PayCenterResponse::ToObject<LaunchCreditCardResponse>(text).data.order_no;
   });
-  const std::pair<const char*, const char*> fields[] = {
-      {"app_order_id", "test-order"}, {"callback_url", "http://"}, {"currency", "USD"}, {"country", "US"},
-      {"card_number", GetParam().first}, {"cvc", "123"}, {"year", "2031"}, {"month", "12"},
-      {"first_name", "Ada"}, {"last_name", "Lovelace"}, {"email", "ada@quillomar.test"}, {"white_list", ""}};
+  const std::pair<const char*, const char*> fields[] = {{"app_order_id", "test-order"},
+                                                        {"callback_url", "http://"},
+                                                        {"currency", "USD"},
+                                                        {"country", "US"},
+                                                        {"card_number", GetParam().first},
+                                                        {"cvc", "123"},
+                                                        {"year", "2031"},
+                                                        {"month", "12"},
+                                                        {"first_name", "Ada"},
+                                                        {"last_name", "Lovelace"},
+                                                        {"email", "ada@quillomar.test"},
+                                                        {"white_list", ""}};
   launch->AddParam("amount", 500.0);
   for (const auto& [key, value] : fields) launch->AddParam(key, std::string(value));
   PayCenterRequest::Post(std::move(launch));
@@ -290,7 +298,8 @@ TEST(DepositInfoUIReplay, APurchaseEndsWithTheTipsInTheStateDump) {
   std::string error;
   ASSERT_TRUE(shop.world.h().PlayReplay(R"([{"press": "MenuPanel/Card/Shop"}, {"wait_frames": 10},
       {"press": "MenuPanel/Shop/Card/Content/Pack4"}, {"wait_frames": 10},
-      {"press": ")" + kPaypal + R"("}])", error))
+      {"press": ")" + kPaypal + R"("}])",
+                                        error))
       << error;
   ASSERT_TRUE(shop.world.StepUntil([&] { return shop.PageShown(); })) << shop.Log();
   shop.PayOnThePage();

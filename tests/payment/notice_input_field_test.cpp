@@ -74,11 +74,21 @@ TEST(NoticeInputField, EachModeFiltersTypedCharacters) {
     NIFType mode;
     const char* kept;
   } cases[] = {
-      {NIFType::Null, "aZ9 -.@_/+$.$"}, {NIFType::Email, "az9-.@_."},      {NIFType::EnName, "aZ"},
-      {NIFType::CVC, "9"},              {NIFType::Cash, "9.$"},            {NIFType::CashNoMark, "9."},
-      {NIFType::MMDDYYYY, "aZ9 -.@_/+$.$"}, {NIFType::Numbers, "9"},       {NIFType::InviteCode, "AZ9"},
-      {NIFType::PhoneNumber, "9+"},     {NIFType::Password, "aZ9 -.@_/+$.$"}, {NIFType::ZipCode, "aZ9"},
-      {NIFType::CountryCode, "aZ"},     {NIFType::State, "aZ "},           {NIFType::City, "aZ "},
+      {NIFType::Null, "aZ9 -.@_/+$.$"},
+      {NIFType::Email, "az9-.@_."},
+      {NIFType::EnName, "aZ"},
+      {NIFType::CVC, "9"},
+      {NIFType::Cash, "9.$"},
+      {NIFType::CashNoMark, "9."},
+      {NIFType::MMDDYYYY, "aZ9 -.@_/+$.$"},
+      {NIFType::Numbers, "9"},
+      {NIFType::InviteCode, "AZ9"},
+      {NIFType::PhoneNumber, "9+"},
+      {NIFType::Password, "aZ9 -.@_/+$.$"},
+      {NIFType::ZipCode, "aZ9"},
+      {NIFType::CountryCode, "aZ"},
+      {NIFType::State, "aZ "},
+      {NIFType::City, "aZ "},
   };
   for (const auto& c : cases) {
     FieldWorld world;
@@ -154,9 +164,9 @@ TEST(NoticeInputField, ExpiryDatesGetTheirSlash) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {"5", "05/"},      {"1", "1"},          {"13", "1"},   {"12", "12/"},  {"1225", "12/25"},
-      {"0725", "07/25"}, {"122030", "12/2030"}, {"/", ""},   {"0/", "0"},    {"1/", "01/"},
-      {"00", "0"},       {"0", "0"},          {"1230", "12/30"},
+      {"5", "05/"},          {"1", "1"}, {"13", "1"}, {"12", "12/"}, {"1225", "12/25"}, {"0725", "07/25"},
+      {"122030", "12/2030"}, {"/", ""},  {"0/", "0"}, {"1/", "01/"}, {"00", "0"},       {"0", "0"},
+      {"1230", "12/30"},
   };
   for (const auto& c : cases) {
     FieldWorld world;

@@ -89,8 +89,10 @@ TEST(OrderJournal, TheNextStartGrantsWhatWasPaidWhileTheGameWasGone) {
     world.h().StepFrames(2);
     ASSERT_TRUE(world.h().Press("DontDestroyOnLoad/DepositInfoUI/No_Main/Info/Channels/credit_card"));
     for (const auto& [field, text] : {std::pair<const char*, const char*>{"InputField_Number", "4000000000000077"},
-                                      {"InputField_Date", "1230"}, {"InputField_CVC", "737"},
-                                      {"InputField_First", "Ann"}, {"InputField_Last", "Lee"},
+                                      {"InputField_Date", "1230"},
+                                      {"InputField_CVC", "737"},
+                                      {"InputField_First", "Ann"},
+                                      {"InputField_Last", "Lee"},
                                       {"InputField_Email", "ann@mail.com"}}) {
       ASSERT_TRUE(world.h().Press(std::string(PaymentWorld::kFields) + field));
       world.h().TypeText(text);

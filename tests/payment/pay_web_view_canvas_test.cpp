@@ -165,9 +165,11 @@ TEST(PayWebViewCanvas, SetDevpTogglesTheToolbarsDeveloperParts) {
   PaymentWorld w;
   const std::string bar = std::string(PaymentWorld::kPage) + "/MobilePlatform/Toolbar/";
   View& root = w.shop.root();
-  for (const char* part : {"InputField", "Go", "Back", "DescScrollView"}) EXPECT_FALSE(root.Find(bar + part)->ActiveSelf());
+  for (const char* part : {"InputField", "Go", "Back", "DescScrollView"})
+    EXPECT_FALSE(root.Find(bar + part)->ActiveSelf());
   Page().SetDevp();
-  for (const char* part : {"InputField", "Go", "Back", "DescScrollView"}) EXPECT_TRUE(root.Find(bar + part)->ActiveSelf());
+  for (const char* part : {"InputField", "Go", "Back", "DescScrollView"})
+    EXPECT_TRUE(root.Find(bar + part)->ActiveSelf());
   Page().SetDevp();
   EXPECT_FALSE(root.Find(bar + "Go")->ActiveSelf());
 }

@@ -86,8 +86,15 @@ TEST(SandboxLauncher, TheProgramRunsTheSandboxForItsSession) {
   TempFolder data;
   const std::string dump = (data.path() / "dump.json").string();
   std::vector<std::string> args = {std::string(QM_BINARY_DIR) + "/src/quillomar",
-                                   "--sandbox", "--offscreen", "--fast", "--frames", "30",
-                                   "--data-dir", data.path().string(), "--dump-state", dump};
+                                   "--sandbox",
+                                   "--offscreen",
+                                   "--fast",
+                                   "--frames",
+                                   "30",
+                                   "--data-dir",
+                                   data.path().string(),
+                                   "--dump-state",
+                                   dump};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

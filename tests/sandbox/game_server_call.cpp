@@ -105,10 +105,8 @@ HttpReply GameServerCall::Send(Form form) const {
       fields.emplace("signature", TestCrypto::Sha1Hex(SignedText(false)));
       return HttpReply::From(client.Post(path_, fields));
     }
-    case Form::JSON:
-      return HttpReply::From(client.Post(path_, JsonBody(), "application/json"));
-    case Form::ENVELOPE:
-      return HttpReply::From(client.Post(path_, EnvelopeBody(), "application/json"));
+    case Form::JSON: return HttpReply::From(client.Post(path_, JsonBody(), "application/json"));
+    case Form::ENVELOPE: return HttpReply::From(client.Post(path_, EnvelopeBody(), "application/json"));
   }
   return {};
 }

@@ -30,9 +30,7 @@ HttpReply HttpReply::From(const httplib::Result& result) {
   return reply;
 }
 
-int HttpReply::Status() const {
-  return json.is_object() && json.contains("status") ? json["status"].get<int>() : -1;
-}
+int HttpReply::Status() const { return json.is_object() && json.contains("status") ? json["status"].get<int>() : -1; }
 
 int HttpReply::ErrorCode() const {
   return json.is_object() && json.contains("error") && json["error"].is_object()

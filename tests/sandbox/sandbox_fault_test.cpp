@@ -17,17 +17,20 @@ TEST_F(SandboxFault, AnswerFaultsHitTheNextRequestOnly) {
     std::function<void(const HttpReply&)> check;
   };
   const Case cases[] = {
-      {"500", false, [](const HttpReply& r) {
+      {"500", false,
+       [](const HttpReply& r) {
          EXPECT_TRUE(r.delivered);
          EXPECT_EQ(r.httpStatus, 500);
        }},
       {"cut", false, [](const HttpReply& r) { EXPECT_FALSE(r.delivered); }},
-      {"notjson", false, [](const HttpReply& r) {
+      {"notjson", false,
+       [](const HttpReply& r) {
          EXPECT_EQ(r.httpStatus, 200);
          EXPECT_TRUE(r.json.is_null()) << r.body;
          EXPECT_FALSE(r.body.empty());
        }},
-      {"zlib", true, [](const HttpReply& r) {
+      {"zlib", true,
+       [](const HttpReply& r) {
          EXPECT_EQ(r.httpStatus, 200);
          EXPECT_TRUE(r.packed) << r.body;
          EXPECT_EQ(r.Status(), 1);
@@ -62,7 +65,8 @@ TEST_F(SandboxFault, SlowAnswerOutlastsAShortClientTimeout) {
   ASSERT_EQ(late.Status(), 1) << late.body;
   const std::string orderNo = late.Data()["order_no"];
   sandbox.Fault("slow", 4);
-  EXPECT_FALSE(PayCenterCall(sandbox, "client/orders/query").Add("order_no", orderNo).ReadTimeoutSeconds(1).Get().delivered);
+  EXPECT_FALSE(
+      PayCenterCall(sandbox, "client/orders/query").Add("order_no", orderNo).ReadTimeoutSeconds(1).Get().delivered);
   EXPECT_EQ(OrderStatus(orderNo), 1);
 }
 

@@ -28,8 +28,8 @@ std::string ReadAll(const std::string& path) {
 TEST(SandboxLogging, TheLogHoldsNoKeyAndNoCardData) {
   const std::string path = LogPath("secrets");
   const SandboxProcess::Keys keys = SandboxProcess::GenerateKeys();
-  const char* cards[] = {"4242424242424242", "4000000000003220", "4000000000009995", "4000000000000077",
-                         "4000000000000101", "4242424242424241"};
+  const char* cards[] = {"4242424242424242", "4000000000003220", "4000000000009995",
+                         "4000000000000077", "4000000000000101", "4242424242424241"};
   std::string code;
   {
     SandboxProcess sandbox(keys, path);
@@ -45,8 +45,8 @@ TEST(SandboxLogging, TheLogHoldsNoKeyAndNoCardData) {
                                   .Post();
       if (reply.Data().is_object() && !reply.Data()["helpers"].empty()) {
         const std::string content = reply.Data()["helpers"][0]["content"];
-        const std::string script = TestCrypto::Unbase64(TestCrypto::AesCbc(
-            false, keys.appSecret, content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
+        const std::string script = TestCrypto::Unbase64(
+            TestCrypto::AesCbc(false, keys.appSecret, content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
         code = script.substr(script.rfind("value=\"") + 7, 6);
         httplib::Client client("127.0.0.1", sandbox.Port());
         const std::string page = reply.Data()["url"].get<std::string>().substr(sandbox.Root().size());
@@ -55,7 +55,10 @@ TEST(SandboxLogging, TheLogHoldsNoKeyAndNoCardData) {
       }
     }
     PayCenterCall(sandbox, "pay/merchant").SignWith("wrong-wrong-wrong-wrong-wrong-00").Get();
-    GameServerCall(sandbox, "charge/create/").Add("name", "paypal").Add("charge_id", "7").Send(GameServerCall::Form::ENVELOPE);
+    GameServerCall(sandbox, "charge/create/")
+        .Add("name", "paypal")
+        .Add("charge_id", "7")
+        .Send(GameServerCall::Form::ENVELOPE);
     GameServerCall(sandbox, "charge/create/").Add("name", "paypal").SignWith("wrong").Send(GameServerCall::Form::FORM);
     sandbox.Fault("500");
     PayCenterCall(sandbox, "pay/merchant").Get();

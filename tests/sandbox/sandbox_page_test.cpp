@@ -19,8 +19,7 @@ class SandboxPage : public SandboxFixture {
 
   // Presses a page button as a browser would and follows the redirect; returns the URL it ends
   // at (empty when there was no redirect) and the final status.
-  std::pair<std::string, int> Press(const std::string& pagePath, const char* button,
-                                    const httplib::Params& form = {}) {
+  std::pair<std::string, int> Press(const std::string& pagePath, const char* button, const httplib::Params& form = {}) {
     httplib::Client client = Client();
     const httplib::Result pressed = client.Post(pagePath + "/" + button, form);
     EXPECT_TRUE(pressed);
@@ -100,8 +99,8 @@ TEST_F(SandboxPage, HelperScriptFillsTheCardFormWithTheRightCode) {
   const size_t mark = content.find('#');
   ASSERT_EQ(mark, 16u);
   ASSERT_EQ(content.find('#', mark + 1), std::string::npos);
-  const std::string script = TestCrypto::Unbase64(TestCrypto::AesCbc(
-      false, sandbox.AppSecret(), content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
+  const std::string script = TestCrypto::Unbase64(
+      TestCrypto::AesCbc(false, sandbox.AppSecret(), content.substr(0, 16), TestCrypto::Unbase64(content.substr(17))));
   EXPECT_EQ(script.rfind("function all(){", 0), 0u) << script;
 
   const std::regex fill(R"re(f\.elements\["([a-z_]+)"\]\.value="([^"]*)")re");

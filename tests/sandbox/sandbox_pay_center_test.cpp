@@ -47,8 +47,10 @@ TEST_F(SandboxPayCenter, RefusesForgedStaleAndUnknownRequestsWithTheErrorEnvelop
       {"wrong secret", [](PayCenterCall& c) { c.SignWith("not-the-secret-not-the-secret!!"); }, 4001},
       {"changed after signing", [](PayCenterCall& c) { c.Add("group", "a").Forge("group", "b"); }, 4001},
       {"signed without the secret", [](PayCenterCall& c) { c.SignWith(""); }, 4001},
-      {"timestamp 400 s old", [](PayCenterCall& c) { c.Set("timestamp", std::to_string(PayCenterCall::Now() - 400)); }, 4003},
-      {"timestamp 400 s ahead", [](PayCenterCall& c) { c.Set("timestamp", std::to_string(PayCenterCall::Now() + 400)); }, 4003},
+      {"timestamp 400 s old", [](PayCenterCall& c) { c.Set("timestamp", std::to_string(PayCenterCall::Now() - 400)); },
+       4003},
+      {"timestamp 400 s ahead",
+       [](PayCenterCall& c) { c.Set("timestamp", std::to_string(PayCenterCall::Now() + 400)); }, 4003},
       {"timestamp not a number", [](PayCenterCall& c) { c.Set("timestamp", "soon"); }, 4003},
       {"unknown app key", [](PayCenterCall& c) { c.Set("app_key", "someone-else"); }, 4005},
   };
@@ -131,10 +133,10 @@ TEST_F(SandboxPayCenter, PaypalAlwaysGoesThroughThePage) {
 TEST_F(SandboxPayCenter, TestCardsChooseTheStep) {
   struct Case {
     const char* number;
-    int status;         // envelope status
+    int status;  // envelope status
     const char* step;
-    int orderStatus;    // as the query reports it afterwards
-    bool page;          // url and end markers given
+    int orderStatus;  // as the query reports it afterwards
+    bool page;        // url and end markers given
     size_t helpers;
     size_t fields;
   };

@@ -35,16 +35,16 @@ const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<cons
 
 std::string TestCrypto::Base64(std::string_view bytes) {
   std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), Bytes(bytes),
-                                     static_cast<int>(bytes.size()));
+  const int length =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), Bytes(bytes), static_cast<int>(bytes.size()));
   text.resize(static_cast<size_t>(length));
   return text;
 }
 
 std::string TestCrypto::Unbase64(std::string_view text) {
   std::string bytes(text.size(), '\0');
-  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), Bytes(text),
-                                     static_cast<int>(text.size()));
+  const int length =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()), Bytes(text), static_cast<int>(text.size()));
   if (length < 0 || text.size() % 4 != 0) {
     throw std::runtime_error("not Base64");
   }
@@ -88,8 +88,8 @@ std::string TestCrypto::Inflate(std::string_view packed) {
   for (uLongf capacity = packed.size() * 4 + 1024;; capacity *= 2) {
     uLongf size = capacity;
     std::string out(size, '\0');
-    const int status = uncompress(reinterpret_cast<Bytef*>(out.data()), &size, Bytes(packed),
-                                  static_cast<uLong>(packed.size()));
+    const int status =
+        uncompress(reinterpret_cast<Bytef*>(out.data()), &size, Bytes(packed), static_cast<uLong>(packed.size()));
     if (status == Z_OK) {
       out.resize(size);
       return out;

@@ -4,8 +4,8 @@
 
 #include "board/game.h"
 #include "engine/core/log.h"
-#include "screens/game_panel.h"
 #include "screens/flow_world.h"
+#include "screens/game_panel.h"
 #include "screens/scene_world.h"
 #include "screens/screen_test_kit.h"
 #include "state/game_user.h"

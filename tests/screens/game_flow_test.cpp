@@ -6,9 +6,9 @@
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/tween_runner.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
-#include "engine/sdl/frame_image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
@@ -45,7 +45,8 @@ bool PlayToTheFarewell(test::FlowWorld& w, BoardBot& bot) {
     if (!bot.FindChain().empty()) {
       if (!bot.Merge()) return false;
     }
-    const bool due = w.StepUntil([&] { return g.IsInvoking("GameFinish") || (w.Resting() && !bot.FindChain().empty()); }, 120);
+    const bool due =
+        w.StepUntil([&] { return g.IsInvoking("GameFinish") || (w.Resting() && !bot.FindChain().empty()); }, 120);
     if (!due) return false;
     if (g.IsInvoking("GameFinish")) return true;
   }

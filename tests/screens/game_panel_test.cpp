@@ -34,8 +34,8 @@ TEST(GamePanelTime, MinutesAndSecondsWithTwoDigitMinutesBelowTenMinutes) {
     float seconds;
     const char* text;
   } cases[] = {
-      {0, "00:00"},    {59.99f, "00:59"}, {65.7f, "01:05"},  {75.2f, "01:15"},
-      {599.9f, "09:59"}, {600, "10:00"},  {754, "12:34"},    {6000, "100:00"},
+      {0, "00:00"},      {59.99f, "00:59"}, {65.7f, "01:05"}, {75.2f, "01:15"},
+      {599.9f, "09:59"}, {600, "10:00"},    {754, "12:34"},   {6000, "100:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(GamePanel::TimeText(static_cast<int32_t>(c.seconds)), c.text) << c.seconds;
   // The tip countdown takes whole seconds left.
@@ -183,7 +183,8 @@ TEST(GamePanelScreen, ATipCooldownShowsItsTimeLeftInsteadOfTheIndicator) {
   GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() + 90;
   w.h.StepFrames(1);
   // The clock may tick between the two reads.
-  EXPECT_TRUE(panel.labTipCount->text() == "01:30" || panel.labTipCount->text() == "01:29") << panel.labTipCount->text();
+  EXPECT_TRUE(panel.labTipCount->text() == "01:30" || panel.labTipCount->text() == "01:29")
+      << panel.labTipCount->text();
   EXPECT_FALSE(panel.tipStatus0->view().ActiveInHierarchy());
   EXPECT_FALSE(panel.tipStatus1->view().ActiveInHierarchy());
   GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() - 1;

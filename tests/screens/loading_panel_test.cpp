@@ -8,11 +8,11 @@
 #include "app/scene_registry.h"
 #include "app/scene_stage.h"
 #include "board/game.h"
-#include "screens/menu_panel.h"
 #include "monetize/base.h"
 #include "monetize/function_define.h"
 #include "monetize/tessaly_ads_instance.h"
 #include "screens/key_board_listener.h"
+#include "screens/menu_panel.h"
 #include "screens/panel_world.h"
 
 namespace qm {

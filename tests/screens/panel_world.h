@@ -8,8 +8,8 @@
 #include "engine/ui/view.h"
 #include "screens/base_panel.h"
 #include "screens/init_script.h"
-#include "screens/ui_manager.h"
 #include "screens/screen_test_kit.h"
+#include "screens/ui_manager.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
 

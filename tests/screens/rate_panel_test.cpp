@@ -24,8 +24,7 @@ class RatePanelTest : public ::testing::Test {
   // Stars showing the chosen picture.
   int Marked() {
     int n = 0;
-    for (View* star : rate().starBtn)
-      n += star->GetComponent<Label>()->color() == rate().ratedSpr.glyphColor ? 1 : 0;
+    for (View* star : rate().starBtn) n += star->GetComponent<Label>()->color() == rate().ratedSpr.glyphColor ? 1 : 0;
     return n;
   }
   PreferenceStore& store() { return *PreferenceStore::Main(); }

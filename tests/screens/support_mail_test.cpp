@@ -17,12 +17,12 @@ namespace {
 constexpr const char* kMailButton = "MenuPanel/Support/Mail";
 
 TEST(SupportMailTest, TheLinkCarriesTheSubjectAndTheDetailsPercentEncoded) {
-  EXPECT_EQ(SupportMail::Link("help@quillomar.example", 12345, "0.1.0", "ThinkPad X1 & Co",
-                              "Debian GNU/Linux 12 (bookworm)"),
-            "mailto:help@quillomar.example?subject=Contact%20us&body="
-            "ID%3A12345%0AVersion%3A0.1.0%0AModel%3AThinkPad%20X1%20%26%20Co%0A"
-            "Debian%20GNU%2FLinux%2012%20%28bookworm%29"
-            "%0A------------------------------%0APlease%20tell%20us%20how%20can%20we%20help%20you%3A%0A");
+  EXPECT_EQ(
+      SupportMail::Link("help@quillomar.example", 12345, "0.1.0", "ThinkPad X1 & Co", "Debian GNU/Linux 12 (bookworm)"),
+      "mailto:help@quillomar.example?subject=Contact%20us&body="
+      "ID%3A12345%0AVersion%3A0.1.0%0AModel%3AThinkPad%20X1%20%26%20Co%0A"
+      "Debian%20GNU%2FLinux%2012%20%28bookworm%29"
+      "%0A------------------------------%0APlease%20tell%20us%20how%20can%20we%20help%20you%3A%0A");
   // A value cannot add a field of its own to the link, nor break out of it.
   const std::string sneaky = SupportMail::Link("a@b.c", 1, "1", "X?cc=x@y.z&bcc=q", "Ünïcode\r\n");
   EXPECT_EQ(sneaky.find("&bcc"), std::string::npos);
@@ -42,8 +42,8 @@ TEST(SupportMailTest, TheMenuOpensTheSupportMailOfThisInstallation) {
   const DeviceInfo& device = DeviceInfo::Shared();
   ASSERT_EQ(opener.opened().size(), 1u);
   EXPECT_EQ(opener.opened()[0],
-            "mailto:help@quillomar.example?subject=Contact%20us&body=ID%3A" + std::to_string(userId) +
-                "%0AVersion%3A" + SupportMail::PercentEncode(device.version()) + "%0AModel%3A" +
+            "mailto:help@quillomar.example?subject=Contact%20us&body=ID%3A" + std::to_string(userId) + "%0AVersion%3A" +
+                SupportMail::PercentEncode(device.version()) + "%0AModel%3A" +
                 SupportMail::PercentEncode(device.model()) + "%0A" +
                 SupportMail::PercentEncode(device.operatingSystem()) +
                 "%0A------------------------------%0APlease%20tell%20us%20how%20can%20we%20help%20you%3A%0A");

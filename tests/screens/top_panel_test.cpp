@@ -38,9 +38,9 @@ TEST(TopPanelTest, TheChristmasDaysRunFromTheTwentySecondOfDecemberToTheThirdOfJ
     Date date;
     bool christmas;
   };
-  const Case cases[] = {{{12, 21}, false}, {{12, 22}, true}, {{12, 25}, true}, {{12, 31}, true}, {{1, 1}, true},
-                        {{1, 2}, true},    {{1, 3}, true},   {{1, 4}, false},  {{11, 30}, false}, {{2, 1}, false},
-                        {{6, 22}, false}};
+  const Case cases[] = {{{12, 21}, false}, {{12, 22}, true}, {{12, 25}, true}, {{12, 31}, true},
+                        {{1, 1}, true},    {{1, 2}, true},   {{1, 3}, true},   {{1, 4}, false},
+                        {{11, 30}, false}, {{2, 1}, false},  {{6, 22}, false}};
   for (const Case& c : cases)
     EXPECT_EQ(TopPanel::IsChristmasDays(c.date), c.christmas) << c.date.month << "/" << c.date.day;
 }
@@ -184,7 +184,8 @@ TEST(TopPanelTest, TheSpinningThemeGlyphIsDrawnAsSmoothAsUpright) {
   ASSERT_EQ(top.themeIcon->LocalEuler().z, 0);
   const int64_t upright = Roughness(w);
   ASSERT_GT(upright, 0);
-  ASSERT_TRUE(w.StepUntil([&] { return top.themeIcon->LocalEuler().z < -30 && top.themeIcon->LocalEuler().z > -80; }, 8 * 60));
+  ASSERT_TRUE(
+      w.StepUntil([&] { return top.themeIcon->LocalEuler().z < -30 && top.themeIcon->LocalEuler().z > -80; }, 8 * 60));
   const int64_t turned = Roughness(w);
   // Jagged, this comes to about 1.16 times the upright figure; smooth, about 1.06.
   EXPECT_LT(turned, upright * 11 / 10) << "upright " << upright;

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "record_fixture.h"
 #include "state/last_game_source.h"
 #include "state/storage.h"
-#include "record_fixture.h"
 
 namespace qm {
 namespace {

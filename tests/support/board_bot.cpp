@@ -137,9 +137,7 @@ BoardBot::BoardBot(GameHarness& harness) : harness_(harness) {
 
 Game& BoardBot::game() const { return harness_.game(); }
 
-void BoardBot::Problem(const std::string& what) {
-  problems_.push_back("turn " + std::to_string(turn_) + ": " + what);
-}
+void BoardBot::Problem(const std::string& what) { problems_.push_back("turn " + std::to_string(turn_) + ": " + what); }
 
 std::vector<int32_t> BoardBot::Levels() const {
   std::vector<int32_t> levels;
@@ -341,7 +339,8 @@ void BoardBot::CheckBoard() {
       }
       if (!seen.insert(d).second) Problem("a dot held twice" + where);
       if (d->mPos != Vec2{static_cast<float>(x), static_cast<float>(y)})
-        Problem("the dot" + where + " thinks it is in " + CellText(static_cast<int32_t>(d->mPos.x), static_cast<int32_t>(d->mPos.y)));
+        Problem("the dot" + where + " thinks it is in " +
+                CellText(static_cast<int32_t>(d->mPos.x), static_cast<int32_t>(d->mPos.y)));
       if (d->numberLevel < 0) Problem("level " + std::to_string(d->numberLevel) + where);
       if (!d->view().ActiveInHierarchy()) Problem("a hidden dot" + where);
       if (d->mvToTarget || d->mvToDead || d->targetPos != g.CellPosition(d->mPos))

@@ -70,8 +70,7 @@ pid_t Spawn(const std::vector<std::string>& args, int stdinFd, int stdoutFd, con
     posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
   }
   if (!stderrPath.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   pid_t pid = -1;
   const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -103,8 +102,8 @@ std::string ReadFirstLine(int fd) {
   std::string line;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartMillis);
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd pfd = {fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&pfd, 1, static_cast<int>(left.count())) <= 0) {
       break;
@@ -125,9 +124,7 @@ SandboxProcess::Keys SandboxProcess::GenerateKeys() {
   return Keys{"app_" + RandomText(12), RandomText(32), RandomText(32), RandomText(32)};
 }
 
-std::string SandboxProcess::BinaryPath() {
-  return std::string(QM_BINARY_DIR) + "/tools/sandbox/quillomar-sandbox";
-}
+std::string SandboxProcess::BinaryPath() { return std::string(QM_BINARY_DIR) + "/tools/sandbox/quillomar-sandbox"; }
 
 int SandboxProcess::RunToExit(const std::vector<std::string>& args, const std::string& stderrPath) {
   int input[2];
@@ -147,10 +144,8 @@ int SandboxProcess::RunToExit(const std::vector<std::string>& args, const std::s
 SandboxProcess::SandboxProcess() : SandboxProcess(GenerateKeys()) {}
 
 SandboxProcess::SandboxProcess(Keys keys, const std::string& stderrPath) : keys_(std::move(keys)) {
-  std::vector<std::string> args = {"--port",       "0",
-                                   "--app-key",    keys_.appKey,
-                                   "--app-secret", keys_.appSecret,
-                                   "--auth-key",   keys_.authKey};
+  std::vector<std::string> args = {"--port",        "0",          "--app-key",  keys_.appKey, "--app-secret",
+                                   keys_.appSecret, "--auth-key", keys_.authKey};
   if (!keys_.encryptKey.empty()) {
     args.push_back("--encrypt-key");
     args.push_back(keys_.encryptKey);

@@ -10,8 +10,8 @@ namespace qm::sandbox {
 
 std::optional<EncryptedEnvelope> EncryptedEnvelope::Parse(const nlohmann::json& body) {
   if (!body.is_object() || !body.contains("encrypted") || !body["encrypted"].is_string() ||
-      !body.contains("timestamp") || !body["timestamp"].is_number_integer() ||
-      !body.contains("signature") || !body["signature"].is_string()) {
+      !body.contains("timestamp") || !body["timestamp"].is_number_integer() || !body.contains("signature") ||
+      !body["signature"].is_string()) {
     return std::nullopt;
   }
   EncryptedEnvelope envelope;
@@ -22,8 +22,7 @@ std::optional<EncryptedEnvelope> EncryptedEnvelope::Parse(const nlohmann::json& 
 }
 
 bool EncryptedEnvelope::SignedWith(std::string_view authKey) const {
-  return Digest::SameText(
-      signature, GameServerSignature::ForEnvelope(encrypted, std::to_string(timestamp), authKey));
+  return Digest::SameText(signature, GameServerSignature::ForEnvelope(encrypted, std::to_string(timestamp), authKey));
 }
 
 std::optional<std::string> EncryptedEnvelope::Open(std::string_view key) const {
@@ -40,8 +39,7 @@ std::optional<std::string> EncryptedEnvelope::Open(std::string_view key) const {
     return std::nullopt;
   }
   // CBC chains from the first block, so it serves as the IV for the rest.
-  return AesCbc::Decrypt(key, std::string_view(*cipher).substr(0, 16),
-                         std::string_view(*cipher).substr(16));
+  return AesCbc::Decrypt(key, std::string_view(*cipher).substr(0, 16), std::string_view(*cipher).substr(16));
 }
 
 }  // namespace qm::sandbox

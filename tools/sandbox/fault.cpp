@@ -6,28 +6,20 @@ namespace qm::sandbox {
 
 namespace {
 
-constexpr Fault::Kind kKinds[] = {Fault::Kind::Slow,    Fault::Kind::Status500, Fault::Kind::Cut,
-                                  Fault::Kind::NotJson, Fault::Kind::Zlib,      Fault::Kind::Oversize,
-                                  Fault::Kind::Risk};
+constexpr Fault::Kind kKinds[] = {Fault::Kind::Slow, Fault::Kind::Status500, Fault::Kind::Cut, Fault::Kind::NotJson,
+                                  Fault::Kind::Zlib, Fault::Kind::Oversize,  Fault::Kind::Risk};
 
 }  // namespace
 
 const char* Fault::KindName(Kind kind) {
   switch (kind) {
-    case Kind::Slow:
-      return "slow";
-    case Kind::Status500:
-      return "500";
-    case Kind::Cut:
-      return "cut";
-    case Kind::NotJson:
-      return "notjson";
-    case Kind::Zlib:
-      return "zlib";
-    case Kind::Oversize:
-      return "oversize";
-    case Kind::Risk:
-      return "risk";
+    case Kind::Slow: return "slow";
+    case Kind::Status500: return "500";
+    case Kind::Cut: return "cut";
+    case Kind::NotJson: return "notjson";
+    case Kind::Zlib: return "zlib";
+    case Kind::Oversize: return "oversize";
+    case Kind::Risk: return "risk";
   }
   return "";
 }

@@ -15,8 +15,8 @@ class Fault {
  public:
   enum class Kind { Slow, Status500, Cut, NotJson, Zlib, Oversize, Risk };
 
-  static constexpr double kSlowSeconds = 2;           // default delay of "slow"
-  static constexpr double kRiskSeconds = 600;         // default hold of "risk"
+  static constexpr double kSlowSeconds = 2;            // default delay of "slow"
+  static constexpr double kRiskSeconds = 600;          // default hold of "risk"
   static constexpr size_t kOversizeBytes = 16u << 20;  // default size of "oversize"
   static constexpr size_t kMaxBytes = 1u << 30;
   static constexpr int kMaxCount = 1000;

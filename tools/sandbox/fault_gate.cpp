@@ -7,13 +7,11 @@
 namespace qm::sandbox {
 
 httplib::Server::Handler FaultGate::Wrap(httplib::Server::Handler inner) {
-  return [this, inner = std::move(inner)](const httplib::Request& req, httplib::Response& res) {
-    Serve(req, res, inner);
-  };
+  return
+      [this, inner = std::move(inner)](const httplib::Request& req, httplib::Response& res) { Serve(req, res, inner); };
 }
 
-void FaultGate::Serve(const httplib::Request& req, httplib::Response& res,
-                      const httplib::Server::Handler& inner) {
+void FaultGate::Serve(const httplib::Request& req, httplib::Response& res, const httplib::Server::Handler& inner) {
   const std::optional<Fault> fault = faults_.Take(req.path, false);
   if (!fault) {
     inner(req, res);
@@ -35,12 +33,10 @@ void FaultGate::Serve(const httplib::Request& req, httplib::Response& res,
       return;
     case Fault::Kind::Cut:
       // The headers promise a body that never comes: the connection closes mid-answer.
-      res.set_content_provider(
-          64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+      res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     case Fault::Kind::NotJson:
-      res.set_content("<html><body>sandbox fault: this answer is not JSON</body></html>",
-                      "text/html");
+      res.set_content("<html><body>sandbox fault: this answer is not JSON</body></html>", "text/html");
       return;
     case Fault::Kind::Zlib:
       inner(req, res);

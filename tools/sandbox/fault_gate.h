@@ -16,8 +16,7 @@ class FaultGate {
   httplib::Server::Handler Wrap(httplib::Server::Handler inner);
 
  private:
-  void Serve(const httplib::Request& req, httplib::Response& res,
-             const httplib::Server::Handler& inner);
+  void Serve(const httplib::Request& req, httplib::Response& res, const httplib::Server::Handler& inner);
   // Grows the body to at least `bytes`, keeping a JSON body valid JSON.
   static void Oversize(httplib::Response& res, size_t bytes);
 

@@ -31,9 +31,8 @@ std::optional<Fault> FaultSwitch::Take(std::string_view path, bool risk) {
 
 bool FaultSwitch::Pause(double seconds) {
   std::unique_lock<std::mutex> lock(mutex_);
-  const auto until = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(seconds));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
   return !wake_.wait_until(lock, until, [this] { return stopping_; });
 }
 

@@ -19,9 +19,7 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 constexpr const char* kStale = "timestamp is more than 300 s off the server clock";
 
-nlohmann::ordered_json Balance(double money) {
-  return {{"money", money}, {"chips", 0}, {"bonus", 0}};
-}
+nlohmann::ordered_json Balance(double money) { return {{"money", money}, {"chips", 0}, {"bonus", 0}}; }
 
 }  // namespace
 
@@ -51,8 +49,7 @@ std::optional<WireParams> GameServerApi::FromJsonObject(const nlohmann::json& bo
   return params;
 }
 
-std::optional<WireParams> GameServerApi::FromJsonBody(const httplib::Request& req,
-                                                      httplib::Response& res) {
+std::optional<WireParams> GameServerApi::FromJsonBody(const httplib::Request& req, httplib::Response& res) {
   std::optional<nlohmann::json> body = JsonText::Parse(req.body);
   if (!body) {
     GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "the body is not JSON", false);
@@ -74,22 +71,21 @@ std::optional<WireParams> GameServerApi::FromJsonBody(const httplib::Request& re
       return std::nullopt;
     }
     if (options_.encryptKey.empty()) {
-      GameServerReply::Error(res, GameServerReply::COMMON_ERROR,
-                             "message encryption is not set up on this server", false);
+      GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "message encryption is not set up on this server",
+                             false);
       return std::nullopt;
     }
     const std::optional<std::string> plain = envelope->Open(options_.encryptKey);
     body = plain ? JsonText::Parse(*plain) : std::nullopt;
     if (!body) {
-      GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "the encrypted body cannot be opened",
-                             false);
+      GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "the encrypted body cannot be opened", false);
       return std::nullopt;
     }
   }
   std::optional<WireParams> params = FromJsonObject(*body);
   if (!params) {
-    GameServerReply::Error(res, GameServerReply::COMMON_ERROR,
-                           "the JSON body must be an object of texts and numbers", false);
+    GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "the JSON body must be an object of texts and numbers",
+                           false);
   }
   return params;
 }
@@ -108,8 +104,7 @@ std::optional<WireParams> GameServerApi::Decode(const httplib::Request& req, htt
   return form;
 }
 
-std::optional<GameServerApi::Admitted> GameServerApi::Admit(const httplib::Request& req,
-                                                            httplib::Response& res) {
+std::optional<GameServerApi::Admitted> GameServerApi::Admit(const httplib::Request& req, httplib::Response& res) {
   std::optional<WireParams> params = Decode(req, res);
   if (!params) {
     return std::nullopt;
@@ -122,8 +117,7 @@ std::optional<GameServerApi::Admitted> GameServerApi::Admit(const httplib::Reque
     GameServerReply::Error(res, GameServerReply::SIGN_ERROR, "missing signature or timestamp", packed);
     return std::nullopt;
   }
-  if (!Digest::SameText(*signature,
-                        GameServerSignature::ForParams(*params, options_.authKey, req.method == "GET"))) {
+  if (!Digest::SameText(*signature, GameServerSignature::ForParams(*params, options_.authKey, req.method == "GET"))) {
     GameServerReply::Error(res, GameServerReply::SIGN_ERROR, "signature mismatch", packed);
     return std::nullopt;
   }
@@ -140,11 +134,10 @@ void GameServerApi::ChargeCreate(const httplib::Request& req, httplib::Response&
   if (!request) return;
   const std::string* name = request->params.Find("name");
   const std::string* chargeText = request->params.Find("charge_id");
-  const std::optional<int32_t> chargeNumber =
-      chargeText != nullptr ? NumberText::ToInt32(*chargeText) : std::nullopt;
+  const std::optional<int32_t> chargeNumber = chargeText != nullptr ? NumberText::ToInt32(*chargeText) : std::nullopt;
   if (name == nullptr || name->empty() || !chargeNumber) {
-    GameServerReply::Error(res, GameServerReply::COMMON_ERROR,
-                           "charge create needs name and a whole-number charge_id", request->packed);
+    GameServerReply::Error(res, GameServerReply::COMMON_ERROR, "charge create needs name and a whole-number charge_id",
+                           request->packed);
     return;
   }
   const int32_t chargeId = *chargeNumber;
@@ -190,8 +183,8 @@ void GameServerApi::WebviewCommit(const httplib::Request& req, httplib::Response
   }
   // The order's state decides; the end URL the page reports is only a hint.
   const char* step = order->status == QueryOrderState::PaySuccess ? "complete"
-                     : order->status == QueryOrderState::Paying  ? "webview"
-                                                                 : "failed";
+                     : order->status == QueryOrderState::Paying   ? "webview"
+                                                                  : "failed";
   nlohmann::ordered_json data;
   data["step"] = step;
   data["charge_id"] = order->chargeId;
@@ -207,8 +200,7 @@ void GameServerApi::WebviewCommit(const httplib::Request& req, httplib::Response
   data["net_amount"] = order->AmountText();
   data["adjust"] = {{"amount", 0}, {"is_push", 0}};
   GameServerReply::Ok(res, std::move(data), request->packed);
-  SandboxLog::Info("webview commit order=" + order->id + " status=" +
-                   std::to_string(static_cast<int>(order->status)));
+  SandboxLog::Info("webview commit order=" + order->id + " status=" + std::to_string(static_cast<int>(order->status)));
 }
 
 void GameServerApi::Unknown(const httplib::Request&, httplib::Response& res) {

@@ -21,8 +21,7 @@ class GameServerApi {
  public:
   static constexpr int64_t kTimestampWindow = 300;
 
-  GameServerApi(const SandboxOptions& options, const SiteLinks& links, OrderBook& orders,
-                FaultSwitch& faults);
+  GameServerApi(const SandboxOptions& options, const SiteLinks& links, OrderBook& orders, FaultSwitch& faults);
 
   void ChargeCreate(const httplib::Request& req, httplib::Response& res);   // charge/create/<method>
   void WebviewCommit(const httplib::Request& req, httplib::Response& res);  // charge/webview/commit

@@ -20,8 +20,7 @@ void GameServerReply::Ok(httplib::Response& res, nlohmann::ordered_json data, bo
   Send(res, reply, packed);
 }
 
-void GameServerReply::Error(httplib::Response& res, Code code, std::string_view message, bool packed,
-                            int httpStatus) {
+void GameServerReply::Error(httplib::Response& res, Code code, std::string_view message, bool packed, int httpStatus) {
   nlohmann::ordered_json reply;
   reply["code"] = static_cast<int>(code);
   reply["time"] = static_cast<int64_t>(std::time(nullptr));

@@ -18,8 +18,7 @@ class GameServerReply {
   };
 
   static void Ok(httplib::Response& res, nlohmann::ordered_json data, bool packed);
-  static void Error(httplib::Response& res, Code code, std::string_view message, bool packed,
-                    int httpStatus = 200);
+  static void Error(httplib::Response& res, Code code, std::string_view message, bool packed, int httpStatus = 200);
 
  private:
   static void Send(httplib::Response& res, const nlohmann::ordered_json& reply, bool packed);

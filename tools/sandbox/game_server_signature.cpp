@@ -4,8 +4,7 @@
 
 namespace qm::sandbox {
 
-std::string GameServerSignature::ForParams(const WireParams& params, std::string_view authKey,
-                                           bool isGet) {
+std::string GameServerSignature::ForParams(const WireParams& params, std::string_view authKey, bool isGet) {
   std::string text;
   for (const auto& [key, value] : params.SortedByKey()) {
     if (key == "signature" || key == "file") {

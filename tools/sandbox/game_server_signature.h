@@ -14,8 +14,7 @@ class GameServerSignature {
   // "&". In a GET, "&" inside a value whose key contains "picture" is signed as "%26".
   static std::string ForParams(const WireParams& params, std::string_view authKey, bool isGet);
   // Text: "encrypted=" E "&timestamp=" T.
-  static std::string ForEnvelope(std::string_view encrypted, std::string_view timestamp,
-                                 std::string_view authKey);
+  static std::string ForEnvelope(std::string_view encrypted, std::string_view timestamp, std::string_view authKey);
 };
 
 }  // namespace qm::sandbox

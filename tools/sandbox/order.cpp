@@ -13,20 +13,13 @@ std::string Order::AmountText() const {
 
 const char* Order::StateLabel(QueryOrderState state) {
   switch (state) {
-    case QueryOrderState::Creat:
-      return "created";
-    case QueryOrderState::Paying:
-      return "waiting for payment";
-    case QueryOrderState::PayFailed:
-      return "failed";
-    case QueryOrderState::PaySuccess:
-      return "paid";
-    case QueryOrderState::PayBacking:
-      return "being refunded";
-    case QueryOrderState::PayBacked:
-      return "refunded";
-    case QueryOrderState::PayCancel:
-      return "cancelled";
+    case QueryOrderState::Creat: return "created";
+    case QueryOrderState::Paying: return "waiting for payment";
+    case QueryOrderState::PayFailed: return "failed";
+    case QueryOrderState::PaySuccess: return "paid";
+    case QueryOrderState::PayBacking: return "being refunded";
+    case QueryOrderState::PayBacked: return "refunded";
+    case QueryOrderState::PayCancel: return "cancelled";
   }
   return "unknown";
 }

@@ -26,10 +26,10 @@ class Order {
   double amount = 0;       // US dollars; 0 when the API does not send one
   std::string currency;
   int32_t chargeId = 0;
-  int32_t serial = 0;      // numeric id, counted from 1
+  int32_t serial = 0;  // numeric id, counted from 1
   QueryOrderState status = QueryOrderState::Paying;
-  int64_t createdAt = 0;   // Unix seconds
-  int64_t paidAt = 0;      // Unix seconds; 0 until paid
+  int64_t createdAt = 0;         // Unix seconds
+  int64_t paidAt = 0;            // Unix seconds; 0 until paid
   std::string cardHolder;        // shown on the card page and filled by its helper script
   std::string verificationCode;  // the card page's code; empty: the page has no card form
 

@@ -20,16 +20,11 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 const char* AnswerName(TestCard::Answer answer) {
   switch (answer) {
-    case TestCard::Answer::PAID:
-      return "complete";
-    case TestCard::Answer::PAGE:
-      return "webview";
-    case TestCard::Answer::DECLINED:
-      return "declined";
-    case TestCard::Answer::BROWSER:
-      return "browser";
-    case TestCard::Answer::WAIT_FORM:
-      return "wait_form";
+    case TestCard::Answer::PAID: return "complete";
+    case TestCard::Answer::PAGE: return "webview";
+    case TestCard::Answer::DECLINED: return "declined";
+    case TestCard::Answer::BROWSER: return "browser";
+    case TestCard::Answer::WAIT_FORM: return "wait_form";
   }
   return "";
 }
@@ -40,12 +35,10 @@ PayCenterApi::PayCenterApi(const SandboxOptions& options, const SiteLinks& links
                            NonceRegistry& nonces)
     : options_(options), links_(links), orders_(orders), nonces_(nonces) {}
 
-const std::string* PayCenterApi::Require(const WireParams& params, std::string_view key,
-                                         httplib::Response& res) {
+const std::string* PayCenterApi::Require(const WireParams& params, std::string_view key, httplib::Response& res) {
   const std::string* value = params.Find(key);
   if (value == nullptr || value->empty()) {
-    PayCenterReply::Error(res, PayCenterReply::MISSING_PARAMETER,
-                          "missing parameter " + std::string(key));
+    PayCenterReply::Error(res, PayCenterReply::MISSING_PARAMETER, "missing parameter " + std::string(key));
     return nullptr;
   }
   return value;
@@ -81,8 +74,7 @@ std::optional<WireParams> PayCenterApi::Admit(const httplib::Request& req, httpl
   }
   const std::optional<int64_t> timestamp = NumberText::ToInt64(*params.Find("timestamp"));
   if (!timestamp || *timestamp < Now() - kTimestampWindow || *timestamp > Now() + kTimestampWindow) {
-    PayCenterReply::Error(res, PayCenterReply::STALE_TIMESTAMP,
-                          "timestamp is more than 300 s off the server clock");
+    PayCenterReply::Error(res, PayCenterReply::STALE_TIMESTAMP, "timestamp is more than 300 s off the server clock");
     return std::nullopt;
   }
   // Only signed, fresh requests use up their nonce, so a forged copy cannot block the real one.
@@ -93,8 +85,7 @@ std::optional<WireParams> PayCenterApi::Admit(const httplib::Request& req, httpl
   return params;
 }
 
-std::optional<Order> PayCenterApi::Draft(const WireParams& params, httplib::Response& res,
-                                         const char* channel) {
+std::optional<Order> PayCenterApi::Draft(const WireParams& params, httplib::Response& res, const char* channel) {
   const std::string* appOrderId = Require(params, "app_order_id", res);
   if (appOrderId == nullptr) return std::nullopt;
   const std::string* amountText = Require(params, "amount", res);
@@ -115,16 +106,14 @@ std::optional<Order> PayCenterApi::Draft(const WireParams& params, httplib::Resp
   return order;
 }
 
-nlohmann::ordered_json PayCenterApi::LaunchData(const Order& order, std::string_view step,
-                                                bool withPage) const {
+nlohmann::ordered_json PayCenterApi::LaunchData(const Order& order, std::string_view step, bool withPage) const {
   nlohmann::ordered_json data;
   data["step"] = step;
   data["order_no"] = order.id;
   data["app_order_id"] = order.appOrderId;
   data["url"] = withPage ? links_.PageUrl(order.id) : std::string();
   data["status"] = static_cast<int>(order.status);
-  data["monitor"]["sub_string"] =
-      withPage ? SiteLinks::EndMarkers(order.id) : std::vector<std::string>();
+  data["monitor"]["sub_string"] = withPage ? SiteLinks::EndMarkers(order.id) : std::vector<std::string>();
   return data;
 }
 
@@ -177,18 +166,14 @@ void PayCenterApi::LaunchCreditCard(const httplib::Request& req, httplib::Respon
       draft->status = QueryOrderState::Paying;
       withPage = true;
       break;
-    case TestCard::Answer::WAIT_FORM:
-      draft->status = QueryOrderState::Creat;
-      break;
+    case TestCard::Answer::WAIT_FORM: draft->status = QueryOrderState::Creat; break;
   }
   const Order order = orders_.Open(*draft, "PC");
   nlohmann::ordered_json data = LaunchData(order, step, withPage);
   data["fields"] = nlohmann::ordered_json::array();
   if (answer == TestCard::Answer::WAIT_FORM) {
-    data["fields"].push_back({{"key", "phone_number"},
-                              {"type", "tel"},
-                              {"title", "Phone number"},
-                              {"placeholder", "+1 555 0100"}});
+    data["fields"].push_back(
+        {{"key", "phone_number"}, {"type", "tel"}, {"title", "Phone number"}, {"placeholder", "+1 555 0100"}});
   }
   data["request_id"] = SecureRandom::Hex(16);
   data["helpers"] = nlohmann::ordered_json::array();
@@ -236,8 +221,7 @@ void PayCenterApi::QueryOrder(const httplib::Request& req, httplib::Response& re
   data["created_at"] = Order::TimeText(order->createdAt);
   data["pay_at"] = Order::TimeText(order->paidAt);
   PayCenterReply::Ok(res, std::move(data));
-  SandboxLog::Info("order query order=" + order->id + " status=" +
-                   std::to_string(static_cast<int>(order->status)));
+  SandboxLog::Info("order query order=" + order->id + " status=" + std::to_string(static_cast<int>(order->status)));
 }
 
 void PayCenterApi::Merchant(const httplib::Request& req, httplib::Response& res) {

@@ -21,13 +21,12 @@ class PayCenterApi {
  public:
   static constexpr int64_t kTimestampWindow = 300;
 
-  PayCenterApi(const SandboxOptions& options, const SiteLinks& links, OrderBook& orders,
-               NonceRegistry& nonces);
+  PayCenterApi(const SandboxOptions& options, const SiteLinks& links, OrderBook& orders, NonceRegistry& nonces);
 
   void LaunchPaypal(const httplib::Request& req, httplib::Response& res);      // payments/paypal
   void LaunchCreditCard(const httplib::Request& req, httplib::Response& res);  // payments/credit_card
-  void QueryOrder(const httplib::Request& req, httplib::Response& res);  // client/orders/query
-  void Merchant(const httplib::Request& req, httplib::Response& res);    // pay/merchant
+  void QueryOrder(const httplib::Request& req, httplib::Response& res);        // client/orders/query
+  void Merchant(const httplib::Request& req, httplib::Response& res);          // pay/merchant
   void Unknown(const httplib::Request& req, httplib::Response& res);
 
  private:
@@ -36,8 +35,7 @@ class PayCenterApi {
   // The order a launch asks for (app_order_id, amount, currency), not yet filed.
   std::optional<Order> Draft(const WireParams& params, httplib::Response& res, const char* channel);
   nlohmann::ordered_json LaunchData(const Order& order, std::string_view step, bool withPage) const;
-  static const std::string* Require(const WireParams& params, std::string_view key,
-                                    httplib::Response& res);
+  static const std::string* Require(const WireParams& params, std::string_view key, httplib::Response& res);
 
   const SandboxOptions& options_;
   const SiteLinks& links_;

@@ -14,8 +14,8 @@ void PayCenterReply::Ok(httplib::Response& res, nlohmann::ordered_json data) {
   res.set_content(JsonText::Dump(reply), "application/json");
 }
 
-void PayCenterReply::Error(httplib::Response& res, Code code, std::string_view message,
-                           nlohmann::ordered_json data, int httpStatus) {
+void PayCenterReply::Error(httplib::Response& res, Code code, std::string_view message, nlohmann::ordered_json data,
+                           int httpStatus) {
   nlohmann::ordered_json reply;
   reply["info"] = "";
   reply["status"] = 0;
@@ -25,8 +25,7 @@ void PayCenterReply::Error(httplib::Response& res, Code code, std::string_view m
   }
   res.status = httpStatus;
   res.set_content(JsonText::Dump(reply), "application/json");
-  SandboxLog::Info("payment center error_code=" + std::to_string(code) + " " +
-                   std::string(message));
+  SandboxLog::Info("payment center error_code=" + std::to_string(code) + " " + std::string(message));
 }
 
 }  // namespace qm::sandbox

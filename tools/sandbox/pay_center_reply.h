@@ -25,8 +25,8 @@ class PayCenterReply {
 
   static void Ok(httplib::Response& res, nlohmann::ordered_json data);
   // `data` (when not null) goes along, for instance the order a declined card left behind.
-  static void Error(httplib::Response& res, Code code, std::string_view message,
-                    nlohmann::ordered_json data = nullptr, int httpStatus = 200);
+  static void Error(httplib::Response& res, Code code, std::string_view message, nlohmann::ordered_json data = nullptr,
+                    int httpStatus = 200);
 };
 
 }  // namespace qm::sandbox

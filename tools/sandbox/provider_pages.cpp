@@ -48,14 +48,14 @@ std::string ProviderPages::Escape(std::string_view text) {
   return out;
 }
 
-void ProviderPages::Send(httplib::Response& res, int status, std::string_view title,
-                         const std::string& body) {
+void ProviderPages::Send(httplib::Response& res, int status, std::string_view title, const std::string& body) {
   res.status = status;
-  res.set_content("<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
-                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
-                      Escape(title) + "</title><style>" + kStyle + "</style></head><body><div class=\"card\">" +
-                      body + "</div></body></html>",
-                  "text/html; charset=utf-8");
+  res.set_content(
+      "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>" +
+          Escape(title) + "</title><style>" + kStyle + "</style></head><body><div class=\"card\">" + body +
+          "</div></body></html>",
+      "text/html; charset=utf-8");
 }
 
 std::string ProviderPages::OrderPage(const Order& order, std::string_view notice) {
@@ -76,10 +76,10 @@ std::string ProviderPages::OrderPage(const Order& order, std::string_view notice
   const std::string page = SiteLinks::PagePath(order.id);
   body += std::string("<form id=\"") + kFormId + "\" method=\"post\" action=\"" + Escape(page) + "/pay\">";
   if (order.NeedsCardForm()) {
-    body += std::string("<label for=\"") + kHolderField + "\">Card holder</label><input id=\"" +
-            kHolderField + "\" name=\"" + kHolderField + "\" autocomplete=\"cc-name\" required>" +
-            "<label for=\"" + kCodeField + "\">Verification code</label><input id=\"" + kCodeField +
-            "\" name=\"" + kCodeField + "\" inputmode=\"numeric\" autocomplete=\"one-time-code\" " +
+    body += std::string("<label for=\"") + kHolderField + "\">Card holder</label><input id=\"" + kHolderField +
+            "\" name=\"" + kHolderField + "\" autocomplete=\"cc-name\" required>" + "<label for=\"" + kCodeField +
+            "\">Verification code</label><input id=\"" + kCodeField + "\" name=\"" + kCodeField +
+            "\" inputmode=\"numeric\" autocomplete=\"one-time-code\" " +
             "required><p class=\"muted\">Your bank sent you a 6-digit code.</p>";
   }
   body += "</form><form id=\"sandbox-cancel-form\" method=\"post\" action=\"" + Escape(page) +
@@ -109,8 +109,7 @@ void ProviderPages::Pay(const httplib::Request& req, httplib::Response& res) {
     const std::optional<WireParams> form = HttpParams::FromForm(req);
     const std::string* holder = form ? form->Find(kHolderField) : nullptr;
     const std::string* code = form ? form->Find(kCodeField) : nullptr;
-    if (holder == nullptr || holder->empty() || code == nullptr ||
-        !Digest::SameText(*code, order->verificationCode)) {
+    if (holder == nullptr || holder->empty() || code == nullptr || !Digest::SameText(*code, order->verificationCode)) {
       SandboxLog::Info("page pay order=" + order->id + " refused: card form incomplete or wrong code");
       Send(res, 400, "Sandbox Pay", OrderPage(*order, "The card holder or the verification code is not right."));
       return;
@@ -126,25 +125,20 @@ void ProviderPages::Cancel(const httplib::Request& req, httplib::Response& res) 
 void ProviderPages::Finish(const httplib::Request& req, httplib::Response& res, QueryOrderState to) {
   const std::string id = req.matches[1];
   switch (orders_.Finish(id, to, static_cast<int64_t>(std::time(nullptr)))) {
-    case OrderBook::Outcome::Unknown:
-      Unknown(req, res);
-      return;
+    case OrderBook::Outcome::Unknown: Unknown(req, res); return;
     case OrderBook::Outcome::AlreadyEnded:
       if (const std::optional<Order> order = orders_.Find(id)) {
         Send(res, 409, "Sandbox Pay", OrderPage(*order, "This order has already ended."));
       }
       return;
-    case OrderBook::Outcome::Done:
-      break;
+    case OrderBook::Outcome::Done: break;
   }
   const bool paid = to == QueryOrderState::PaySuccess;
   SandboxLog::Info("page " + std::string(paid ? "pay" : "cancel") + " order=" + id);
   res.set_redirect(paid ? SiteLinks::PaidPath(id) : SiteLinks::CancelledPath(id), 303);
 }
 
-void ProviderPages::Paid(const httplib::Request& req, httplib::Response& res) {
-  Ended(req, res, "Payment complete");
-}
+void ProviderPages::Paid(const httplib::Request& req, httplib::Response& res) { Ended(req, res, "Payment complete"); }
 
 void ProviderPages::Cancelled(const httplib::Request& req, httplib::Response& res) {
   Ended(req, res, "Payment cancelled");

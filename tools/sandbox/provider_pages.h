@@ -20,10 +20,10 @@ class ProviderPages {
 
   explicit ProviderPages(OrderBook& orders) : orders_(orders) {}
 
-  void Show(const httplib::Request& req, httplib::Response& res);    // GET  /pay/page/<id>
-  void Pay(const httplib::Request& req, httplib::Response& res);     // POST /pay/page/<id>/pay
-  void Cancel(const httplib::Request& req, httplib::Response& res);  // POST /pay/page/<id>/cancel
-  void Paid(const httplib::Request& req, httplib::Response& res);    // GET  /pay/paid/<id>
+  void Show(const httplib::Request& req, httplib::Response& res);       // GET  /pay/page/<id>
+  void Pay(const httplib::Request& req, httplib::Response& res);        // POST /pay/page/<id>/pay
+  void Cancel(const httplib::Request& req, httplib::Response& res);     // POST /pay/page/<id>/cancel
+  void Paid(const httplib::Request& req, httplib::Response& res);       // GET  /pay/paid/<id>
   void Cancelled(const httplib::Request& req, httplib::Response& res);  // GET /pay/cancelled/<id>
   void Unknown(const httplib::Request& req, httplib::Response& res);
 

@@ -18,8 +18,7 @@ const char* SandboxOptions::Usage() {
          "Stops on SIGTERM or when stdin closes.\n";
 }
 
-bool SandboxOptions::Parse(const std::vector<std::string>& args, SandboxOptions& out,
-                           std::string& error) {
+bool SandboxOptions::Parse(const std::vector<std::string>& args, SandboxOptions& out, std::string& error) {
   out = SandboxOptions();
   std::map<std::string, std::string*> texts = {{"--app-key", &out.appKey},
                                                {"--app-secret", &out.appSecret},
@@ -36,7 +35,7 @@ bool SandboxOptions::Parse(const std::vector<std::string>& args, SandboxOptions&
     if (!known) {
       // A stray value may be a key: only option-looking words are echoed.
       error = name.rfind("--", 0) == 0 && name.size() <= 32 ? "unknown option " + name
-                                                             : "unexpected argument; every value follows its option";
+                                                            : "unexpected argument; every value follows its option";
       return false;
     }
     if (i + 1 >= args.size()) {

@@ -17,9 +17,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-void WireParams::Add(std::string key, std::string value) {
-  items_.emplace_back(std::move(key), std::move(value));
-}
+void WireParams::Add(std::string key, std::string value) { items_.emplace_back(std::move(key), std::move(value)); }
 
 const std::string* WireParams::Find(std::string_view key) const {
   for (const auto& item : items_) {

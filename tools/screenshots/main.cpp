@@ -19,8 +19,8 @@
 #include "net/util/random_center.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
-#include "state/game_user.h"
 #include "screenshot_tour.h"
+#include "state/game_user.h"
 
 namespace {
 

@@ -8,7 +8,6 @@ namespace {
 // Equal temperament, in semitones from A4.
 float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
 
-
 const std::vector<float> kPluck{1.0f, 0.35f, 0.12f, 0.05f};
 const std::vector<float> kBell{1.0f, 0.5f, 0.25f, 0.1f, 0.05f};
 const std::vector<float> kBrass{1.0f, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f};
@@ -48,9 +47,9 @@ SoundBuffer NewLevel() {
 
 SoundBuffer PageFlipMore() {
   SoundBuffer b(0.58f);
-  b.AddTone(0.00f, Note(10), 0.7f, 0.08f, kBrass, 0.012f);  // G5
-  b.AddTone(0.09f, Note(15), 0.7f, 0.08f, kBrass, 0.012f);  // C6
-  b.AddTone(0.18f, Note(19), 0.7f, 0.08f, kBrass, 0.012f);  // E6
+  b.AddTone(0.00f, Note(10), 0.7f, 0.08f, kBrass, 0.012f);                           // G5
+  b.AddTone(0.09f, Note(15), 0.7f, 0.08f, kBrass, 0.012f);                           // C6
+  b.AddTone(0.18f, Note(19), 0.7f, 0.08f, kBrass, 0.012f);                           // E6
   for (int n : {15, 19, 22}) b.AddTone(0.27f, Note(n), 0.5f, 0.2f, kBrass, 0.015f);  // C major, held
   return b;
 }

@@ -18,14 +18,11 @@ void Put32(std::vector<unsigned char>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-void PutTag(std::vector<unsigned char>& out, const char (&tag)[5]) {
-  out.insert(out.end(), tag, tag + 4);
-}
+void PutTag(std::vector<unsigned char>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
 }  // namespace
 
-bool WavFile::Write(const std::string& path, const std::vector<int16_t>& samples, int sampleRate,
-                    std::string& error) {
+bool WavFile::Write(const std::string& path, const std::vector<int16_t>& samples, int sampleRate, std::string& error) {
   constexpr uint32_t kChannels = 1;
   constexpr uint32_t kBytesPerSample = 2;
   const auto dataBytes = static_cast<uint32_t>(samples.size() * kBytesPerSample);

@@ -10,7 +10,7 @@ namespace qm::synth {
 class WavFile {
  public:
   [[nodiscard]] static bool Write(const std::string& path, const std::vector<int16_t>& samples, int sampleRate,
-                    std::string& error);
+                                  std::string& error);
 };
 
 }  // namespace qm::synth

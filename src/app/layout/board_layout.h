@@ -15,8 +15,8 @@ inline constexpr Vec2 kBoardOffset{20, 20};
 
 // The board on `board`: a frosted rounded card ("Shadow", "Card", both following the size the
 // board gives itself) under "Lines" (the chain bars, beneath the dots), "Dots", the key
-// cursor's hidden "Cursor/Ring" and the tutorial's hidden "GuideHand", with the Game component and its templates. Nothing of it takes
-// presses: the board reads the pointer itself. Returns the board.
+// cursor's hidden "Cursor/Ring" and the tutorial's hidden "GuideHand", with the Game component and its templates.
+// Nothing of it takes presses: the board reads the pointer itself. Returns the board.
 Game& BuildBoard(View& board);
 
 // The board's templates: a disc in the level colour with a bold white number, a ripple ring and

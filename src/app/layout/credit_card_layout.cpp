@@ -93,9 +93,9 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "No_Main", kCard, {0, kCardY});
   // Clear of the close button in the corner, in the longest language too.
-  PanelKit::Translated(PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, PanelKit::kTitleText,
-                                      PanelKit::kInk),
-                       "Card payment", "▤  ");
+  PanelKit::Translated(
+      PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, PanelKit::kTitleText, PanelKit::kInk),
+      "Card payment", "▤  ");
   // What the payment is for: the amount and the pack.
   PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, PanelKit::kCaptionText, kAccent);
   PanelKit::CloseButton(card, "_OnClose_", kCard);
@@ -115,7 +115,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
 
   Field(content, "InputField_Number", 0, "1234 5678 9012 3456");
   // The expected form, in the player's language; the other hints are examples.
-  PanelKit::Translated(Field(content, "InputField_Date", 1, "MM/YY").GetComponent<InputField>()->placeholder(), "MM/YY");
+  PanelKit::Translated(Field(content, "InputField_Date", 1, "MM/YY").GetComponent<InputField>()->placeholder(),
+                       "MM/YY");
   View& cvc = Field(content, "InputField_CVC", 2, "123");
   Field(content, "InputField_First", 3, "John");
   Field(content, "InputField_Last", 4, "Smith");

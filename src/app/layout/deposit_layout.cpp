@@ -38,9 +38,9 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   View& info = PanelKit::Place(card, "Info", {kCard.x, kCard.y - 220}, {0, 30});
   View& amount = PanelKit::Place(info, "Amount", {kCard.x - 120, 260}, {0, (kCard.y - 220) / 2 - 150});
   PanelKit::Paint(amount, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(40);
-  PanelKit::Translated(PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, PanelKit::kCaptionText,
-                                      PanelKit::kInkSoft),
-                       "Total (USD)");
+  PanelKit::Translated(
+      PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, PanelKit::kCaptionText, PanelKit::kInkSoft),
+      "Total (USD)");
   PanelKit::Text(amount, "Value", {kCard.x - 200, 140}, {0, -30}, 110, PanelKit::kInk);
   View& channels = PanelKit::Place(info, "Channels", {kCard.x, 360}, {0, -130});
   ChannelButton(channels, "OnPaypal", 95, "P", "PayPal", kPaypal);
@@ -51,8 +51,8 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   Image& face = PanelKit::Paint(mail, Image::Shape::RoundedRect, PanelKit::kWell);
   face.SetCornerRadius(48);
   face.raycastTarget = true;
-  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, PanelKit::kCaptionText, PanelKit::kInk), "Contact us",
-                       "✉  ");
+  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, PanelKit::kCaptionText, PanelKit::kInk),
+                       "Contact us", "✉  ");
   mail.AddComponent<Button>();
   DepositInfoUI::sendSupportMail = [] { return SupportMail::Send(); };
   DepositInfoUI& deposit = v.AddComponent<DepositInfoUI>();

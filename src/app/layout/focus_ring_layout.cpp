@@ -23,10 +23,22 @@ void AddBar(View& ring, const std::string& name, int side, float thickness, Colo
   const float out = kGap - kBand / 2;
   const float length = 2 * out + thickness;
   switch (side) {
-    case 0: bar.SetAnchors({0, 1}, {1, 1}); bar.SetAnchoredPosition({0, out}); break;
-    case 1: bar.SetAnchors({0, 0}, {1, 0}); bar.SetAnchoredPosition({0, -out}); break;
-    case 2: bar.SetAnchors({0, 0}, {0, 1}); bar.SetAnchoredPosition({-out, 0}); break;
-    default: bar.SetAnchors({1, 0}, {1, 1}); bar.SetAnchoredPosition({out, 0}); break;
+    case 0:
+      bar.SetAnchors({0, 1}, {1, 1});
+      bar.SetAnchoredPosition({0, out});
+      break;
+    case 1:
+      bar.SetAnchors({0, 0}, {1, 0});
+      bar.SetAnchoredPosition({0, -out});
+      break;
+    case 2:
+      bar.SetAnchors({0, 0}, {0, 1});
+      bar.SetAnchoredPosition({-out, 0});
+      break;
+    default:
+      bar.SetAnchors({1, 0}, {1, 1});
+      bar.SetAnchoredPosition({out, 0});
+      break;
   }
   bar.SetSizeDelta(horizontal ? Vec2{length, thickness} : Vec2{thickness, length});
   Image& image = bar.AddComponent<Image>();

@@ -18,8 +18,8 @@
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
 #include "screens/game_panel.h"
-#include "screens/sound/board_sound.h"
 #include "screens/label_fit.h"
+#include "screens/sound/board_sound.h"
 
 namespace qm {
 namespace {
@@ -143,8 +143,8 @@ void BuildTop(View& v, GamePanel& panel) {
   panel.txtGuide->SetText("2 + 2 = 4");
   guide.SetActive(false);
 
-  Button& pause = PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk,
-                                        false);
+  Button& pause =
+      PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk, false);
   pause.onClick.Add(&panel, &GamePanel::OnPause);
   pause.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});
 }
@@ -154,10 +154,10 @@ void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
   panel.bottomRect = &bar;
 
   // Keys 1, 2 and 3; on a gamepad X, Y and either shoulder.
-  const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel, {Key::Digit1},
-                                   {PadButton::X});
-  const TipParts remove = TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel, {Key::Digit2},
-                                    {PadButton::Y});
+  const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel,
+                                   {Key::Digit1}, {PadButton::X});
+  const TipParts remove =
+      TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel, {Key::Digit2}, {PadButton::Y});
   const TipParts undo = TipButton(bar, "Undo", kTipGap, TipGlyphs::kUndo, bkg, &GamePanel::OnUndo, panel, {Key::Digit3},
                                   {PadButton::LeftShoulder, PadButton::RightShoulder});
   AddTipIndicator(*light.root, panel);

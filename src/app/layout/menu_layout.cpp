@@ -55,8 +55,8 @@ Button& CardButton(View& card, const char* name, float x, const char* glyph, Wor
 
 void BuildSoundSwitch(View& card, MenuPanel& menu) {
   const float x = kButtonGap;
-  PanelKit::WordText(card, "SoundCaption", WordIDs::SettingPanel_sound, kCaptionSize, {x, kCaptionY},
-                     kCaptionFont, PanelKit::kInk);
+  PanelKit::WordText(card, "SoundCaption", WordIDs::SettingPanel_sound, kCaptionSize, {x, kCaptionY}, kCaptionFont,
+                     PanelKit::kInk);
   const auto [on, off] = PanelKit::SoundButtons(card, kButton, {x, kButtonY});
   on->onClick.Add(&menu, [&menu] { menu.OnSoundSwitch(false); });
   off->onClick.Add(&menu, [&menu] { menu.OnSoundSwitch(true); });
@@ -73,16 +73,14 @@ MenuPanel& BuildMenuPanel(View& v, BkgPanel& bkg) {
   menu.switchAnim = &PanelKit::SwitchAnim(v);
 
   BuildLogo(v);
-  Button& start =
-      PanelKit::RoundButton(v, "Start", kStartSize, {0, kStartY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
+  Button& start = PanelKit::RoundButton(v, "Start", kStartSize, {0, kStartY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   start.onClick.Add(&menu, &MenuPanel::OnStart);
   // The triangle's weight sits left of its box: nudged right, it looks centred.
   start.view().Find("Icon")->SetAnchoredPosition({12, 0});
   bkg.accentImgs.push_back(start.view().GetComponent<Image>());
 
   View& card = PanelKit::Card(v, "Card", kCardSize, {0, kCardY});
-  CardButton(card, "Setting", -kButtonGap, "⚙", WordIDs::SettingPanel_title)
-      .onClick.Add(&menu, &MenuPanel::OnSetting);
+  CardButton(card, "Setting", -kButtonGap, "⚙", WordIDs::SettingPanel_title).onClick.Add(&menu, &MenuPanel::OnSetting);
   CardButton(card, "Shop", 0, "$", WordIDs::IAP_title).onClick.Add(&menu, &MenuPanel::ShowIapPanel);
   BuildSoundSwitch(card, menu);
 

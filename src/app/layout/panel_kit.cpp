@@ -82,8 +82,8 @@ Label& PanelKit::Translated(Label& label, std::string english, std::string glyph
   return label;
 }
 
-Button& PanelKit::RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos,
-                              const std::string& glyph, Color fill, Color glyphColor, bool shadow) {
+Button& PanelKit::RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos, const std::string& glyph,
+                              Color fill, Color glyphColor, bool shadow) {
   if (shadow) {
     const float d = diameter + kButtonShadowSpread;
     View& s = Place(parent, name + "Shadow", {d, d}, pos + kButtonShadowOffset);

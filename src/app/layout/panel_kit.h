@@ -67,14 +67,13 @@ class PanelKit {
   // One line of text, made smaller when a language needs more room than `size` gives.
   static Label& Text(View& parent, std::string name, Vec2 size, Vec2 pos, float fontSize, Color color);
   // The same, showing table text `id` in the current language each time it is shown.
-  static Label& WordText(View& parent, std::string name, WordIDs id, Vec2 size, Vec2 pos, float fontSize,
-                         Color color);
+  static Label& WordText(View& parent, std::string name, WordIDs id, Vec2 size, Vec2 pos, float fontSize, Color color);
   // Shows `english` (a text of the table keyed by its English words), after an untranslated
   // `glyph`, in the current language each time the label is shown.
   static Label& Translated(Label& label, std::string english, std::string glyph = {});
   // A round button showing `glyph`; with `shadow`, "<name>Shadow" is drawn first.
-  static Button& RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos,
-                             const std::string& glyph, Color fill, Color glyphColor, bool shadow = true);
+  static Button& RoundButton(View& parent, const std::string& name, float diameter, Vec2 pos, const std::string& glyph,
+                             Color fill, Color glyphColor, bool shadow = true);
   // The two buttons of a sound switch at one place: "SoundOn" (a note) and "SoundOff" (the note
   // struck through, hidden); the panel shows one of them.
   static std::pair<Button*, Button*> SoundButtons(View& parent, float diameter, Vec2 pos);

@@ -49,7 +49,8 @@ PassPanel& BuildPassPanel(View& v, BkgPanel& bkg) {
   panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -50}, 190, PanelKit::kInk);
   panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, -235}, 56, PanelKit::kInkSoft);
 
-  Button& next = PanelKit::RoundButton(v, "Continue", kContinue, {0, kContinueY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
+  Button& next =
+      PanelKit::RoundButton(v, "Continue", kContinue, {0, kContinueY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   next.onClick.Add(&panel, &PassPanel::OnGoOn);
   // The triangle's weight sits left of its box: nudged right, it looks centred.
   next.view().Find("Icon")->SetAnchoredPosition({10, 0});

@@ -36,8 +36,8 @@ PausePanel& BuildPausePanel(View& v, BkgPanel& bkg) {
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
   pause.pauseTitle = &PanelKit::Text(card, "Title", {700, 130}, {0, kTitleY}, 100, PanelKit::kInk);
 
-  Button& resume = PanelKit::RoundButton(card, "Resume", kResumeSize, {0, kResumeY}, "▶", PanelKit::kWhite,
-                                         PanelKit::kWhite);
+  Button& resume =
+      PanelKit::RoundButton(card, "Resume", kResumeSize, {0, kResumeY}, "▶", PanelKit::kWhite, PanelKit::kWhite);
   resume.onClick.Add(&pause, &PausePanel::OnResume);
   // Start pauses and, here, resumes.
   resume.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});

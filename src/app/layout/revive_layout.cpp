@@ -51,8 +51,7 @@ RevivePanel& BuildRevivePanel(View& v, BkgPanel& bkg) {
   PanelKit::WordText(video, "Text", WordIDs::IAP_video, {textWidth, kVideo.y}, {textLeft + textWidth / 2, 0}, 52,
                      PanelKit::kWhite);
 
-  PanelKit::CloseButton(card, "Close", kCard, 104, 90)
-      .onClick.Add(&panel, &RevivePanel::OnClosePressed);
+  PanelKit::CloseButton(card, "Close", kCard, 104, 90).onClick.Add(&panel, &RevivePanel::OnClosePressed);
   return panel;
 }
 

@@ -26,8 +26,8 @@ RewardPopup& BuildRewardPopup(View& v) {
   View& card = PanelKit::Card(v, "Card", kCard, {0, 40});
   RewardPopup& popup = v.AddComponent<RewardPopup>();
   v.AddComponent<BackKeyTarget>([&popup] { popup.OnClose(); });
-  popup.title =
-      &PanelKit::Text(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 100}, PanelKit::kHeadingText, PanelKit::kInk);
+  popup.title = &PanelKit::Text(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 100}, PanelKit::kHeadingText,
+                                PanelKit::kInk);
 
   View& glow = PanelKit::Place(card, "Glow", {kTip + 60, kTip + 60}, {0, 60});
   PanelKit::Paint(glow, Image::Shape::Disc, kGlow.WithAlpha(0.35f));

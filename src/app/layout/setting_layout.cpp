@@ -87,8 +87,7 @@ SettingPanel& BuildSettingPanel(View& v, BkgPanel& bkg) {
   panel.switchAnim = &PanelKit::SwitchAnim(v);
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
-  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, 88,
-                     PanelKit::kInk);
+  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, 88, PanelKit::kInk);
   PanelKit::CloseButton(card, "Close", kCardSize, kCloseButton).onClick.Add(&panel, &SettingPanel::OnClose);
 
   RowHead(card, "Sound", kSoundY, "♪", WordIDs::SettingPanel_sound);

@@ -104,7 +104,8 @@ View& BuildShopView(View& parent, Button*& close) {
   IAPUI& labels = shop.AddComponent<IAPUI>();
   PanelKit::Shade(shop);
   View& card = PanelKit::Card(shop, "Card", kCard, {});
-  labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, PanelKit::kHeadingText, PanelKit::kInk);
+  labels.titlePanel =
+      &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, PanelKit::kHeadingText, PanelKit::kInk);
   close = &PanelKit::CloseButton(card, "Close", kCard, PanelKit::kCloseButton, PanelKit::kPopupCloseInset);
   labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0], labels.stock[0]);
   labels.desHint = &TipRow(card, "Hint", 1, kKinds[1], labels.stock[1]);

@@ -32,22 +32,44 @@ struct KeyNameEntry {
   const char* name;
   Key key;
 };
-constexpr KeyNameEntry kKeys[] = {
-    {"Enter", Key::Enter}, {"Backspace", Key::Backspace}, {"Delete", Key::Delete}, {"Tab", Key::Tab},
-    {"Shift+Tab", Key::BackTab}, {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},
-    {"Down", Key::Down}, {"Home", Key::Home}, {"End", Key::End}, {"Space", Key::Space},
-    {"Q", Key::Q}, {"W", Key::W}, {"E", Key::E}, {"A", Key::A}, {"S", Key::S}, {"D", Key::D},
-    {"1", Key::Digit1}, {"2", Key::Digit2}, {"3", Key::Digit3}};
+constexpr KeyNameEntry kKeys[] = {{"Enter", Key::Enter},
+                                  {"Backspace", Key::Backspace},
+                                  {"Delete", Key::Delete},
+                                  {"Tab", Key::Tab},
+                                  {"Shift+Tab", Key::BackTab},
+                                  {"Left", Key::Left},
+                                  {"Right", Key::Right},
+                                  {"Up", Key::Up},
+                                  {"Down", Key::Down},
+                                  {"Home", Key::Home},
+                                  {"End", Key::End},
+                                  {"Space", Key::Space},
+                                  {"Q", Key::Q},
+                                  {"W", Key::W},
+                                  {"E", Key::E},
+                                  {"A", Key::A},
+                                  {"S", Key::S},
+                                  {"D", Key::D},
+                                  {"1", Key::Digit1},
+                                  {"2", Key::Digit2},
+                                  {"3", Key::Digit3}};
 
 struct PadNameEntry {
   const char* name;
   PadButton button;
 };
-constexpr PadNameEntry kPads[] = {
-    {"a", PadButton::A}, {"b", PadButton::B}, {"x", PadButton::X}, {"y", PadButton::Y},
-    {"back", PadButton::Back}, {"start", PadButton::Start}, {"leftshoulder", PadButton::LeftShoulder},
-    {"rightshoulder", PadButton::RightShoulder}, {"up", PadButton::Up}, {"down", PadButton::Down},
-    {"left", PadButton::Left}, {"right", PadButton::Right}};
+constexpr PadNameEntry kPads[] = {{"a", PadButton::A},
+                                  {"b", PadButton::B},
+                                  {"x", PadButton::X},
+                                  {"y", PadButton::Y},
+                                  {"back", PadButton::Back},
+                                  {"start", PadButton::Start},
+                                  {"leftshoulder", PadButton::LeftShoulder},
+                                  {"rightshoulder", PadButton::RightShoulder},
+                                  {"up", PadButton::Up},
+                                  {"down", PadButton::Down},
+                                  {"left", PadButton::Left},
+                                  {"right", PadButton::Right}};
 
 // Two d-pad arms pressed together.
 struct DiagonalName {
@@ -191,8 +213,8 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     error = "an action is a JSON object";
     return false;
   }
-  static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell",
-                                       "press", "text", "key", "pad", "stick", "focus", "window"};
+  static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell", "press",
+                                       "text",        "key",          "pad",     "stick",      "focus",    "window"};
   std::string name;
   for (const char* n : kNames) {
     if (!j.contains(n)) continue;
@@ -206,8 +228,8 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     error = "unknown action " + j.dump();
     return false;
   }
-  const std::set<std::string> allowed = name == "pointer" ? std::set<std::string>{"pointer", "x", "y"}
-                                                          : std::set<std::string>{name};
+  const std::set<std::string> allowed =
+      name == "pointer" ? std::set<std::string>{"pointer", "x", "y"} : std::set<std::string>{name};
   for (const auto& member : j.items()) {
     if (!allowed.count(member.key())) {
       error = "\"" + name + "\" does not take \"" + member.key() + "\"";
@@ -233,7 +255,9 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
       error = "\"pointer\" wants numbers \"x\" and \"y\" (window pixels)";
       return false;
     }
-    out = PointerAt(phase == "down" ? Phase::Down : phase == "move" ? Phase::Move : Phase::Up,
+    out = PointerAt(phase == "down"   ? Phase::Down
+                    : phase == "move" ? Phase::Move
+                                      : Phase::Up,
                     {j["x"].get<float>(), j["y"].get<float>()});
   } else if (name == "drag_cells") {
     std::vector<Cell> path;
@@ -256,7 +280,8 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     out = Type(v.get<std::string>());
   } else if (name == "key") {
     const std::string k = v.is_string() ? v.get<std::string>() : "";
-    const auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyNameEntry& e) { return k == e.name; });
+    const auto key =
+        std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyNameEntry& e) { return k == e.name; });
     if (k == "Escape")
       out = BackKey();
     else if (key != std::end(kKeys))
@@ -265,7 +290,8 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
       return bad("\"Escape\" (the back key) or one of " + NameList(kKeys));
   } else if (name == "pad") {
     const std::string p = v.is_string() ? v.get<std::string>() : "";
-    const auto pad = std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
+    const auto pad =
+        std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
     const auto diagonal =
         std::find_if(std::begin(kDiagonals), std::end(kDiagonals), [&](const DiagonalName& e) { return p == e.name; });
     if (pad != std::end(kPads))

@@ -27,7 +27,7 @@ class ReplayRunner {
 
   // A replay file's text: a JSON array of actions. False with `error` naming the line and reason.
   [[nodiscard]] static bool Parse(const std::string& text, const std::string& name, std::vector<ReplayAction>& out,
-                    std::string& error);
+                                  std::string& error);
   [[nodiscard]] static bool Load(const std::string& path, std::vector<ReplayAction>& out, std::string& error);
 
   // The centre of a board cell in window pixels.

@@ -86,9 +86,9 @@ ojson StateDump::Build(Engine& engine, const GameSession* session) {
                   {"undo", tips ? tips->tipUndoCount() : 0}};
   // Where the key cursor stands while it shows, and the control under the focus ring.
   const BoardCursor* cursor = game ? game->boardCursor : nullptr;
-  dump["cursor"] = cursor && cursor->Shown() ? ojson::array({static_cast<int32_t>(cursor->cell.x),
-                                                             static_cast<int32_t>(cursor->cell.y)})
-                                             : ojson(nullptr);
+  dump["cursor"] = cursor && cursor->Shown()
+                       ? ojson::array({static_cast<int32_t>(cursor->cell.x), static_cast<int32_t>(cursor->cell.y)})
+                       : ojson(nullptr);
   const View* focused = engine.scene().Navigator().Focused();
   dump["focus"] = focused ? ojson(focused->Path()) : ojson(nullptr);
   ojson panels = ojson::array();

@@ -45,7 +45,9 @@ class CallbackList {
     RemoveWhere([&](const Entry& e) { return e.owner == owner; });
   }
 
-  void Clear() { RemoveWhere([](const Entry&) { return true; }); }
+  void Clear() {
+    RemoveWhere([](const Entry&) { return true; });
+  }
 
   [[nodiscard]] bool Empty() const { return Count() == 0; }
 

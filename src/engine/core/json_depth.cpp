@@ -21,9 +21,7 @@ int JsonDepth::Of(std::string_view text, int stopAbove) {
       continue;
     }
     switch (c) {
-      case '"':
-        inString = true;
-        break;
+      case '"': inString = true; break;
       case '[':
       case '{':
         deepest = std::max(deepest, ++depth);
@@ -34,8 +32,7 @@ int JsonDepth::Of(std::string_view text, int stopAbove) {
         // A stray closer cannot lower the count below the top: what follows it is not read.
         depth = std::max(depth - 1, 0);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return deepest;

@@ -72,7 +72,8 @@ std::string LogStyle::Convert(std::string_view line, bool colour) {
       if (end != std::string_view::npos) {
         if (const std::optional<Rgb> rgb = ParseColour(line.substr(i + kOpen.size(), end - i - kOpen.size()))) {
           if (colour)
-            out += "\x1b[38;2;" + std::to_string(rgb->r) + ";" + std::to_string(rgb->g) + ";" + std::to_string(rgb->b) + "m";
+            out += "\x1b[38;2;" + std::to_string(rgb->r) + ";" + std::to_string(rgb->g) + ";" + std::to_string(rgb->b) +
+                   "m";
           i = end + 1;
           continue;
         }

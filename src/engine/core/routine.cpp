@@ -5,8 +5,7 @@
 namespace qm {
 
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
-  Scheduler::Main()->Suspend(h, realtime ? Scheduler::Wake::Realtime : Scheduler::Wake::Seconds,
-                             seconds);
+  Scheduler::Main()->Suspend(h, realtime ? Scheduler::Wake::Realtime : Scheduler::Wake::Seconds, seconds);
 }
 
 void EndOfFrame::await_suspend(std::coroutine_handle<> h) const {

@@ -18,8 +18,7 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::QueueStart(Behaviour* b) {
-  if (std::find(pendingStart_.begin(), pendingStart_.end(), b) == pendingStart_.end())
-    pendingStart_.push_back(b);
+  if (std::find(pendingStart_.begin(), pendingStart_.end(), b) == pendingStart_.end()) pendingStart_.push_back(b);
 }
 
 void Scheduler::StartPending() {
@@ -73,8 +72,7 @@ void Scheduler::Suspend(std::coroutine_handle<> h, Wake wake, float seconds) {
   t->current = h;
   t->wake = wake;
   t->wakeFrame = Clock::FrameCount();
-  t->wakeTime = wake == Wake::Realtime ? Clock::UnscaledTime() + double{seconds}
-                                       : Clock::Time() + double{seconds};
+  t->wakeTime = wake == Wake::Realtime ? Clock::UnscaledTime() + double{seconds} : Clock::Time() + double{seconds};
 }
 
 void Scheduler::StopRoutines(const Behaviour* owner) {
@@ -169,9 +167,8 @@ void Scheduler::CancelInvoke(const Behaviour* owner, std::string_view name) {
 }
 
 bool Scheduler::IsInvoking(const Behaviour* owner, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const auto& c) {
-    return !c->dead && c->owner == owner && (name.empty() || c->name == name);
-  });
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const auto& c) { return !c->dead && c->owner == owner && (name.empty() || c->name == name); });
 }
 
 void Scheduler::Forget(const Behaviour* owner) {
@@ -182,8 +179,7 @@ void Scheduler::Forget(const Behaviour* owner) {
 }
 
 size_t Scheduler::RoutineCount() const {
-  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                           [](const auto& t) { return !t->dead; }));
+  return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->dead; }));
 }
 
 void Scheduler::WakeWithin(float seconds, bool realtime) {

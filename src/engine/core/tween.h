@@ -22,12 +22,30 @@ class Tween {
 
   Tween(const LifeToken& target, Vec3 from, Vec3 to, float duration, Apply apply);
 
-  Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
-  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
-  Tween& SetLoop(TweenLoop loop) { loop_ = loop; return *this; }
-  Tween& SetIgnoreTimeScale(bool ignore) { ignoreTimeScale_ = ignore; return *this; }
-  Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
+  Tween& SetDelay(float seconds) {
+    delay_ = seconds;
+    return *this;
+  }
+  Tween& SetEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+  }
+  Tween& SetLoop(TweenLoop loop) {
+    loop_ = loop;
+    return *this;
+  }
+  Tween& SetIgnoreTimeScale(bool ignore) {
+    ignoreTimeScale_ = ignore;
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void()> fn) {
+    onUpdate_ = std::move(fn);
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return *this;
+  }
 
   [[nodiscard]] bool Animates(const LifeToken& target) const { return target_.Watches(target); }
   // Done, stopped, or its target gone.

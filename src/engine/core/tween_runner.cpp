@@ -12,8 +12,9 @@ TweenRunner::~TweenRunner() {
 
 Tween& TweenRunner::Value(const LifeToken& target, float from, float to, float duration,
                           std::function<void(float)> apply) {
-  return Vector(target, {from, 0, 0}, {to, 0, 0}, duration,
-                [apply = std::move(apply)](Vec3 v) { if (apply) apply(v.x); });
+  return Vector(target, {from, 0, 0}, {to, 0, 0}, duration, [apply = std::move(apply)](Vec3 v) {
+    if (apply) apply(v.x);
+  });
 }
 
 Tween& TweenRunner::Vector(const LifeToken& target, Vec3 from, Vec3 to, float duration, Tween::Apply apply) {
@@ -27,9 +28,8 @@ void TweenRunner::StopAll(const LifeToken& target) {
 }
 
 size_t TweenRunner::Count(const LifeToken& target) const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-    return !t->Finished() && t->Animates(target);
-  }));
+  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
+                                           [&](const auto& t) { return !t->Finished() && t->Animates(target); }));
 }
 
 size_t TweenRunner::Count() const {

@@ -14,9 +14,7 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 // Joined, two rectangles cost little more than apart: each drawn pass walks the whole list.
-bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b) {
-  return Area(Union(a, b)) <= (Area(a) + Area(b)) * 3 / 2;
-}
+bool WorthJoining(const SDL_Rect& a, const SDL_Rect& b) { return Area(Union(a, b)) <= (Area(a) + Area(b)) * 3 / 2; }
 
 }  // namespace
 

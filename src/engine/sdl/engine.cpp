@@ -34,7 +34,8 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
       options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title, place.width, place.height, options.backend, error);
+                        : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title,
+                                                   place.width, place.height, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {
@@ -42,7 +43,8 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     engine->placement_ = std::make_unique<WindowPlacement>(window, place);
   }
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
-  if (SDL_Window* window = engine->renderer_->target().window()) engine->host_ = std::make_unique<SdlHostWindow>(window);
+  if (SDL_Window* window = engine->renderer_->target().window())
+    engine->host_ = std::make_unique<SdlHostWindow>(window);
   // The program's clipboard (copy, and Ctrl+V / Shift+Insert into a field), unless one is there.
   if (!Clipboard::Main()) engine->clipboard_ = std::make_unique<SdlClipboard>();
   int w = options.width;
@@ -107,9 +109,7 @@ void Engine::FlushShown() {
 void Engine::Handle(const SDL_Event& e) {
   RenderTarget& target = renderer_->target();
   switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
+    case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Fingers come through their own events; SDL's mouse copies of them are skipped.
@@ -133,7 +133,8 @@ void Engine::Handle(const SDL_Event& e) {
       } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
         break;
       }
-      const Vec2 px{e.tfinger.x * static_cast<float>(target.width()), e.tfinger.y * static_cast<float>(target.height())};
+      const Vec2 px{e.tfinger.x * static_cast<float>(target.width()),
+                    e.tfinger.y * static_cast<float>(target.height())};
       if (e.type == SDL_FINGERDOWN) {
         scene().PointerDown(px, true);
       } else if (e.type == SDL_FINGERMOTION) {
@@ -147,8 +148,9 @@ void Engine::Handle(const SDL_Event& e) {
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      scene().PointerWheel(target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
-                          {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+      scene().PointerWheel(
+          target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+          {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
       break;
     }
     case SDL_KEYDOWN:
@@ -159,9 +161,7 @@ void Engine::Handle(const SDL_Event& e) {
       }
       HandleKey(e.key);
       break;
-    case SDL_TEXTINPUT:
-      scene().TextInput(e.text.text);
-      break;
+    case SDL_TEXTINPUT: scene().TextInput(e.text.text); break;
     case SDL_WINDOWEVENT:
       if (placement_) placement_->Track(e.window);
       switch (e.window.event) {
@@ -191,9 +191,7 @@ void Engine::Handle(const SDL_Event& e) {
         default: break;
       }
       break;
-    default:
-      pads_.Handle(e, scene());
-      break;
+    default: pads_.Handle(e, scene()); break;
   }
 }
 

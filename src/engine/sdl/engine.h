@@ -48,7 +48,7 @@ class Engine {
     // A window placed where the player left it (or fitted to the display the first time),
     // instead of width x height centred.
     bool placeWindow = false;
-    std::string title;  // empty: the program's name (AppIdentity::name)
+    std::string title;                                            // empty: the program's name (AppIdentity::name)
     RenderTarget::Backend backend = RenderTarget::Backend::Auto;  // a window's
   };
 

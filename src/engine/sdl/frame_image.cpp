@@ -23,8 +23,8 @@ bool FrameImage::SavePng(const std::string& path, std::string& error) const {
     return false;
   }
   // The surface only borrows our pixels; SDL does not write through it.
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_,
-                                                        height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888));
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), width_, height_, 32,
+                                                        width_ * 4, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) {
     error = SDL_GetError();
     return false;

@@ -130,9 +130,12 @@ bool Gamepads::Handle(const SDL_Event& e, Scene& scene) {
     case SDL_CONTROLLERAXISMOTION: {
       Pad* pad = Find(e.caxis.which);
       if (!pad) return true;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->x = static_cast<float>(e.caxis.value) / kAxisRange;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->y = static_cast<float>(e.caxis.value) / kAxisRange;
-      else return true;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        pad->x = static_cast<float>(e.caxis.value) / kAxisRange;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        pad->y = static_cast<float>(e.caxis.value) / kAxisRange;
+      else
+        return true;
       Stick(*pad, scene);
       return true;
     }

@@ -25,8 +25,8 @@ class RenderTarget {
   static constexpr const char* kSetting = "renderer";
   static bool ParseBackend(std::string_view text, Backend& out);
 
-  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height, Backend backend,
-                                                  std::string& error);
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height,
+                                                                Backend backend, std::string& error);
   [[nodiscard]] static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
@@ -68,7 +68,7 @@ class RenderTarget {
   WindowPtr window_;
   SurfacePtr surface_;  // offscreen
   RendererPtr renderer_;
-  TexturePtr frame_;    // window drawn by GL
+  TexturePtr frame_;  // window drawn by GL
   int width_ = 0;
   int height_ = 0;
 };

@@ -69,7 +69,8 @@ void Hash(uint64_t& h, const void* data, size_t size) {
 size_t CopyBudget(int width, int height) {
   constexpr size_t kFrames = 3;
   constexpr size_t kLeast = 4u << 20;
-  return std::max(kLeast, kFrames * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+  return std::max(kLeast,
+                  kFrames * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
 TextCache::LineAlign LineAlignOf(Label::Align a) {
@@ -85,9 +86,8 @@ TextCache::LineAlign LineAlignOf(Label::Align a) {
 
 Renderer::Renderer(std::unique_ptr<RenderTarget> target) : target_(std::move(target)) {
   MakeCaches();
-  TextMetrics::Install([this](std::string_view utf8, float fontSize, bool bold) {
-    return MeasureText(utf8, fontSize, bold);
-  });
+  TextMetrics::Install(
+      [this](std::string_view utf8, float fontSize, bool bold) { return MeasureText(utf8, fontSize, bold); });
 }
 
 Renderer::~Renderer() {
@@ -223,7 +223,8 @@ void Renderer::MakeComposites() {
   for (Group& group : groups_) {
     if (!group.ripe) continue;
     bool reached = false;
-    for (int d = 0; d < damage_.count() && !reached; ++d) reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
+    for (int d = 0; d < damage_.count() && !reached; ++d)
+      reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
     if (!reached) continue;
     SDL_Texture* layer = composites_.Make(r, group.key, group.box);
     if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
@@ -444,8 +445,7 @@ void Renderer::DrawView(const View& view, const Affine& rootToScreen, float alph
   for (const auto& child : view.Children()) DrawView(*child, rootToScreen, alpha);
 }
 
-void Renderer::DrawClippedChildren(const View& view, const Affine& rootToScreen, const Affine& toScreen,
-                                   float alpha) {
+void Renderer::DrawClippedChildren(const View& view, const Affine& rootToScreen, const Affine& toScreen, float alpha) {
   const Vec2 lo = view.RectMin();
   const Vec2 hi = view.RectMax();
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -497,12 +497,8 @@ void Renderer::DrawImage(const Image& image, const View& view, const Affine& toS
   quad.vs[1] = 1;
 
   switch (image.shape()) {
-    case Image::Shape::Rect:
-      AddGrid({}, toScreen, quad, color, color);
-      return;
-    case Image::Shape::Gradient:
-      AddGradient(toScreen, lo, hi, color, shaded(image.bottomColor()));
-      return;
+    case Image::Shape::Rect: AddGrid({}, toScreen, quad, color, color); return;
+    case Image::Shape::Gradient: AddGradient(toScreen, lo, hi, color, shaded(image.bottomColor())); return;
     case Image::Shape::Disc:
       AddGrid(shapes_->Disc(ShapeTextures::LevelFor(onScreen)), toScreen, quad, color, color);
       return;
@@ -514,9 +510,7 @@ void Renderer::DrawImage(const Image& image, const View& view, const Affine& toS
       if (const TintedCopies::Source picture = pictures_->Get(image.picture()); picture.texture)
         AddGrid(picture, toScreen, quad, color, color);
       return;
-    case Image::Shape::RoundedRect:
-      AddRoundedRect(toScreen, lo, hi, image.cornerRadius(), color);
-      return;
+    case Image::Shape::RoundedRect: AddRoundedRect(toScreen, lo, hi, image.cornerRadius(), color); return;
   }
 }
 
@@ -811,7 +805,8 @@ void Renderer::EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stre
   }
   // A pixel more on each side: what an edge pixel samples may reach past the vertices.
   const SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
-                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 2, static_cast<int>(std::ceil(y1) - std::floor(y0)) + 2};
+                     static_cast<int>(std::ceil(x1) - std::floor(x0)) + 2,
+                     static_cast<int>(std::ceil(y1) - std::floor(y0)) + 2};
   if (item.indexCount == 0 || !Place(item, box)) {
     list_.vertices.resize(static_cast<size_t>(item.firstVertex));
     list_.indices.resize(static_cast<size_t>(item.firstIndex));

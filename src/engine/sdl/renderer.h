@@ -72,9 +72,9 @@ class Renderer {
 
  private:
   struct Grid {
-    int n = 2;           // 2 x 2 points make a quad, 4 x 4 a nine-slice
-    float xs[4] = {};    // local x, left to right
-    float ys[4] = {};    // local y, top to bottom
+    int n = 2;         // 2 x 2 points make a quad, 4 x 4 a nine-slice
+    float xs[4] = {};  // local x, left to right
+    float ys[4] = {};  // local y, top to bottom
     float us[4] = {};
     float vs[4] = {};
     bool hollow = false;  // a nine-slice without its middle cell
@@ -87,7 +87,7 @@ class Renderer {
     int vertexCount = 0;
     int firstIndex = 0;  // indices count from the item's first vertex
     int indexCount = 0;
-    SDL_Rect bounds{};   // on screen, inside the clip
+    SDL_Rect bounds{};  // on screen, inside the clip
     SDL_Rect clip{};
     bool clipped = false;
     // Drawn only whole across x (y): cut by a clip on that axis, its texels would shift.
@@ -153,7 +153,8 @@ class Renderer {
   // A whole texture on a turned quad, as a turned copy of our own filtered rotation: the
   // triangles of AddGrid sample it unfiltered, which leaves turned edges jagged. False when the
   // quad is not one (a part of the texture, a gradient, a mirror).
-  bool CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top, Color bottom);
+  bool CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
+                  Color bottom);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
   // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);

@@ -37,8 +37,10 @@ void FindWindowsOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int
   unsigned int count = 0;
   if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return;
   for (unsigned int i = 0; i < count; ++i) {
-    if (PidOf(display, children[i], pidAtom) == pid) found.push_back(children[i]);
-    else if (depth > 0) FindWindowsOf(display, children[i], pidAtom, pid, depth - 1, found);
+    if (PidOf(display, children[i], pidAtom) == pid)
+      found.push_back(children[i]);
+    else if (depth > 0)
+      FindWindowsOf(display, children[i], pidAtom, pid, depth - 1, found);
   }
   if (children != nullptr) XFree(children);
 }

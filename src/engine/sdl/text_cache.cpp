@@ -8,8 +8,7 @@ namespace {
 constexpr int64_t kKeepFrames = 120;
 }  // namespace
 
-const TextCache::Text& TextCache::Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx,
-                                      LineAlign align) {
+const TextCache::Text& TextCache::Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align) {
   auto it = texts_.find(KeyView{utf8, bold, pixelSize, wrapPx, align});
   if (it == texts_.end())
     it = texts_.emplace(Key{utf8, bold, pixelSize, wrapPx, align}, Render(utf8, bold, pixelSize, wrapPx, align)).first;

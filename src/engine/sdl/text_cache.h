@@ -42,7 +42,9 @@ class TextCache {
   // with a tuple of string views).
   struct KeyLess {
     using is_transparent = void;
-    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)}; }
+    static KeyView View(const Key& k) {
+      return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+    }
     static const KeyView& View(const KeyView& k) { return k; }
     template <typename A, typename B>
     bool operator()(const A& a, const B& b) const {

@@ -28,7 +28,8 @@ std::vector<Tap> AxisTaps(float from, float to, int pixels, int texels, int& tap
   out.reserve(static_cast<size_t>(pixels) * static_cast<size_t>(taps));
   for (int i = 0; i < pixels; ++i) {
     for (int k = 0; k < taps; ++k) {
-      const float at = from + step * (static_cast<float>(i) + (static_cast<float>(k) + 0.5f) / static_cast<float>(taps));
+      const float at =
+          from + step * (static_cast<float>(i) + (static_cast<float>(k) + 0.5f) / static_cast<float>(taps));
       const float u = at - 0.5f;
       const float base = std::floor(u);
       const int a = std::clamp(static_cast<int>(base), 0, texels - 1);
@@ -93,8 +94,8 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
   const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
   const float share = 1.0f / static_cast<float>(tapsX * tapsY);
   auto texel = [&s](int x, int y) {
-    return static_cast<const uint32_t*>(s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) +
-                                                  static_cast<size_t>(x)];
+    return static_cast<const uint32_t*>(
+        s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) + static_cast<size_t>(x)];
   };
   auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
   out.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
@@ -139,7 +140,8 @@ TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& 
     const uint32_t p = pixels[i];
     const uint32_t a = times(p >> 24, ta);
     opaque = opaque && a == 255;
-    scratch_[i] = (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
+    scratch_[i] =
+        (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
   }
   TexturePtr texture(
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height));

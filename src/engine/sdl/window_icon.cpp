@@ -6,8 +6,8 @@
 
 #include "engine/core/app_identity.h"
 #include "engine/core/log.h"
-#include "engine/services/data_files.h"
 #include "engine/sdl/sdl_handles.h"
+#include "engine/services/data_files.h"
 
 namespace qm {
 

@@ -67,7 +67,8 @@ WindowPlacement::Geometry WindowPlacement::Initial() {
     return OnScreen(saved);
   }
   SDL_Rect usable{0, 0, 540, 960};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::Warning(std::string("window: no display bounds: ") + SDL_GetError());
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    Log::Warning(std::string("window: no display bounds: ") + SDL_GetError());
   return FirstFit(usable);
 }
 

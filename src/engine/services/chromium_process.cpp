@@ -156,8 +156,8 @@ std::string ChromiumProcess::Find() {
 }
 
 std::vector<std::string> ChromiumProcess::Arguments(const Options& options, const std::string& profile) {
-  std::vector<std::string> args = {options.executable, "--remote-debugging-pipe", "--user-data-dir=" + profile,
-                                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
+  std::vector<std::string> args = {options.executable, "--remote-debugging-pipe",         "--user-data-dir=" + profile,
+                                   "--no-first-run",   "--disable-background-networking", "--disable-component-update",
                                    "--disable-sync"};
   // Our own profile, thrown away afterwards: no desktop keyring.
   args.emplace_back("--password-store=basic");
@@ -195,8 +195,10 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
   // singleton socket lives there too, and a socket path has at most 107 bytes.
   const std::string temp = profile + "/t";
   std::error_code tempError;
-  if (temp.size() + kSocketPathInTemp < kMaxSocketPath) std::filesystem::create_directory(temp, tempError);
-  else tempError = std::make_error_code(std::errc::filename_too_long);
+  if (temp.size() + kSocketPathInTemp < kMaxSocketPath)
+    std::filesystem::create_directory(temp, tempError);
+  else
+    tempError = std::make_error_code(std::errc::filename_too_long);
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e)
     if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);

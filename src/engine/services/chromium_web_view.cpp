@@ -188,12 +188,8 @@ void ChromiumWebView::Opened() {
 
 void ChromiumWebView::PageCall(std::string method, json params, DevtoolsSession::Done done) {
   switch (phase_) {
-    case Phase::Open:
-      session_->Send(method, std::move(params), pageSession_, std::move(done));
-      return;
-    case Phase::Attaching:
-      waiting_.push_back({std::move(method), std::move(params), std::move(done)});
-      return;
+    case Phase::Open: session_->Send(method, std::move(params), pageSession_, std::move(done)); return;
+    case Phase::Attaching: waiting_.push_back({std::move(method), std::move(params), std::move(done)}); return;
     case Phase::Off:
       if (done)
         Defer([done = std::move(done)] {
@@ -232,7 +228,8 @@ void ChromiumWebView::ApplyWindow() {
               {"width", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelWidth()) * points)))},
               {"height", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelHeight()) * points)))}};
   }
-  BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", bounds}}, LogFailure("placing the window"));
+  BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", bounds}},
+              LogFailure("placing the window"));
   // Kept above the game while it is open; the browser's window may take a moment to appear.
   if (host && process_ && !keptAbove_) keptAbove_ = host->KeepAbove(process_->Pid());
 }

@@ -84,7 +84,7 @@ class ChromiumWebView final : public WebView {
   Rect frame_;
   bool headless_;
   bool hidden_ = false;
-  bool keptAbove_ = false;  // the browser's window is a transient of the game's
+  bool keptAbove_ = false;                    // the browser's window is a transient of the game's
   static constexpr int kKeepAboveEvery = 15;  // polls
   int keepAbovePolls_ = 0;
   Phase phase_ = Phase::Off;

@@ -7,8 +7,8 @@
 #include <sys/utsname.h>
 
 #include <cctype>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <utility>
 

@@ -189,11 +189,12 @@ void HouseAds::ApplyTexts() {
   for (Label* l : badges_) {
     l->SetText(TextTable::Translate(texts.badge));
     View& badge = *l->view().Parent();
-    badge.SetSizeDelta({std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28),
-                        badge.SizeDelta().y});
+    badge.SetSizeDelta(
+        {std::max(kCardBadgeWidth, TextMetrics::Width(l->text(), l->fontSize(), true) + 28), badge.SizeDelta().y});
   }
   for (Label* l : closes_) l->SetText(TextTable::Translate(texts.close));
-  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_}) ad->text->SetText(TextTable::Translate(texts.fullScreen));
+  for (FullScreen* ad : {&interstitial_, &appOpen_, &rewarded_})
+    ad->text->SetText(TextTable::Translate(texts.fullScreen));
   ShowCountdown();
   if (IsBannerShown()) LayoutBanner();
 }
@@ -258,8 +259,9 @@ void HouseAds::LayoutBanner() {
   View& badge = *card.Find("Badge");
   bannerBadge_->SetFontSize(inner * 0.24f);
   // As wide as its word in the language shown ("Ad", "Реклама").
-  badge.SetSizeDelta({std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
-                      inner * 0.4f});
+  badge.SetSizeDelta(
+      {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
+       inner * 0.4f});
   // The button grows to its words ("Más información"), up to a share of the strip; past that
   // its words get smaller to stay inside it.
   View& action = *card.Find("Action");

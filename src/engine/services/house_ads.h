@@ -34,7 +34,8 @@ class HouseAds final : public Component, public AdService {
     std::string banner = "Sponsored message";
     std::string bannerAction = "Learn more";
     std::string consentTitle = "Ads and your data";
-    std::string consentBody = "May we use what you do in this app to choose the ads you see? You can use the app either way.";
+    std::string consentBody =
+        "May we use what you do in this app to choose the ads you see? You can use the app either way.";
     std::string accept = "Accept";
     std::string decline = "Decline";
     std::string fullScreen = "Sponsored message";

@@ -8,17 +8,16 @@ namespace {
 
 size_t CodePoints(std::string_view text) {
   // Every byte that is not a UTF-8 continuation byte starts a character.
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void AppendEncoded(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-        byte == '-' || byte == '.' || byte == '_' || byte == '*') {
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '-' ||
+        byte == '.' || byte == '_' || byte == '*') {
       out.push_back(c);
     } else if (byte == ' ') {
       out.push_back('+');
@@ -48,8 +47,7 @@ void HttpCall::AddField(std::string name, std::string value) {
   form.push_back(Field{std::move(name), std::move(value), false, {}, {}});
 }
 
-void HttpCall::AddBytes(std::string name, std::string bytes, std::string fileName,
-                        std::string partContentType) {
+void HttpCall::AddBytes(std::string name, std::string bytes, std::string fileName, std::string partContentType) {
   form.push_back(Field{std::move(name), std::move(bytes), true, std::move(fileName), std::move(partContentType)});
 }
 

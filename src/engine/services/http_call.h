@@ -35,8 +35,7 @@ struct HttpCall {
 
   void AddHeader(std::string name, std::string value);
   void AddField(std::string name, std::string value);
-  void AddBytes(std::string name, std::string bytes, std::string fileName = {},
-                std::string partContentType = {});
+  void AddBytes(std::string name, std::string bytes, std::string fileName = {}, std::string partContentType = {});
 
   // Multipart when a byte part is present or any value is longer than kMultipartValueLength
   // characters (UTF-8 code points).

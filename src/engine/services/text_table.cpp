@@ -63,9 +63,7 @@ const std::string* TextTable::Find(std::string_view id, std::string_view languag
   return text == entry->second.end() ? nullptr : &text->second;
 }
 
-std::string TextTable::Translate(std::string_view key) {
-  return main_ ? main_->Text(key) : std::string(key);
-}
+std::string TextTable::Translate(std::string_view key) { return main_ ? main_->Text(key) : std::string(key); }
 
 std::string TextTable::Text(std::string_view id) const {
   if (const std::string* text = Find(id, language_)) return *text;

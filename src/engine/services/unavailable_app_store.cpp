@@ -5,9 +5,7 @@
 
 namespace qm {
 
-void UnavailableAppStore::Initialize(std::function<void(const Answer&)> done) {
-  Reply("initialise", std::move(done));
-}
+void UnavailableAppStore::Initialize(std::function<void(const Answer&)> done) { Reply("initialise", std::move(done)); }
 
 void UnavailableAppStore::RestorePurchases(std::function<void(const RestoredProduct&)> /*product*/,
                                            std::function<void(const Answer&)> done) {

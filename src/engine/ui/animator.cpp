@@ -60,8 +60,8 @@ void Animator::AddState(std::string name, Clip clip) {
 
 void Animator::AddTransition(Transition t) {
   if ((!t.from.empty() && IndexOf(t.from) < 0) || IndexOf(t.to) < 0) {
-    Log::Error("animator on \"" + view().Path() + "\": a transition names an unknown state (\"" + t.from +
-               "\" -> \"" + t.to + "\")");
+    Log::Error("animator on \"" + view().Path() + "\": a transition names an unknown state (\"" + t.from + "\" -> \"" +
+               t.to + "\")");
     return;
   }
   transitions_.push_back(std::move(t));

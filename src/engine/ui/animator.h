@@ -49,11 +49,11 @@ class Animator : public Component {
 
   // Each step and each parameter change goes the first matching way in the order added.
   struct Transition {
-    std::string from;       // empty: from any state (but never into the state it is in)
+    std::string from;  // empty: from any state (but never into the state it is in)
     std::string to;
     std::string parameter;  // empty: no condition
     int equals = 0;
-    bool atEnd = false;     // only once the source state's clip has played through
+    bool atEnd = false;  // only once the source state's clip has played through
   };
 
   // A transition or a state that names an unknown state is logged and left out.

@@ -91,7 +91,7 @@ void Dropdown::Show() {
   const float rowHeight = itemHeight > 0 ? itemHeight : hi.y - lo.y;
   const float height = rowHeight * static_cast<float>(options_.size());
   const Vec2 canvas = root->Size();
-  float top = lo.y;                                    // below the drop-down
+  float top = lo.y;                                       // below the drop-down
   if (top - height < -canvas.y / 2) top = hi.y + height;  // no room: above it
   top = std::min(top, canvas.y / 2);
 

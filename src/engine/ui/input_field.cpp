@@ -275,10 +275,8 @@ void InputField::OnKey(Key key) {
 char32_t InputField::Filter(const std::u32string& t, int i, char32_t ch) const {
   switch (contentType_) {
     case ContentType::Standard:
-    case ContentType::Password:
-      return ch;
-    case ContentType::Pin:
-      return Digit(ch) ? ch : 0;
+    case ContentType::Password: return ch;
+    case ContentType::Pin: return Digit(ch) ? ch : 0;
     case ContentType::IntegerNumber:
     case ContentType::DecimalNumber: {
       const bool signFirst = At(t, 0) == U'-';
@@ -288,8 +286,7 @@ char32_t InputField::Filter(const std::u32string& t, int i, char32_t ch) const {
         return !Contains(t, U'.') && !(i == 0 && signFirst) ? ch : 0;
       return 0;
     }
-    case ContentType::Alphanumeric:
-      return AsciiLetter(ch) || Digit(ch) ? ch : 0;
+    case ContentType::Alphanumeric: return AsciiLetter(ch) || Digit(ch) ? ch : 0;
     case ContentType::Name: {
       const char32_t before = At(t, i - 1);
       const char32_t after = At(t, i);
@@ -413,6 +410,5 @@ void InputField::Layout() {
   cv.SetAnchoredPosition({caretX - scroll_ + kCaretWidth / 2, 0});
   ShowCaret();
 }
-
 
 }  // namespace qm

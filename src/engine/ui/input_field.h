@@ -63,7 +63,9 @@ class InputField : public Component {
   void SetCharacterLimit(int limit);
   [[nodiscard]] ContentType contentType() const { return contentType_; }
   void SetContentType(ContentType type);
-  [[nodiscard]] bool Masked() const { return contentType_ == ContentType::Password || contentType_ == ContentType::Pin; }
+  [[nodiscard]] bool Masked() const {
+    return contentType_ == ContentType::Password || contentType_ == ContentType::Pin;
+  }
 
   // Index in characters, 0 .. Length().
   [[nodiscard]] int caretPosition() const { return caret_; }
@@ -121,8 +123,8 @@ class InputField : public Component {
   bool interactable_ = true;
   bool focused_ = false;
   bool caretOn_ = false;
-  uint64_t focusedBy_ = 0;  // the scene's input serial when the focus came
-  float scroll_ = 0;  // how far the text is shifted left so the caret stays in view
+  uint64_t focusedBy_ = 0;   // the scene's input serial when the focus came
+  float scroll_ = 0;         // how far the text is shifted left so the caret stays in view
   float laidFontSize_ = -1;  // what the last layout was made for
   float laidWidth_ = -1;
   Scene* scene_ = nullptr;

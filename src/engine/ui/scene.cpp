@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/button.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 
 namespace qm {
 
@@ -29,9 +29,7 @@ void Scene::SetScreenSize(int widthPx, int heightPx) {
   View::Invalidate();
 }
 
-Vec2 Scene::ScreenToRoot(Vec2 px) const {
-  return {(px.x - screen_.x / 2) / scale_, (screen_.y / 2 - px.y) / scale_};
-}
+Vec2 Scene::ScreenToRoot(Vec2 px) const { return {(px.x - screen_.x / 2) / scale_, (screen_.y / 2 - px.y) / scale_}; }
 
 Vec2 Scene::RootToScreen(Vec2 p) const { return RootToScreenTransform().Apply(p); }
 
@@ -157,7 +155,6 @@ void Scene::PadDirection(Vec2 direction) {
   SetKeyNavigation(true);
   navigator_.OnPadDirection(direction);
 }
-
 
 void Scene::SetKeyboardFocus(const void* holder) {
   if (holder == keyboardFocus_) return;

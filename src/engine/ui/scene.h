@@ -19,14 +19,13 @@ class Button;
 
 // The state of the first pointer (mouse or first finger) for this frame.
 struct PointerState {
-  bool held = false;             // button or finger down now
-  bool pressedThisFrame = false; // went down during this frame's input
+  bool held = false;              // button or finger down now
+  bool pressedThisFrame = false;  // went down during this frame's input
   bool releasedThisFrame = false;
   bool movedThisFrame = false;
-  bool isTouch = false;          // came from a finger rather than the mouse
-  Vec2 position;                 // window pixels, origin top-left
+  bool isTouch = false;  // came from a finger rather than the mouse
+  Vec2 position;         // window pixels, origin top-left
 };
-
 
 // The canvas: a root view of 1080 x 1920 layout units, fitted inside the window by the smaller of
 // the two ratios and centred (every window shape shows all of it), and the event system that

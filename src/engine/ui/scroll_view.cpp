@@ -256,8 +256,8 @@ void ScrollView::Update() {
           continue;
         }
         Vec2 speed{v, 0};
-        p = SmoothDamp({p, 0}, {p + Axis(offset, a), 0}, speed, elasticity,
-                       std::numeric_limits<float>::infinity(), dt).x;
+        p = SmoothDamp({p, 0}, {p + Axis(offset, a), 0}, speed, elasticity, std::numeric_limits<float>::infinity(), dt)
+                .x;
         v = speed.x;
       } else if (inertia) {
         v *= std::pow(decelerationRate, dt);
@@ -283,8 +283,8 @@ void ScrollView::ReportIfMoved() {
   if (!content) return;
   const Bounds view = ViewBounds();
   const Bounds c = ContentBounds();
-  const bool moved = !reported_ || !(view == lastView_) || !(c == lastContent_) ||
-                     !(content->AnchoredPosition() == lastPosition_);
+  const bool moved =
+      !reported_ || !(view == lastView_) || !(c == lastContent_) || !(content->AnchoredPosition() == lastPosition_);
   lastView_ = view;
   lastContent_ = c;
   lastPosition_ = content->AnchoredPosition();

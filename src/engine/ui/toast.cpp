@@ -60,9 +60,7 @@ View& Toast::Card() {
   return *card_;
 }
 
-std::string Toast::CurrentText() const {
-  return card_ && card_->ActiveSelf() ? label_->text() : std::string();
-}
+std::string Toast::CurrentText() const { return card_ && card_->ActiveSelf() ? label_->text() : std::string(); }
 
 void Toast::Show(std::string text, float seconds, Color color, Position position) {
   queue_.push_back({std::move(text), std::max(0.0f, seconds), color, position});

@@ -80,8 +80,7 @@ void View::FlushDestroyed() {
 int View::SiblingIndex() const {
   if (!parent_) return 0;
   const auto& s = parent_->children_;
-  return static_cast<int>(std::find_if(s.begin(), s.end(), [&](const auto& v) { return v.get() == this; }) -
-                          s.begin());
+  return static_cast<int>(std::find_if(s.begin(), s.end(), [&](const auto& v) { return v.get() == this; }) - s.begin());
 }
 
 void View::SetSiblingIndex(int index) {

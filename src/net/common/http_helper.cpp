@@ -5,8 +5,8 @@
 namespace qm {
 
 std::string HTTPHelper::StatusErrorText(const HttpReply& reply) {
-  return "Request Successfully, but server error. Status Code: " + std::to_string(reply.status) +
-         "-" + reply.statusMessage + ", Text: " + LogExcerpt(Utf8Text::Decode(reply.body));
+  return "Request Successfully, but server error. Status Code: " + std::to_string(reply.status) + "-" +
+         reply.statusMessage + ", Text: " + LogExcerpt(Utf8Text::Decode(reply.body));
 }
 
 std::string HTTPHelper::RequestErrorText(const HttpReply& reply) {
@@ -21,9 +21,12 @@ std::string HTTPHelper::LogExcerpt(std::string_view text) {
   out.reserve(kept.size() + 32);
   for (const char c : kept) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
     else if (byte < 0x20 || byte == 0x7F) {
       out += "\\x";
       out += kHex[byte >> 4];

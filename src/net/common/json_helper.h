@@ -26,9 +26,7 @@ class JsonHelper {
   static std::string ToJson(const T& record) {
     return Dump(Json(record));
   }
-  static std::string Dump(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-  }
+  static std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
   // One member into one field; absent and null members leave the field as it is.
   template <typename V>
@@ -100,23 +98,23 @@ struct adl_serializer<std::optional<T>> {
 #define QM_JSON_READ_FIELD(field) ::qm::JsonHelper::Read(qm_json, #field, qm_record.field);
 
 // to_json / from_json for a record's fields, in the order given (in the record's .cpp).
-#define QM_JSON_RECORD(Type, ...)                                                     \
-  void to_json(::qm::Json& qm_json, const Type& qm_record) {                          \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))       \
-  }                                                                                   \
-  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                        \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))        \
+#define QM_JSON_RECORD(Type, ...)                                               \
+  void to_json(::qm::Json& qm_json, const Type& qm_record) {                    \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__)) \
+  }                                                                             \
+  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                  \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))  \
   }
 
 // The same for a reply record (a JsonRecord) that extends another one: the base's members come
 // first; its ToJson is compiled here too.
-#define QM_JSON_DERIVED_RECORD(Type, Base, ...)                                       \
-  void to_json(::qm::Json& qm_json, const Type& qm_record) {                          \
-    to_json(qm_json, static_cast<const Base&>(qm_record));                            \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__))       \
-  }                                                                                   \
-  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                        \
-    from_json(qm_json, static_cast<Base&>(qm_record));                                \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))        \
-  }                                                                                   \
+#define QM_JSON_DERIVED_RECORD(Type, Base, ...)                                 \
+  void to_json(::qm::Json& qm_json, const Type& qm_record) {                    \
+    to_json(qm_json, static_cast<const Base&>(qm_record));                      \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_WRITE_FIELD, __VA_ARGS__)) \
+  }                                                                             \
+  void from_json(const ::qm::Json& qm_json, Type& qm_record) {                  \
+    from_json(qm_json, static_cast<Base&>(qm_record));                          \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(QM_JSON_READ_FIELD, __VA_ARGS__))  \
+  }                                                                             \
   template std::string JsonRecord<Type, Base>::ToJson() const;

@@ -59,7 +59,7 @@ void ParamList::AppendQuery(std::string& out) const {
 }
 
 bool ParamList::Sendable(const Item& item, std::string_view generator, std::string_view api) {
-  const char* problem = item.first.empty()          ? " error:Key=null"
+  const char* problem = item.first.empty()        ? " error:Key=null"
                         : !item.second.HasValue() ? " error:Value=null"
                                                   : nullptr;
   if (!problem) return true;
@@ -72,8 +72,7 @@ bool ParamList::Sendable(const Item& item, std::string_view generator, std::stri
   return false;
 }
 
-void ParamList::AddFormFields(HttpCall& call, std::string_view generator,
-                              std::string_view api) const {
+void ParamList::AddFormFields(HttpCall& call, std::string_view generator, std::string_view api) const {
   for (const Item& item : items_) {
     if (Sendable(item, generator, api)) call.AddField(item.first, item.second.Text());
   }

@@ -15,12 +15,12 @@ class ParamValue {
 
   ParamValue() = default;
   ParamValue(const char* text) : value_(std::string(text)) {}
-  ParamValue(std::string text) : value_(std::move(text)) {} 
+  ParamValue(std::string text) : value_(std::move(text)) {}
   ParamValue(std::string_view text) : value_(std::string(text)) {}
   ParamValue(int32_t number) : value_(number) {}
   ParamValue(int64_t number) : value_(number) {}
-  ParamValue(double number) : value_(number) {} 
-  ParamValue(bool flag) : value_(flag) {}       
+  ParamValue(double number) : value_(number) {}
+  ParamValue(bool flag) : value_(flag) {}
 
   [[nodiscard]] bool HasValue() const { return !std::holds_alternative<std::monostate>(value_); }
   [[nodiscard]] const Value& Get() const { return value_; }

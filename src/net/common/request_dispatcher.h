@@ -92,8 +92,8 @@ class RequestDispatcher : public Component {
     }
     call->timeLimitSeconds = request->timeout;
     auto id = std::make_shared<uint64_t>(0);
-    *id = HttpClient::Shared().Send(
-        std::move(*call), [this, life = life_.Watch(), request, id](const HttpReply& reply) {
+    *id =
+        HttpClient::Shared().Send(std::move(*call), [this, life = life_.Watch(), request, id](const HttpReply& reply) {
           if (!life.Alive()) return;
           calls_.erase(*id);
           OnRequestFinished(request, reply);

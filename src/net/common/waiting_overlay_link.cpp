@@ -4,8 +4,7 @@
 
 namespace qm {
 
-void WaitingOverlayLink::ShowFor(std::string_view name, View* parent, View* parentEx,
-                                 std::string_view desc) {
+void WaitingOverlayLink::ShowFor(std::string_view name, View* parent, View* parentEx, std::string_view desc) {
   if (!linked_) return;
   if (parentEx) {
     linked_->Show(parentEx, desc);

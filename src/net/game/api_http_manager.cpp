@@ -93,17 +93,14 @@ void ApiHttpManager::SetDefHeaders(HttpCall& call) const {
 }
 
 void ApiHttpManager::ShowWaittingUI(const HttpRequest& request) {
-  WaitingOverlayLink::ShowFor(request.waitName, request.waitParent, request.waitParentEx,
-                              request.waitDesc);
+  WaitingOverlayLink::ShowFor(request.waitName, request.waitParent, request.waitParentEx, request.waitDesc);
 }
 
 void ApiHttpManager::HideWaittingUI(const HttpRequest& request) {
   WaitingOverlayLink::HideFor(request.waitName, request.waitParentEx);
 }
 
-void ApiHttpManager::SendClientLogError(std::string_view info, int32_t /*number*/) {
-  DebugLog::LogWarning(info);
-}
+void ApiHttpManager::SendClientLogError(std::string_view info, int32_t /*number*/) { DebugLog::LogWarning(info); }
 
 std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::string& problem) {
   if (std::optional<std::string> bad = request.Problem()) {
@@ -132,9 +129,8 @@ std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::str
   }
   SetDefHeaders(call);
   if (request.needLog >= 1) {
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
-                                                    "api=" + request.api +
-                                                    " repeat=" + std::to_string(request.repeat)));
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
+                                                            request.api + " repeat=" + std::to_string(request.repeat)));
   }
   return call;
 }
@@ -155,23 +151,19 @@ void ApiHttpManager::DeliverFailure(HttpRequest& request, const Response& respon
   Deliver(request, response);
 }
 
-std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const HttpReply& reply,
-                                                    std::string& text) {
+std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const HttpReply& reply, std::string& text) {
   if (!reply.StatusIsSuccess()) {
-    return Failure(HttpRespCode::HttpStatusFail,
-                   "[" + request.api + "]: error=" + HTTPHelper::StatusErrorText(reply));
+    return Failure(HttpRespCode::HttpStatusFail, "[" + request.api + "]: error=" + HTTPHelper::StatusErrorText(reply));
   }
   text = Utf8Text::Decode(reply.body);
-  if (request.zip && text.find('{') == std::string::npos)
-    text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
+  if (request.zip && text.find('{') == std::string::npos) text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
   if (request.needLog >= 1) {
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
+    DebugLog::Log(
+        DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
   }
-  if (text.empty())
-    return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
+  if (text.empty()) return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
   const ResponseParser::Parser* parser = ResponseParser::ToObjectEx(request.api);
-  if (!parser)
-    return Failure(HttpRespCode::SerializeFail, "[" + request.api + "]: error=未注册解析器");
+  if (!parser) return Failure(HttpRespCode::SerializeFail, "[" + request.api + "]: error=未注册解析器");
   std::unique_ptr<Response> response;
   try {
     response = (*parser)(request.api, text);
@@ -197,20 +189,16 @@ bool ApiHttpManager::DoResponse(HttpRequest& request, const HttpReply& reply) {
   return ApplyCode(request, *response, text);
 }
 
-bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
-                               std::string_view text) {
+bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response, std::string_view text) {
   const auto fields = [&] {
-    return "code=" + std::to_string(response.code) + " api=" + request.api +
-           " json=" + HTTPHelper::LogExcerpt(text);
+    return "code=" + std::to_string(response.code) + " api=" + request.api + " json=" + HTTPHelper::LogExcerpt(text);
   };
   switch (static_cast<HttpRespCode>(response.code)) {
     case HttpRespCode::Succ:
     case HttpRespCode::ReLogin:
     case HttpRespCode::Black:
     case HttpRespCode::Frozen:
-    case HttpRespCode::CommonErrorCode:
-      Deliver(request, response);
-      return true;
+    case HttpRespCode::CommonErrorCode: Deliver(request, response); return true;
     case HttpRespCode::ServerError:
       DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, "服务器错误：" + fields()));
       Deliver(request, response);
@@ -225,8 +213,7 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
     case HttpRespCode::WithdrawCannotBeCancelled:
     case HttpRespCode::ServerStopped:
     case HttpRespCode::LimitLogin:
-    case HttpRespCode::NoAccount:
-      return true;
+    case HttpRespCode::NoAccount: return true;
     case HttpRespCode::SerializeFail:
     case HttpRespCode::UnZipFail:
     case HttpRespCode::HttpStatusFail:
@@ -240,17 +227,12 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response,
     case HttpRespCode::Error:
     case HttpRespCode::Aborted:
     case HttpRespCode::ConnectionTimedOut:
-    case HttpRespCode::TimedOut:
-      DeliverFailure(request, response);
-      return false;
-    default:
-      break;
+    case HttpRespCode::TimedOut: DeliverFailure(request, response); return false;
+    default: break;
   }
-  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " code=" +
-                                                   std::to_string(response.code) +
-                                                   " message=" + response.message +
-                                                   " error=" + response.error + " json=" +
-                                                   HTTPHelper::LogExcerpt(text)));
+  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " code=" + std::to_string(response.code) +
+                                                           " message=" + response.message + " error=" + response.error +
+                                                           " json=" + HTTPHelper::LogExcerpt(text)));
   Deliver(request, response);
   return true;
 }

@@ -35,12 +35,11 @@ std::string ClientDevice::EngineVersion() { return build::kVersion; }
 
 std::string ClientDevice::SystemLanguageName() {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kNames = {{
-      {"ar", "Arabic"},  {"cs", "Czech"},      {"da", "Danish"},     {"de", "German"},
-      {"el", "Greek"},   {"en", "English"},    {"es", "Spanish"},    {"fi", "Finnish"},
-      {"fr", "French"},  {"he", "Hebrew"},     {"hu", "Hungarian"},  {"id", "Indonesian"},
-      {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},     {"nl", "Dutch"},
-      {"no", "Norwegian"}, {"pl", "Polish"},   {"pt", "Portuguese"}, {"ru", "Russian"},
-      {"sv", "Swedish"}, {"th", "Thai"},       {"tr", "Turkish"},    {"zh", "Chinese"},
+      {"ar", "Arabic"},    {"cs", "Czech"},      {"da", "Danish"},  {"de", "German"},     {"el", "Greek"},
+      {"en", "English"},   {"es", "Spanish"},    {"fi", "Finnish"}, {"fr", "French"},     {"he", "Hebrew"},
+      {"hu", "Hungarian"}, {"id", "Indonesian"}, {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},
+      {"nl", "Dutch"},     {"no", "Norwegian"},  {"pl", "Polish"},  {"pt", "Portuguese"}, {"ru", "Russian"},
+      {"sv", "Swedish"},   {"th", "Thai"},       {"tr", "Turkish"}, {"zh", "Chinese"},
   }};
   const std::string locale = LocaleName();
   if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "English";
@@ -64,8 +63,7 @@ std::string ClientDevice::OperatingSystem() {
   while (in && std::getline(in, line)) {
     if (line.rfind(kKey, 0) != 0) continue;
     std::string value = Trimmed(line.substr(kKey.size()));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
     if (!value.empty()) return value;
   }

@@ -7,8 +7,7 @@
 
 namespace qm {
 
-QM_JSON_RECORD(Commodity, id, type, amount, extra_items, posision, first_buy, productId,
-               extra_recommend)
+QM_JSON_RECORD(Commodity, id, type, amount, extra_items, posision, first_buy, productId, extra_recommend)
 
 double Commodity::Extra(const std::string& key) const {
   const auto it = extra_items.find(key);
@@ -18,8 +17,7 @@ double Commodity::Extra(const std::string& key) const {
 int32_t Commodity::Truncated(double value) {
   // A value outside the 32-bit range (or not a number) has no sensible id: 0.
   const double whole = std::trunc(value);
-  if (!(whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()))
-    return 0;
+  if (!(whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())) return 0;
   return static_cast<int32_t>(whole);
 }
 

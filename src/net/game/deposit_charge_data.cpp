@@ -4,7 +4,6 @@
 
 namespace qm {
 
-QM_JSON_RECORD(DepositChargeData, name, method, merchant_id, app_order_id, amount, call_back_url,
-               currency, charge_id)
+QM_JSON_RECORD(DepositChargeData, name, method, merchant_id, app_order_id, amount, call_back_url, currency, charge_id)
 
 }  // namespace qm

@@ -114,14 +114,13 @@ void HttpRequest::GenSignature() {
   signature.append(SigningKey());
   signatured = Lower(Hash(signature));
   if (needLog >= 1) {
-    DebugLog::Log(std::string(DebugLog::HttpRequest).append("GenSignature api=").append(api).append(
-        DebugLog::End));
+    DebugLog::Log(std::string(DebugLog::HttpRequest).append("GenSignature api=").append(api).append(DebugLog::End));
   }
 }
 
 std::string HttpRequest::GenEncryptSignature(EncryptedEnvelope& envelope) {
-  encryptSignature = "encrypted=" + envelope.encrypted +
-                     "&timestamp=" + std::to_string(envelope.timestamp) + SigningKey();
+  encryptSignature =
+      "encrypted=" + envelope.encrypted + "&timestamp=" + std::to_string(envelope.timestamp) + SigningKey();
   encryptSignatured = Lower(Hash(encryptSignature));
   envelope.signature = encryptSignatured;
   return encryptSignatured;

@@ -46,10 +46,10 @@ class HttpRequest {
   std::string api;  // below the base URL, no leading "/"
   bool isGet = false;
   std::string postContentType;
-  bool useRawData = false;  // POST the JSON body (or the envelope) instead of form fields
-  float delayReq = 0;       // seconds before each send
-  int32_t repeat = 1;       // sends still allowed
-  float repeatSpace = 1.0f; // seconds before a retry
+  bool useRawData = false;         // POST the JSON body (or the envelope) instead of form fields
+  float delayReq = 0;              // seconds before each send
+  int32_t repeat = 1;              // sends still allowed
+  float repeatSpace = 1.0f;        // seconds before a retry
   bool CallOnceWhenError = false;  // report a failure only from the last allowed attempt
   int32_t failType = 0;
   std::string failDesc = "fail";

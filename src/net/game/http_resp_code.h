@@ -30,10 +30,10 @@ enum class HttpRespCode : int32_t {
   Frozen = 1203,
   NoAccount = 1204,
   CommonErrorCode = 20001,
-  SerializeFail = 100000,   // no parser, or the parser failed
-  UnZipFail = 100001,       // empty reply text (also after a failed unpacking)
-  HttpStatusFail = 100002,  // the HTTP status was not a success
-  SerializeFailEx = 100003, // the parser returned nothing
+  SerializeFail = 100000,    // no parser, or the parser failed
+  UnZipFail = 100001,        // empty reply text (also after a failed unpacking)
+  HttpStatusFail = 100002,   // the HTTP status was not a success
+  SerializeFailEx = 100003,  // the parser returned nothing
   // From the transport outcome.
   Queued = -1,
   Processing = -2,

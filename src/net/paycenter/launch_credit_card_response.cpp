@@ -10,8 +10,8 @@
 namespace qm {
 
 QM_JSON_RECORD(LaunchCreditCardResponse::Helper, sub_string, content)
-QM_JSON_RECORD(LaunchCreditCardResponse::Data, step, order_no, app_order_id, url, status, monitor,
-               fields, request_id, helpers)
+QM_JSON_RECORD(LaunchCreditCardResponse::Data, step, order_no, app_order_id, url, status, monitor, fields, request_id,
+               helpers)
 QM_JSON_DERIVED_RECORD(LaunchCreditCardResponse, PayCenterResponse, data)
 
 std::optional<std::vector<JavaScript>> LaunchCreditCardResponse::Data::HelperToJavaScript() const {
@@ -26,8 +26,7 @@ std::optional<std::vector<JavaScript>> LaunchCreditCardResponse::Data::HelperToJ
     const AESTool tool(secret, helper.content.substr(0, mark), CipherMode::CBC, PaddingMode::PKCS7);
     std::optional<std::string> script = tool.Decipher(std::string_view(helper.content).substr(mark + 1));
     if (!script) {
-      DebugLog::LogError(std::string(DebugLog::HttpError) +
-                         "HelperToJavaScript: the script for " + helper.sub_string +
+      DebugLog::LogError(std::string(DebugLog::HttpError) + "HelperToJavaScript: the script for " + helper.sub_string +
                          " cannot be deciphered" + std::string(DebugLog::End));
       return std::nullopt;
     }

@@ -9,8 +9,7 @@ namespace qm {
 // Launches a PayPal payment; the caller adds the order's parameters.
 class LaunchPaypalRequest : public PayCenterRequest {
  public:
-  explicit LaunchPaypalRequest(ResultCallback onResult)
-      : PayCenterRequest(std::move(onResult), "payments/paypal") {
+  explicit LaunchPaypalRequest(ResultCallback onResult) : PayCenterRequest(std::move(onResult), "payments/paypal") {
     repeat = 5;
     repeatSpace = 1.0f;
   }

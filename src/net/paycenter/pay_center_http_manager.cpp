@@ -28,8 +28,7 @@ void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
   Instance->Accept(std::move(request));
 }
 
-std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& request,
-                                                        std::string& problem) {
+std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& request, std::string& problem) {
   if (std::optional<std::string> bad = request.Problem()) {
     problem = std::move(*bad);
     return std::nullopt;
@@ -49,9 +48,8 @@ std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& reques
     call.url = url;
     request.SetRequestFields(call);
   }
-  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") +
-                                                  "api=" + request.api +
-                                                  " repeat=" + std::to_string(request.repeat)));
+  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
+                                                          request.api + " repeat=" + std::to_string(request.repeat)));
   return call;
 }
 
@@ -65,15 +63,16 @@ void PayCenterHttpManager::Refuse(PayCenterRequest& request, std::string_view pr
 bool PayCenterHttpManager::DoResponse(PayCenterRequest& request, const HttpReply& reply) {
   uniqueAPIs.erase(request.api);
   if (reply.outcome != HttpOutcome::Finished) {
-    DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning,
-                                "api=" + request.api + " " + HTTPHelper::RequestErrorText(reply)));
+    DebugLog::LogWarning(
+        DebugLog::Wrap(DebugLog::HttpWarning, "api=" + request.api + " " + HTTPHelper::RequestErrorText(reply)));
     // The last attempt: the caller learns that the server could not be reached.
     if (request.repeat <= 0 && request.OnUnreachable) request.OnUnreachable();
     return false;
   }
   if (reply.StatusIsSuccess()) {
     const std::string text = Utf8Text::Decode(reply.body);
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
+    DebugLog::Log(
+        DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
     if (request.OnResult) request.OnResult(text);
     return true;
   }
@@ -84,8 +83,7 @@ bool PayCenterHttpManager::DoResponse(PayCenterRequest& request, const HttpReply
 }
 
 void PayCenterHttpManager::ShowWait(const PayCenterRequest& request) {
-  WaitingOverlayLink::ShowFor(request.waitName(), request.waitParent, request.waitParentEx,
-                              request.waitDesc);
+  WaitingOverlayLink::ShowFor(request.waitName(), request.waitParent, request.waitParentEx, request.waitDesc);
 }
 
 void PayCenterHttpManager::HideWait(const PayCenterRequest& request) {

@@ -13,8 +13,7 @@ namespace qm {
 // Sends payment-center requests: one per API in flight, with their waits and retries and the
 // waiting overlay. The caller gets the reply text; after a transport failure on the last
 // allowed attempt it gets nothing.
-class PayCenterHttpManager
-    : public SingleInstanceBase<PayCenterHttpManager, RequestDispatcher<PayCenterRequest>> {
+class PayCenterHttpManager : public SingleInstanceBase<PayCenterHttpManager, RequestDispatcher<PayCenterRequest>> {
  public:
   static constexpr const char* APIVersion = "v1";
 

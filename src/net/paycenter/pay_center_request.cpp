@@ -9,8 +9,7 @@
 
 namespace qm {
 
-PayCenterRequest::PayCenterRequest(ResultCallback onResult)
-    : PayCenterRequest(std::move(onResult), std::string()) {}
+PayCenterRequest::PayCenterRequest(ResultCallback onResult) : PayCenterRequest(std::move(onResult), std::string()) {}
 
 PayCenterRequest::PayCenterRequest(ResultCallback onResult, std::string apiPath)
     : OnResult(std::move(onResult)), api(std::move(apiPath)) {
@@ -84,8 +83,7 @@ std::string PayCenterRequest::GenPostJsonData() {
     if (!ParamList::Sendable(item, "GenPostJsonData", api)) continue;
     std::visit(
         [&](const auto& value) {
-          if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>)
-            body[item.first] = value;
+          if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::monostate>) body[item.first] = value;
         },
         item.second.Get());
   }
@@ -98,8 +96,6 @@ void PayCenterRequest::Post(std::unique_ptr<PayCenterRequest> request) {
   PayCenterHttpManager::Post(std::move(request));
 }
 
-void PayCenterRequest::Get(std::unique_ptr<PayCenterRequest> request) {
-  PayCenterHttpManager::Get(std::move(request));
-}
+void PayCenterRequest::Get(std::unique_ptr<PayCenterRequest> request) { PayCenterHttpManager::Get(std::move(request)); }
 
 }  // namespace qm

@@ -12,8 +12,7 @@ std::string PayCenterResponse::ErrorString() const {
 }
 
 std::string PayCenterResponse::ErrorStringToUser() const {
-  if (!error || error->error_msg.find("Request Successfully") != std::string::npos)
-    return "Charge Failed";
+  if (!error || error->error_msg.find("Request Successfully") != std::string::npos) return "Charge Failed";
   // An error without its own words still tells the player the charge did not go through.
   return error->error_msg.empty() ? std::string("Charge Failed") : error->error_msg;
 }

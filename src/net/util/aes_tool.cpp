@@ -12,8 +12,7 @@ AESTool::AESTool(std::string key, std::string iv, CipherMode model, PaddingMode 
     : Key(std::move(key)), IV(std::move(iv)), Model(model), Padding(padding) {}
 
 std::optional<CryptoTransform> AESTool::GetCrypto(bool isEncrypt) const {
-  return CryptoTransform::Create(Utf8Text::AsBytes(Key), Utf8Text::AsBytes(IV), Model, Padding,
-                                 isEncrypt);
+  return CryptoTransform::Create(Utf8Text::AsBytes(Key), Utf8Text::AsBytes(IV), Model, Padding, isEncrypt);
 }
 
 std::optional<std::string> AESTool::Encrypt(std::string_view content) const {

@@ -46,24 +46,20 @@ std::optional<IvAndCipher> SplitIv(std::string_view operation, std::span<const u
 }
 
 std::optional<std::vector<uint8_t>> Decrypt(std::string_view operation, std::string_view key,
-                                            std::span<const uint8_t> encrypted,
-                                            PaddingMode padding) {
+                                            std::span<const uint8_t> encrypted, PaddingMode padding) {
   const auto parts = SplitIv(operation, encrypted);
   if (!parts) return std::nullopt;
-  const auto transform =
-      CryptoTransform::Create(Utf8Text::AsBytes(key), parts->iv, AESUtils::MODE, padding, false);
+  const auto transform = CryptoTransform::Create(Utf8Text::AsBytes(key), parts->iv, AESUtils::MODE, padding, false);
   if (!transform) return std::nullopt;
   return transform->TransformFinalBlock(parts->cipher);
 }
 
 }  // namespace
 
-std::optional<std::string> AESUtils::AESEncrypt(std::string_view key,
-                                                std::span<const uint8_t> data) {
+std::optional<std::string> AESUtils::AESEncrypt(std::string_view key, std::span<const uint8_t> data) {
   const auto iv = RandomBlock();
   if (!iv) return std::nullopt;
-  const auto transform =
-      CryptoTransform::Create(Utf8Text::AsBytes(key), *iv, MODE, PaddingMode::PKCS7, true);
+  const auto transform = CryptoTransform::Create(Utf8Text::AsBytes(key), *iv, MODE, PaddingMode::PKCS7, true);
   if (!transform) return std::nullopt;
   std::vector<uint8_t> plain(iv->begin(), iv->end());
   plain.insert(plain.end(), data.begin(), data.end());
@@ -81,19 +77,16 @@ std::optional<std::vector<uint8_t>> AESUtils::AESDecryptBytes(std::string_view k
   return Decrypt("AESDecryptBytes", key, encrypted, PaddingMode::NONE);
 }
 
-std::optional<std::string> AESUtils::AESDecrypt(std::string_view key,
-                                                std::span<const uint8_t> encrypted) {
+std::optional<std::string> AESUtils::AESDecrypt(std::string_view key, std::span<const uint8_t> encrypted) {
   const auto plain = Decrypt("AESDecrypt", key, encrypted, PaddingMode::NONE);
   if (!plain) return std::nullopt;
   return Utf8Text::Decode(*plain);
 }
 
-std::optional<std::vector<uint8_t>> AESUtils::AesEncrypt2(std::string_view key,
-                                                          std::span<const uint8_t> data) {
+std::optional<std::vector<uint8_t>> AESUtils::AesEncrypt2(std::string_view key, std::span<const uint8_t> data) {
   const auto iv = RandomBlock();
   if (!iv) return std::nullopt;
-  const auto transform =
-      CryptoTransform::Create(Utf8Text::AsBytes(key), *iv, MODE, PaddingMode::PKCS7, true);
+  const auto transform = CryptoTransform::Create(Utf8Text::AsBytes(key), *iv, MODE, PaddingMode::PKCS7, true);
   if (!transform) return std::nullopt;
   const auto cipher = transform->TransformFinalBlock(data);
   if (!cipher) return std::nullopt;
@@ -104,8 +97,7 @@ std::optional<std::vector<uint8_t>> AESUtils::AesEncrypt2(std::string_view key,
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-std::optional<std::vector<uint8_t>> AESUtils::AesDecrypt2(std::string_view key,
-                                                          std::span<const uint8_t> encrypted) {
+std::optional<std::vector<uint8_t>> AESUtils::AesDecrypt2(std::string_view key, std::span<const uint8_t> encrypted) {
   return Decrypt("AesDecrypt2", key, encrypted, PaddingMode::PKCS7);
 }
 

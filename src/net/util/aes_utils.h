@@ -25,17 +25,13 @@ class AESUtils {
 
   // `encrypted` holds the UTF-8 bytes of AESEncrypt's Base64 text. The first block is the IV;
   // the fill is not removed, so PKCS7 fill bytes stay at the end.
-  static std::optional<std::vector<uint8_t>> AESDecryptBytes(std::string_view key,
-                                                             std::span<const uint8_t> encrypted);
-  static std::optional<std::string> AESDecrypt(std::string_view key,
-                                               std::span<const uint8_t> encrypted);
+  static std::optional<std::vector<uint8_t>> AESDecryptBytes(std::string_view key, std::span<const uint8_t> encrypted);
+  static std::optional<std::string> AESDecrypt(std::string_view key, std::span<const uint8_t> encrypted);
 
   // Second format: the UTF-8 bytes of Base64(IV || AES-CBC-PKCS7(data)) with a random IV in
   // clear, and its reverse (fill checked and removed).
-  static std::optional<std::vector<uint8_t>> AesEncrypt2(std::string_view key,
-                                                         std::span<const uint8_t> data);
-  static std::optional<std::vector<uint8_t>> AesDecrypt2(std::string_view key,
-                                                         std::span<const uint8_t> encrypted);
+  static std::optional<std::vector<uint8_t>> AesEncrypt2(std::string_view key, std::span<const uint8_t> data);
+  static std::optional<std::vector<uint8_t>> AesDecrypt2(std::string_view key, std::span<const uint8_t> encrypted);
 };
 
 }  // namespace qm

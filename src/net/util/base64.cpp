@@ -11,8 +11,7 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsAlphabet(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 }  // namespace
@@ -25,8 +24,8 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
     const size_t n = std::min(kSlice, bytes.size() - at);
     const size_t start = out.size();
     out.resize(start + 4 * ((n + 2) / 3) + 1);
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start),
-                                        bytes.data() + at, static_cast<int>(n));
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data() + start), bytes.data() + at, static_cast<int>(n));
     out.resize(start + static_cast<size_t>(written));
   }
   return out;
@@ -46,8 +45,8 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
   }
   std::vector<uint8_t> out(clean.size() / 4 * 3);
   if (clean.empty()) return out;
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
-                                static_cast<int>(clean.size()));
+  const int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
   if (n < 0 || static_cast<size_t>(n) != out.size()) return std::nullopt;
   out.resize(out.size() - fill);  // EVP_DecodeBlock counts the fill as zero bytes
   return out;

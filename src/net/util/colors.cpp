@@ -4,8 +4,6 @@
 
 namespace qm {
 
-Color Colors::RandomColor() {
-  return Palette[static_cast<size_t>(Random::Range(0, static_cast<int>(Palette.size())))];
-}
+Color Colors::RandomColor() { return Palette[static_cast<size_t>(Random::Range(0, static_cast<int>(Palette.size())))]; }
 
 }  // namespace qm

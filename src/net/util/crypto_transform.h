@@ -18,9 +18,8 @@ class CryptoTransform {
   static constexpr size_t kIvSize = 16;
 
   // Nothing (and an error line) unless the key is 16, 24 or 32 bytes and the IV 16 bytes.
-  static std::optional<CryptoTransform> Create(std::span<const uint8_t> key,
-                                               std::span<const uint8_t> iv, CipherMode mode,
-                                               PaddingMode padding, bool encrypt);
+  static std::optional<CryptoTransform> Create(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                               CipherMode mode, PaddingMode padding, bool encrypt);
 
   // The whole input transformed, the fill added (encrypting) or checked and removed
   // (decrypting) under PKCS7. Nothing on failure (input not whole blocks, bad fill).
@@ -29,8 +28,8 @@ class CryptoTransform {
   [[nodiscard]] bool IsEncrypt() const { return encrypt_; }
 
  private:
-  CryptoTransform(std::span<const uint8_t> key, std::span<const uint8_t> iv, CipherMode mode,
-                  PaddingMode padding, bool encrypt);
+  CryptoTransform(std::span<const uint8_t> key, std::span<const uint8_t> iv, CipherMode mode, PaddingMode padding,
+                  bool encrypt);
 
   std::vector<uint8_t> key_;
   std::vector<uint8_t> iv_;

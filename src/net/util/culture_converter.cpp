@@ -29,8 +29,7 @@ std::optional<T> Parse(std::string_view text) {
     if (c == '.' || c == 'e' || c == 'E') inInteger = false;
     digits.push_back(c);
   }
-  if (digits.empty() ||
-      (digits[0] != '-' && digits[0] != '.' && (digits[0] < '0' || digits[0] > '9'))) {
+  if (digits.empty() || (digits[0] != '-' && digits[0] != '.' && (digits[0] < '0' || digits[0] > '9'))) {
     return std::nullopt;  // from_chars would take "inf" and "nan"
   }
   T value{};
@@ -42,12 +41,8 @@ std::optional<T> Parse(std::string_view text) {
 
 }  // namespace
 
-std::optional<float> CultureConverter::ToSingle(std::string_view text) {
-  return Parse<float>(text);
-}
+std::optional<float> CultureConverter::ToSingle(std::string_view text) { return Parse<float>(text); }
 
-std::optional<double> CultureConverter::ToDouble(std::string_view text) {
-  return Parse<double>(text);
-}
+std::optional<double> CultureConverter::ToDouble(std::string_view text) { return Parse<double>(text); }
 
 }  // namespace qm

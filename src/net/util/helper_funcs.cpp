@@ -44,8 +44,7 @@ double TruncatedCents(double cash) { return std::floor(cash * 10000) / 100; }
 std::string TwoDecimals(double cents) {
   const double value = cents / 100 + 0.0;  // + 0.0 turns -0 into 0
   char text[400];
-  const auto [end, ec] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
   if (ec != std::errc()) return "0";
   return std::string(text, end);
 }
@@ -160,8 +159,7 @@ ZlibResult Inflate(std::span<const uint8_t> input, std::optional<size_t> maxByte
       break;
     }
   }
-  if (result.error.empty() && zs.avail_in != 0)
-    result.error = "data after the end of the zlib stream";
+  if (result.error.empty() && zs.avail_in != 0) result.error = "data after the end of the zlib stream";
   inflateEnd(&zs);
   if (!result.error.empty()) result.bytes.clear();
   return result;
@@ -190,13 +188,12 @@ std::string HelperFuncs::GenerateOrderId(int64_t userId) {
   return GenerateOrderId(userId, std::chrono::system_clock::now());
 }
 
-std::string HelperFuncs::GenerateOrderId(int64_t userId,
-                                         std::chrono::system_clock::time_point now) {
+std::string HelperFuncs::GenerateOrderId(int64_t userId, std::chrono::system_clock::time_point now) {
   RandomCenter::Instance();  // its creation seeds the shared generator
   const std::tm local = LocalTime(now);
   return std::to_string(local.tm_year + 1900) + "-" + std::to_string(local.tm_mon + 1) + "-" +
-         std::to_string(local.tm_mday) + "-" + GetTimeStamp(now) + "-" +
-         std::to_string(Random::Range(100000, 999999)) + "-" + std::to_string(userId);
+         std::to_string(local.tm_mday) + "-" + GetTimeStamp(now) + "-" + std::to_string(Random::Range(100000, 999999)) +
+         "-" + std::to_string(userId);
 }
 
 std::string HelperFuncs::CreateRandomIds(int count) {
@@ -212,8 +209,7 @@ std::string HelperFuncs::CreateRandomIds(int count) {
       return {};
     }
     for (unsigned char b : pool) {
-      if (b < limit && out.size() < static_cast<size_t>(count))
-        out.push_back(DistinctIdTable[b % n]);
+      if (b < limit && out.size() < static_cast<size_t>(count)) out.push_back(DistinctIdTable[b % n]);
     }
   }
   return out;
@@ -221,9 +217,7 @@ std::string HelperFuncs::CreateRandomIds(int count) {
 
 // --- text and Base64 ---
 
-std::string HelperFuncs::StringToBase64String(std::string_view text) {
-  return Base64::Encode(Utf8Text::AsBytes(text));
-}
+std::string HelperFuncs::StringToBase64String(std::string_view text) { return Base64::Encode(Utf8Text::AsBytes(text)); }
 
 std::optional<std::string> HelperFuncs::Base64StringToString(std::string_view base64) {
   const auto bytes = Base64::Decode(base64);
@@ -249,9 +243,8 @@ bool HelperFuncs::IsEmailString(std::string_view text) {
   if (text.size() > kMaxAddress) return false;
   static const std::regex mailReg(R"(^([0-9A-Za-z\-_\.]+)@([0-9a-z]+\.[a-z]{2,3}(\.[a-z]{2})?)$)");
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
   return std::regex_match(lower, mailReg);
 }
 
@@ -288,9 +281,7 @@ std::string HelperFuncs::AutoDoubleCash45(double cash) {
   return TrimCash(TwoDecimals(std::round(TruncatedCents(cash))));
 }
 
-std::string HelperFuncs::AutoDoubleCashOld(double cash) {
-  return TwoDecimals(std::ceil(TruncatedCents(cash)));
-}
+std::string HelperFuncs::AutoDoubleCashOld(double cash) { return TwoDecimals(std::ceil(TruncatedCents(cash))); }
 
 double HelperFuncs::DoubleCashUp(double cash) { return std::ceil(TruncatedCents(cash)) / 100; }
 
@@ -330,9 +321,7 @@ std::string HelperFuncs::TimeSpanToDate(int64_t seconds) {
   return HoursMinutesSeconds(seconds);
 }
 
-std::string HelperFuncs::TimeSpanToIn24Hour(int64_t seconds) {
-  return HoursMinutesSeconds(seconds);
-}
+std::string HelperFuncs::TimeSpanToIn24Hour(int64_t seconds) { return HoursMinutesSeconds(seconds); }
 
 std::string HelperFuncs::TimeSpanToFullDate(int64_t seconds) {
   const int64_t s = std::max<int64_t>(seconds, 0);
@@ -356,25 +345,17 @@ int64_t HelperFuncs::GetDayInterval(int64_t fromSeconds, int64_t toSeconds) {
   return GetDayBySeconds(toSeconds) - GetDayBySeconds(fromSeconds);
 }
 
-bool HelperFuncs::IsSameDay(int64_t a, int64_t b) {
-  return GetDayBySeconds(a) == GetDayBySeconds(b);
-}
+bool HelperFuncs::IsSameDay(int64_t a, int64_t b) { return GetDayBySeconds(a) == GetDayBySeconds(b); }
 
 // --- numbers and points ---
 
-bool HelperFuncs::IsFloatEquals(float a, float b) {
-  return std::fabs(a - b) < IsFloatEqualsDifference;
-}
+bool HelperFuncs::IsFloatEquals(float a, float b) { return std::fabs(a - b) < IsFloatEqualsDifference; }
 
 bool HelperFuncs::IsFloatZero(float a) { return IsFloatEquals(a, 0); }
 
-bool HelperFuncs::IsVector3Equals(Vec3 a, Vec3 b) {
-  return IsVector3EqualsXY(a, b) && IsFloatEquals(a.z, b.z);
-}
+bool HelperFuncs::IsVector3Equals(Vec3 a, Vec3 b) { return IsVector3EqualsXY(a, b) && IsFloatEquals(a.z, b.z); }
 
-bool HelperFuncs::IsVector3EqualsXY(Vec3 a, Vec3 b) {
-  return IsFloatEquals(a.x, b.x) && IsFloatEquals(a.y, b.y);
-}
+bool HelperFuncs::IsVector3EqualsXY(Vec3 a, Vec3 b) { return IsFloatEquals(a.x, b.x) && IsFloatEquals(a.y, b.y); }
 
 Vec2 HelperFuncs::GetCirclePoint2(Vec2 center, float radius, float radians) {
   return center + Vec2(std::cos(radians), std::sin(radians)) * radius;

@@ -71,9 +71,7 @@ class HelperFuncs {
   static double DoubleCashUp(double cash);
   // Type 0: "$" + AutoDoubleCash; type 2: whole percent "{0}%"; else the plain number.
   static std::string CurrencyToStringStart0(int type, double value);
-  static std::string CurrencyToStringStart1(int type, double value) {
-    return CurrencyToStringStart0(type, value);
-  }
+  static std::string CurrencyToStringStart1(int type, double value) { return CurrencyToStringStart0(type, value); }
   // "," before the last three digits from 1000 on (one separator only: 1234567 -> 1234,567).
   static std::string NumberToDotNumber(int32_t number);
 
@@ -109,8 +107,7 @@ class HelperFuncs {
   static std::string ZipCompress(std::string_view text);
   // Empty for empty text or on failure: bad Base64, no zlib header, damaged or truncated
   // data, or an unpacked size above `maxBytes` (error line "ZipDecompress fail ...").
-  static std::string ZipDecompress(std::string_view text,
-                                   std::optional<size_t> maxBytes = std::nullopt);
+  static std::string ZipDecompress(std::string_view text, std::optional<size_t> maxBytes = std::nullopt);
 
   // --- Digests of the UTF-8 bytes of a text ---
   static std::string Hash(std::string_view text);      // SHA-1, 40 upper-case hex digits

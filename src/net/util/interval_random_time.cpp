@@ -5,14 +5,11 @@
 
 namespace qm {
 
-IntervalRandomTime::IntervalRandomTime(float minSeconds, float maxSeconds)
-    : time{minSeconds, maxSeconds} {
+IntervalRandomTime::IntervalRandomTime(float minSeconds, float maxSeconds) : time{minSeconds, maxSeconds} {
   RandomNextTime();
 }
 
-void IntervalRandomTime::RandomNextTime() {
-  nextTime = Clock::Time() + Random::Range(time.x, time.y);
-}
+void IntervalRandomTime::RandomNextTime() { nextTime = Clock::Time() + Random::Range(time.x, time.y); }
 
 bool IntervalRandomTime::IsNextTime() const { return nextTime < Clock::Time(); }
 

@@ -20,9 +20,7 @@ void ServerTimeTool::Set(double seconds) {
   realtimeSinceStartup = Now();
 }
 
-double ServerTimeTool::ServerTimeSpanSeconds() {
-  return serverTimeSpanSeconds + (Now() - realtimeSinceStartup);
-}
+double ServerTimeTool::ServerTimeSpanSeconds() { return serverTimeSpanSeconds + (Now() - realtimeSinceStartup); }
 
 int32_t ServerTimeTool::ServerTimeSpanSecondsInt32() {
   // nearbyint in the default rounding mode rounds half to even.
@@ -50,8 +48,6 @@ std::tm ServerTimeTool::TimeSpanToDateTime(int64_t seconds) {
   return local;
 }
 
-std::tm ServerTimeTool::ServerTimeToLocalDateTime() {
-  return TimeSpanToDateTime(ServerTimeSpanSecondsInt32());
-}
+std::tm ServerTimeTool::ServerTimeToLocalDateTime() { return TimeSpanToDateTime(ServerTimeSpanSecondsInt32()); }
 
 }  // namespace qm

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "engine/core/life_token.h"
 #include "engine/ui/component.h"
 

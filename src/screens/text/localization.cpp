@@ -32,9 +32,7 @@ bool Localization::LoadTable(const std::string& path) {
   return MutableTable().Load(path);
 }
 
-std::string Localization::DefaultTablePath() {
-  return DataFiles::Locate(kTextTableSetting, kTableFile);
-}
+std::string Localization::DefaultTablePath() { return DataFiles::Locate(kTextTableSetting, kTableFile); }
 
 std::string Localization::GetText(WordIDs id) { return MutableTable().Text(WordName(id)); }
 

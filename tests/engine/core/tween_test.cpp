@@ -95,9 +95,7 @@ TEST_F(TweenTest, CompletionMayStopItsTargetAndStartAFreshTween) {
 TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScale) {
   float scaled = 0, unscaled = 0;
   world.tweens.Value(target, 0, 1, 0.5f, [&](float v) { scaled = v; }).SetEase(Ease::Linear);
-  world.tweens.Value(target, 0, 1, 0.5f, [&](float v) { unscaled = v; })
-      .SetEase(Ease::Linear)
-      .SetIgnoreTimeScale(true);
+  world.tweens.Value(target, 0, 1, 0.5f, [&](float v) { unscaled = v; }).SetEase(Ease::Linear).SetIgnoreTimeScale(true);
   Clock::SetTimeScale(0);
   world.Frames(30);
   Clock::SetTimeScale(1);
@@ -110,10 +108,12 @@ struct Moved {
   int steps = 0;
   int completions = 0;
   void Animate(TweenRunner& tweens, View& v) {
-    tweens.Vector(v.Life(), {1, 1, 1}, {2, 2, 2}, 0.5f, [this, &v](Vec3 s) {
-          v.SetLocalScale(s);
-          ++steps;
-        })
+    tweens
+        .Vector(v.Life(), {1, 1, 1}, {2, 2, 2}, 0.5f,
+                [this, &v](Vec3 s) {
+                  v.SetLocalScale(s);
+                  ++steps;
+                })
         .OnComplete([this, &v] {
           v.SetLocalEuler({});
           ++completions;

@@ -44,9 +44,7 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   p.log = &log;
   p.engine = engine.get();
   engine->onInput.Add(this, [&] { log.push_back("input"); });
-  engine->onPoll.Add(this, [&] {
-    log.push_back("poll draws=" + std::to_string(engine->renderer().DrawCount()));
-  });
+  engine->onPoll.Add(this, [&] { log.push_back("poll draws=" + std::to_string(engine->renderer().DrawCount())); });
   engine->tweens().Value(v.Life(), 0, 1, 10, [&](float) { log.push_back("tween"); });
   engine->Frame();
   engine->Frame();
@@ -56,11 +54,13 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   engine->RequestCapture([&](const FrameImage& f) { log.push_back("capture " + std::to_string(f.width())); });
   const int64_t before = engine->renderer().DrawCount();
   engine->Frame();
-  const std::vector<std::string> expected = {
-      "input", "update", "routine", "tween",
-      "poll draws=" + std::to_string(before),
-      "end draws=" + std::to_string(before + 1),
-      "capture 540"};
+  const std::vector<std::string> expected = {"input",
+                                             "update",
+                                             "routine",
+                                             "tween",
+                                             "poll draws=" + std::to_string(before),
+                                             "end draws=" + std::to_string(before + 1),
+                                             "capture 540"};
   EXPECT_EQ(log, expected);
 }
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/sdl/font_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_metrics.h"
-#include "engine/core/log.h"
 #include "offscreen_world.h"
 
 namespace qm {
@@ -267,26 +267,54 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"the clock's text", [&] { clock.SetText("00:02"); }},
-      {"a turned icon", [&] { icon.SetLocalEuler({0, 0, 33}); }},
-      {"a turned disc", [&] { dots[1]->SetLocalEuler({0, 0, 20}); }},
-      {"a turned disc turning on", [&] { dots[1]->SetLocalEuler({0, 0, 47}); }},
-      {"a dot falling across the board's edge", [&] { dots[2]->SetAnchoredPosition({-50, 290}); }},
-      {"a dot leaving the board", [&] { dots[3]->SetAnchoredPosition({50, 500}); }},
+      {"a turned icon",
+       [&] {
+         icon.SetLocalEuler({0, 0, 33});
+       }},
+      {"a turned disc",
+       [&] {
+         dots[1]->SetLocalEuler({0, 0, 20});
+       }},
+      {"a turned disc turning on",
+       [&] {
+         dots[1]->SetLocalEuler({0, 0, 47});
+       }},
+      {"a dot falling across the board's edge",
+       [&] {
+         dots[2]->SetAnchoredPosition({-50, 290});
+       }},
+      {"a dot leaving the board",
+       [&] {
+         dots[3]->SetAnchoredPosition({50, 500});
+       }},
       {"a dot changing colour", [&] { dots[4]->GetComponent<Image>()->SetColor(kBlue); }},
-      {"a dot growing over its neighbour", [&] { dots[5]->SetLocalScale({1.6f, 1.6f, 1}); }},
+      {"a dot growing over its neighbour",
+       [&] {
+         dots[5]->SetLocalScale({1.6f, 1.6f, 1});
+       }},
       {"the neighbour drawn over it", [&] { dots[4]->SetAsLastSibling(); }},
       {"the icon fading", [&] { icon.SetAlpha(0.4f); }},
-      {"the clock widening from its left edge", [&] {
+      {"the clock widening from its left edge",
+       [&] {
          clockView.SetPivot({0, 0.5f});
          clockView.SetSizeDelta({360, 100});
        }},
-      {"the board's anchors stretching it", [&] { board.SetAnchors({0.1f, 0.1f}, {0.9f, 0.6f}); }},
+      {"the board's anchors stretching it",
+       [&] {
+         board.SetAnchors({0.1f, 0.1f}, {0.9f, 0.6f});
+       }},
       {"a pop-up shown", [&] { popup.SetActive(true); }},
       {"the pop-up put under the card", [&] { popup.SetSiblingIndex(1); }},
       {"a title on an opaque card in another script", [&] { title.SetText("설정"); }},
-      {"a knob sliding along the card's edge", [&] { knob.SetAnchoredPosition({290, -20}); }},
+      {"a knob sliding along the card's edge",
+       [&] {
+         knob.SetAnchoredPosition({290, -20});
+       }},
       {"a pop-up hidden", [&] { popup.SetActive(false); }},
-      {"the card moving", [&] { card.SetAnchoredPosition({7, 180}); }},
+      {"the card moving",
+       [&] {
+         card.SetAnchoredPosition({7, 180});
+       }},
   };
   for (const auto& [what, change] : changes) {
     change();
@@ -311,7 +339,8 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   board.SetClipChildren(true);
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
-    View& d = AddView(board, "dot" + std::to_string(i), {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
+    View& d = AddView(board, "dot" + std::to_string(i),
+                      {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
   }
   View& scoreView = AddView(root(), "score", {0, 700}, {400, 120});
@@ -358,7 +387,8 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
     // The first and the last cross the board's edges.
-    View& d = AddView(board, "dot" + std::to_string(i), {-390.0f + 110.0f * static_cast<float>(i), 440.0f - 120.0f * static_cast<float>(i)}, {90, 90});
+    View& d = AddView(board, "dot" + std::to_string(i),
+                      {-390.0f + 110.0f * static_cast<float>(i), 440.0f - 120.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, i % 2 ? Image::Shape::Disc : Image::Shape::Ring, Color::Rgb(200, 30 * i, 90)));
   }
   View& dim = AddView(root(), "dim", {0, 0}, {1080, 1920});
@@ -386,9 +416,17 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
       {"the dimmer shown", [&] { dim.SetActive(true); }},
       {"a pop-up over the dimmer", [&] { popup.SetActive(true); }},
       {"the pop-up's title", [&] { title.SetText("일시 정지"); }},
-      {"the pop-up and the dimmer hidden", [&] { popup.SetActive(false); dim.SetActive(false); }},
+      {"the pop-up and the dimmer hidden",
+       [&] {
+         popup.SetActive(false);
+         dim.SetActive(false);
+       }},
       {"the card's colour", [&] { cardImage.SetColor(Color::Rgb(255, 240, 200, 90)); }},
-      {"the card and its shadow moving", [&] { card.SetAnchoredPosition({9, 30}); shadow.SetAnchoredPosition({9, 16}); }},
+      {"the card and its shadow moving",
+       [&] {
+         card.SetAnchoredPosition({9, 30});
+         shadow.SetAnchoredPosition({9, 16});
+       }},
   };
   Renderer& renderer = engine->renderer();
   const int width = renderer.target().width();
@@ -424,7 +462,7 @@ TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
   EXPECT_TRUE(Near(PixelAt(f, Px({0, 0})), 64, 64, 64));  // a quarter of white over black
   const Vec2 v = Px({0, 600});
   EXPECT_TRUE(Near(PixelAt(f, v + Vec2{45, 0}), 255, 0, 0));
-  EXPECT_EQ(PixelAt(f, v + Vec2{55, 0}), test::kBlack);  // past the viewport's edge
+  EXPECT_EQ(PixelAt(f, v + Vec2{55, 0}), test::kBlack);   // past the viewport's edge
   EXPECT_EQ(PixelAt(f, v + Vec2{-10, 0}), test::kBlack);  // left of the content
 
   viewport.SetClipChildren(false);
@@ -437,7 +475,8 @@ TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
 TEST_F(RendererTest, PngPicturesAreDrawnAndAMissingOneIsLoggedOnce) {
   View& source = AddView(root(), "source", {0, 0}, {1080, 1920});
   AddImage(source, Image::Shape::Gradient, kRed).SetBottomColor(kBlue);
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("qm_pic_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("qm_pic_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "picture.png").string();
   std::string error;
@@ -489,7 +528,8 @@ TEST_F(RendererTest, ResizedOffscreenOutputKeepsDrawingAndSavesPng) {
   ASSERT_EQ(f.height(), 400);
   EXPECT_TRUE(Near(PixelAt(f, {150, 200}), 0, 255, 0));
 
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("qm_png_" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("qm_png_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "frame.png").string();
   std::string error;

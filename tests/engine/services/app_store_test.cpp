@@ -20,10 +20,11 @@ TEST(UnavailableAppStore, InitialiseAndRestoreAnswerUnavailableOnTheNextFrame) {
   store.Initialize([&](const AppStore::Answer& a) {
     answers.push_back(std::string("init ") + AppStore::StatusName(a.status) + " " + a.message);
   });
-  store.RestorePurchases([&](const AppStore::RestoredProduct&) { ++products; },
-                         [&](const AppStore::Answer& a) {
-                           answers.push_back(std::string("restore ") + AppStore::StatusName(a.status) + " " + a.message);
-                         });
+  store.RestorePurchases(
+      [&](const AppStore::RestoredProduct&) { ++products; },
+      [&](const AppStore::Answer& a) {
+        answers.push_back(std::string("restore ") + AppStore::StatusName(a.status) + " " + a.message);
+      });
   EXPECT_TRUE(answers.empty());  // never from inside the call
   world.Frame();
   EXPECT_EQ(answers, (std::vector<std::string>{"init Unavailable unavailable on this platform",

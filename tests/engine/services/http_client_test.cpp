@@ -514,7 +514,8 @@ TEST_F(HttpClientTest, CallbacksMaySendCancelAndPollAgain) {
       }
       // The last link starts one more call and drops it at once.
       inFlightInside = client.InFlight();
-      const uint64_t dropped = client.Send(Get(Url("/hold")), [&](const HttpReply& r) { cancelledOutcome = r.outcome; });
+      const uint64_t dropped =
+          client.Send(Get(Url("/hold")), [&](const HttpReply& r) { cancelledOutcome = r.outcome; });
       client.Cancel(dropped);
     });
   };

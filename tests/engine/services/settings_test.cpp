@@ -153,8 +153,8 @@ TEST(SettingsTest, BadOrMissingFileIsLoggedAndIgnored) {
       {"empty", ""},
       {"bad utf8", "{\"server_root\": \"\xff\xfe\"}"},
       {"number out of range", R"({"server_root": "https://x.example", "a": 1e400})"},
-      {"nested too deep", R"({"server_root": "https://x.example", "a": )" + std::string(60000, '[') +
-                              std::string(60000, ']') + "}"},
+      {"nested too deep",
+       R"({"server_root": "https://x.example", "a": )" + std::string(60000, '[') + std::string(60000, ']') + "}"},
   };
   Settings settings;
   for (const auto& [name, text] : cases) {

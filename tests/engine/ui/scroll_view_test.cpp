@@ -56,7 +56,7 @@ class ScrollViewTest : public ::testing::Test {
 
 TEST_F(ScrollViewTest, NormalizedPositionReadsAndMovesTheContent) {
   EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);  // top
-  ASSERT_FALSE(reports.empty());                              // the first step reports where it is
+  ASSERT_FALSE(reports.empty());                             // the first step reports where it is
   reports.clear();
 
   scroll->SetVerticalNormalizedPosition(0);

@@ -89,16 +89,46 @@ TEST_F(ViewTest, RectTransformPlacesAnchoredChildren) {
 TEST_F(ViewTest, RectTransformWritesMarkTheFrameOnlyWhenTheyChangeSomething) {
   View& v = root().AddChild("v");
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
-      {"anchor min", [&] { v.SetAnchorMin({0.2f, 0.5f}); }},
-      {"anchor max", [&] { v.SetAnchorMax({0.8f, 0.5f}); }},
-      {"both anchors", [&] { v.SetAnchors({0.3f, 0.3f}); }},
-      {"pivot", [&] { v.SetPivot({0, 1}); }},
-      {"anchored position", [&] { v.SetAnchoredPosition({12, -7}); }},
-      {"size delta", [&] { v.SetSizeDelta({40, 60}); }},
-      {"scale", [&] { v.SetLocalScale({1.5f, 0.5f, 1}); }},
-      {"turn", [&] { v.SetLocalEuler({0, 0, 30}); }},
-      {"size", [&] { v.SetSize({300, 200}); }},
-      {"local position", [&] { v.SetLocalPosition({100, 50}); }},
+      {"anchor min",
+       [&] {
+         v.SetAnchorMin({0.2f, 0.5f});
+       }},
+      {"anchor max",
+       [&] {
+         v.SetAnchorMax({0.8f, 0.5f});
+       }},
+      {"both anchors",
+       [&] {
+         v.SetAnchors({0.3f, 0.3f});
+       }},
+      {"pivot",
+       [&] {
+         v.SetPivot({0, 1});
+       }},
+      {"anchored position",
+       [&] {
+         v.SetAnchoredPosition({12, -7});
+       }},
+      {"size delta",
+       [&] {
+         v.SetSizeDelta({40, 60});
+       }},
+      {"scale",
+       [&] {
+         v.SetLocalScale({1.5f, 0.5f, 1});
+       }},
+      {"turn",
+       [&] {
+         v.SetLocalEuler({0, 0, 30});
+       }},
+      {"size",
+       [&] {
+         v.SetSize({300, 200});
+       }},
+      {"local position",
+       [&] {
+         v.SetLocalPosition({100, 50});
+       }},
       {"stretch", [&] { v.Stretch(); }},
   };
   for (const auto& [what, write] : writes) {

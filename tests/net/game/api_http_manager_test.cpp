@@ -300,10 +300,9 @@ TEST_F(CodeTableTest, EachCodeIsDeliveredOrNotAndEndsOrRetriesAsItsRuleSays) {
     int32_t code;
     bool delivered;
   };
-  const Case cases[] = {{0, true},     {1000, true},  {1099, true},  {1100, true},
-                        {1102, true},  {1119, false}, {1126, true},  {1128, false},
-                        {1129, false}, {1130, false}, {1140, true},  {1200, true},
-                        {1203, true},  {1204, false}, {20001, true}};
+  const Case cases[] = {{0, true},     {1000, true}, {1099, true},  {1100, true},  {1102, true},
+                        {1119, false}, {1126, true}, {1128, false}, {1129, false}, {1130, false},
+                        {1140, true},  {1200, true}, {1203, true},  {1204, false}, {20001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     peer.Answer(R"({"code":)" + std::to_string(c.code) + R"(,"message":"m","data":{"step":"x"}})");
@@ -334,14 +333,13 @@ TEST_F(CodeTableTest, RepliesThatDoNotReadAreClientFailuresAndRetried) {
   };
   const Case cases[] = {
       {"charge/create/", "<html>not json</html>", 100000, "[charge/create/]: error="},
-      {"charge/create/", R"({"code":0,"data":{"charge_id":"seven"}})", 100000,
-       "[charge/create/]: error="},
+      {"charge/create/", R"({"code":0,"data":{"charge_id":"seven"}})", 100000, "[charge/create/]: error="},
       {"charge/create/", "", 100001, "[charge/create/]: error=解压 http text 失败"},
       {"no/parser", R"({"code":0})", 100000, "[no/parser]: error=未注册解析器"},
       // Nested far too deep in the tag, in a field (whose error text would print it) and as a
       // whole: refused before a tree is built.
-      {"charge/create/", R"({"code":0,"tag":{"a":)" + std::string(60000, '[') + std::string(60000, ']') + "}}",
-       100000, "[charge/create/]: error=JSON nested deeper than 128 levels"},
+      {"charge/create/", R"({"code":0,"tag":{"a":)" + std::string(60000, '[') + std::string(60000, ']') + "}}", 100000,
+       "[charge/create/]: error=JSON nested deeper than 128 levels"},
       {"charge/create/", R"({"code":)" + std::string(60000, '[') + std::string(60000, ']') + "}", 100000,
        "[charge/create/]: error=JSON nested deeper than 128 levels"},
   };

@@ -104,8 +104,7 @@ TEST_F(RequestTest, GetQueryEscapesValuesButSignsOnlyPictureValuesEscaped) {
   for (const Case& c :
        {Case{"picture_url", "picture_url=a%26b&timestamp=1700000000k3y",
              "&file=bytes&picture_url=a%26b&timestamp=1700000000"},
-        Case{"title", "timestamp=1700000000&title=a&bk3y",
-             "&file=bytes&timestamp=1700000000&title=a%26b"}}) {
+        Case{"title", "timestamp=1700000000&title=a&bk3y", "&file=bytes&timestamp=1700000000&title=a%26b"}}) {
     HttpRequest request(nullptr);
     request.isGet = true;
     request.AddParam(c.key, "a&b");
@@ -130,12 +129,12 @@ TEST_F(RequestTest, JsonBodyListsInsertionOrderFirstAndSortedOrderOnRetry) {
   request.AddParam("name", "paypal");
   request.AddParam("charge_id", 7);
   const std::string first = request.GenPostJsonData();
-  EXPECT_EQ(first, R"({"name":"paypal","charge_id":"7","timestamp":"1700000000","signature":")" +
-                       request.signatured + "\"}");
+  EXPECT_EQ(first,
+            R"({"name":"paypal","charge_id":"7","timestamp":"1700000000","signature":")" + request.signatured + "\"}");
   clock.Advance(10);
   const std::string retry = request.GenPostJsonData();
-  EXPECT_EQ(retry, R"({"charge_id":"7","name":"paypal","timestamp":"1700000000","signature":")" +
-                       request.signatured + "\"}");
+  EXPECT_EQ(retry,
+            R"({"charge_id":"7","name":"paypal","timestamp":"1700000000","signature":")" + request.signatured + "\"}");
   EXPECT_EQ(request.signatured, "ac26c9fba20773282eeef748ae95c852ac572b71");
 }
 
@@ -152,8 +151,7 @@ TEST_F(RequestTest, EncryptedEnvelopeOpensBackToTheSignedBody) {
   envelope.timestamp = request.GetParamTimeStamp();
   const std::string signature = request.GenEncryptSignature(envelope);
   EXPECT_EQ(envelope.signature, signature);
-  EXPECT_EQ(request.encryptSignature,
-            "encrypted=" + envelope.encrypted + "&timestamp=1700000000k3y");
+  EXPECT_EQ(request.encryptSignature, "encrypted=" + envelope.encrypted + "&timestamp=1700000000k3y");
   EXPECT_EQ(signature, [&] {
     std::string lower = HelperFuncs::Hash(request.encryptSignature);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -48,9 +48,9 @@ TEST(Records, EnvelopeReadsWhatItHasAndKeepsDefaultsForTheRest) {
 }
 
 TEST(Records, TextsThatDoNotReadGiveTheSerializeCode) {
-  for (const char* text : {"", "not json", "[]", R"({"code":"zero"})", R"({"code":5000000000})",
-                           R"({"data":{"charge_id":1.5e20}})", R"({"data":{"charge_id":7.5}})",
-                           R"({"data":{"risk_charge_end_time":-1e300}})"}) {
+  for (const char* text :
+       {"", "not json", "[]", R"({"code":"zero"})", R"({"code":5000000000})", R"({"data":{"charge_id":1.5e20}})",
+        R"({"data":{"charge_id":7.5}})", R"({"data":{"risk_charge_end_time":-1e300}})"}) {
     const auto reply = Response::ToObject<ChargeCreateResponse>(text);
     EXPECT_EQ(reply.code, 100000) << text;
     EXPECT_FALSE(reply.error.empty()) << text;

@@ -39,7 +39,9 @@ std::string FieldValue(const HttpCall& call, const std::string& name) {
 }
 
 struct UserId {
-  UserId() { HelperFuncs::SetUserIdSource([] { return kUserId; }); }
+  UserId() {
+    HelperFuncs::SetUserIdSource([] { return kUserId; });
+  }
   ~UserId() { HelperFuncs::SetUserIdSource({}); }
 };
 
@@ -63,8 +65,8 @@ TEST_F(PayCenterSigningTest, SignsBase64KeysAndValuesInKeyOrderThenTheSecret) {
   // Base64 of a,1 app_key,app_x app_user_id,12345 b,2 nonce,... timestamp,..., each item ending
   // in "&", then "s3cret".
   EXPECT_EQ(request.signature, "372a662891b96b167902cd74494ecb20");
-  EXPECT_EQ(FieldNames(call), (std::vector<std::string>{"nonce", "app_key", "app_user_id", "a", "b",
-                                                        "timestamp", "signature"}));
+  EXPECT_EQ(FieldNames(call),
+            (std::vector<std::string>{"nonce", "app_key", "app_user_id", "a", "b", "timestamp", "signature"}));
   EXPECT_EQ(FieldValue(call, "app_user_id"), "12345");
   EXPECT_EQ(FieldValue(call, "signature"), request.signature);
 }
@@ -102,10 +104,9 @@ TEST_F(PayCenterSigningTest, TypedJsonBody) {
   request.AddParam("amount", 9.99);
   request.AddParam("recurring", false);
   const std::string body = request.GenPostJsonData();
-  EXPECT_EQ(body,
-            R"({"nonce":"n0nce","app_key":"app_x","app_user_id":12345,"amount":9.99,"recurring":false,)"
-            R"("timestamp":1700000000,"signature":")" +
-                request.signature + "\"}");
+  EXPECT_EQ(body, R"({"nonce":"n0nce","app_key":"app_x","app_user_id":12345,"amount":9.99,"recurring":false,)"
+                  R"("timestamp":1700000000,"signature":")" +
+                      request.signature + "\"}");
 }
 
 TEST_F(PayCenterSigningTest, PageScriptsAreDecipheredOrLeftOut) {
@@ -162,12 +163,13 @@ TEST(PayCenterResponse, StatusErrorTextAndUnreadableReplies) {
   // Nested 60,000 deep: refused before a tree is built (reading, printing or copying it would
   // overflow the stack).
   const std::string deep = std::string(60000, '[') + std::string(60000, ']');
-  for (const std::string& text : {std::string("<html>"), std::string(R"({"status":"one"})"), std::string("[1]"),
-                                  std::string(), R"({"status":1,"error":{"error_code":)" + deep + "}}",
-                                  R"({"status":1,"data":{"status":)" + deep + "}}"}) {
+  for (const std::string& text :
+       {std::string("<html>"), std::string(R"({"status":"one"})"), std::string("[1]"), std::string(),
+        R"({"status":1,"error":{"error_code":)" + deep + "}}", R"({"status":1,"data":{"status":)" + deep + "}}"}) {
     const auto bad = PayCenterResponse::ToObject<LaunchPaypalResponse>(text);
     EXPECT_TRUE(bad.IsFailed()) << text.substr(0, 40);
-    EXPECT_EQ(bad.ErrorString().rfind("error_code=0,error_msg=the reply cannot be read: ", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(bad.ErrorString().rfind("error_code=0,error_msg=the reply cannot be read: ", 0), 0u)
+        << text.substr(0, 40);
   }
   EXPECT_EQ(PayCenterResponse::ToObject<QueryOrderResponse>(deep).ErrorString(),
             "error_code=0,error_msg=the reply cannot be read: JSON nested deeper than 128 levels");
@@ -332,9 +334,9 @@ TEST_F(PayCenterTest, AFailingStatusGivesTheFailureTextOnce) {
   EXPECT_EQ(Sends("POST", "payments/paypal"), 1);
   const auto failed = PayCenterResponse::ToObject<LaunchPaypalResponse>(replies.texts[0]);
   EXPECT_EQ(failed.Status(), 0);
-  EXPECT_EQ(failed.ErrorString().rfind(
-                "error_code=0,error_msg=Request Successfully, but server error. Status Code: 500-", 0),
-            0u)
+  EXPECT_EQ(
+      failed.ErrorString().rfind("error_code=0,error_msg=Request Successfully, but server error. Status Code: 500-", 0),
+      0u)
       << failed.ErrorString();
 
   sandbox.Fault("notjson");

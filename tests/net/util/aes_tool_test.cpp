@@ -37,8 +37,7 @@ TEST(AESToolTest, KnownAnswers) {
 }
 
 TEST(AESToolTest, RoundTripsUtf8Text) {
-  const AESTool tool("0123456789abcdef0123456789abcdef", "1234567890123456", CipherMode::CBC,
-                     PaddingMode::PKCS7);
+  const AESTool tool("0123456789abcdef0123456789abcdef", "1234567890123456", CipherMode::CBC, PaddingMode::PKCS7);
   for (std::string_view text :
        {"", "x", "document.getElementById('card').value = '4111';", "Ödeme başarılı — 支付成功"}) {
     const auto encrypted = tool.Encrypt(text);
@@ -48,13 +47,11 @@ TEST(AESToolTest, RoundTripsUtf8Text) {
 }
 
 TEST(AESToolTest, FailuresAreReported) {
-  const AESTool shortKey("0123456789abcde", "1234567890123456", CipherMode::CBC,
-                         PaddingMode::PKCS7);
+  const AESTool shortKey("0123456789abcde", "1234567890123456", CipherMode::CBC, PaddingMode::PKCS7);
   EXPECT_FALSE(shortKey.GetCrypto(true));
   EXPECT_FALSE(shortKey.Encrypt("x"));
   EXPECT_FALSE(shortKey.Decipher("Sn7gy3Eu7pN32KB1bYsktA=="));
-  const AESTool longIv("0123456789abcdef", "12345678901234567", CipherMode::CBC,
-                       PaddingMode::PKCS7);
+  const AESTool longIv("0123456789abcdef", "12345678901234567", CipherMode::CBC, PaddingMode::PKCS7);
   EXPECT_FALSE(longIv.Encrypt("x"));
 
   const AESTool tool("0123456789abcdef", "fedcba9876543210", CipherMode::CBC, PaddingMode::PKCS7);

@@ -33,10 +33,8 @@ bool LogMentions(std::string_view needle) {
 // Reference values from `openssl enc -aes-*-cbc -iv 0` over a zero block followed by the data:
 // with R as its own IV the first plaintext block turns into zero, so the output is exactly that.
 TEST(AESUtilsTest, EncryptMatchesReferenceAndIsDeterministic) {
-  EXPECT_EQ(AESUtils::AESEncrypt(kKey16, std::string_view("hello")),
-            "C5sV2ktEoPUVHc/EwB811WTP/dAjIZ0mUsiEa3MykHA=");
-  EXPECT_EQ(AESUtils::AESEncrypt(kKey16, std::vector<uint8_t>{}),
-            "C5sV2ktEoPUVHc/EwB811b8xuRnjiS3cO1khLWp7EeY=");
+  EXPECT_EQ(AESUtils::AESEncrypt(kKey16, std::string_view("hello")), "C5sV2ktEoPUVHc/EwB811WTP/dAjIZ0mUsiEa3MykHA=");
+  EXPECT_EQ(AESUtils::AESEncrypt(kKey16, std::vector<uint8_t>{}), "C5sV2ktEoPUVHc/EwB811b8xuRnjiS3cO1khLWp7EeY=");
   EXPECT_EQ(AESUtils::AESEncrypt(kKey32, std::string_view(R"({"name":"paypal"})")),
             "dVrH0OlTzdAMfwGLoOQlYTshMYnLIvQfMLu7FJfax4OR0xQlihLCKaAjb4Iob7lM");
   EXPECT_EQ(AESUtils::AESEncrypt(kKey24, std::string_view("same")),
@@ -62,8 +60,8 @@ TEST(AESUtilsTest, DecryptBytesReturnsDataWithItsFill) {
     EXPECT_EQ(std::string(plain->begin(), plain->begin() + static_cast<long>(data.size())), data);
     for (size_t i = data.size(); i < plain->size(); ++i) EXPECT_EQ((*plain)[i], fill);
   }
-  const auto text = AESUtils::AESDecrypt(kKey16, Utf8Text::AsBytes(*AESUtils::AESEncrypt(
-                                                     kKey16, std::string_view("0123456789abcde"))));
+  const auto text = AESUtils::AESDecrypt(
+      kKey16, Utf8Text::AsBytes(*AESUtils::AESEncrypt(kKey16, std::string_view("0123456789abcde"))));
   EXPECT_EQ(text, std::string("0123456789abcde\x01"));
 }
 
@@ -78,8 +76,7 @@ TEST(AESUtilsTest, BadKeyOrInputGivesNothingAndNeverLogsTheKey) {
   // Not Base64, shorter than the IV, not whole blocks.
   EXPECT_FALSE(AESUtils::AESDecryptBytes(kKey16, Utf8Text::AsBytes("not base64!")));
   EXPECT_FALSE(AESUtils::AESDecrypt(kKey16, Utf8Text::AsBytes("AAAA")));
-  EXPECT_FALSE(AESUtils::AESDecryptBytes(
-      kKey16, Utf8Text::AsBytes(Base64::Encode(std::vector<uint8_t>(20)))));
+  EXPECT_FALSE(AESUtils::AESDecryptBytes(kKey16, Utf8Text::AsBytes(Base64::Encode(std::vector<uint8_t>(20)))));
   EXPECT_TRUE(LogMentions("AES key must be 16, 24 or 32 bytes, got 15"));
   EXPECT_FALSE(LogMentions(key15));
   EXPECT_FALSE(LogMentions(key17));

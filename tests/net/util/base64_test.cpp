@@ -43,8 +43,7 @@ TEST(Base64Test, RoundTripsEveryByteAndLargeInput) {
 
 TEST(Base64Test, LineBreaksAreIgnoredAndMalformedTextRefused) {
   EXPECT_EQ(Text(Base64::Decode("Zm9v\r\nYmFy\n").value()), "foobar");
-  for (std::string_view bad :
-       {"Zg", "Zg=", "Zm9v!", "=Zg=", "Zg==Zg==", "Z===", "Zm9-", "Zm9_", "Zg=a"}) {
+  for (std::string_view bad : {"Zg", "Zg=", "Zm9v!", "=Zg=", "Zg==Zg==", "Z===", "Zm9-", "Zm9_", "Zg=a"}) {
     EXPECT_FALSE(Base64::Decode(bad)) << bad;
   }
 }

@@ -21,8 +21,7 @@ namespace {
 using std::chrono::system_clock;
 
 // 2025-03-05 12:00:00 UTC plus a quarter second.
-const system_clock::time_point kMarch5 =
-    system_clock::from_time_t(1741176000) + std::chrono::milliseconds(250);
+const system_clock::time_point kMarch5 = system_clock::from_time_t(1741176000) + std::chrono::milliseconds(250);
 
 // Runs the test body under a fixed time zone.
 class ScopedTimeZone {
@@ -51,11 +50,10 @@ std::string LastLogLine() {
 
 TEST(HelperFuncsTest, TimeStampCountsLocalWallClockMilliseconds) {
   ScopedTimeZone tz("EST5");  // UTC-5, no summer time
-  EXPECT_EQ(HelperFuncs::GetTimeStamp(kMarch5),
-            std::to_string((1741176000LL - 5 * 3600) * 1000 + 250));
-  EXPECT_EQ(HelperFuncs::GetTimeStamp(system_clock::from_time_t(0) +
-                                      std::chrono::microseconds(1500) + std::chrono::hours(5)),
-            "2");  // 1.5 ms rounds to 2
+  EXPECT_EQ(HelperFuncs::GetTimeStamp(kMarch5), std::to_string((1741176000LL - 5 * 3600) * 1000 + 250));
+  EXPECT_EQ(
+      HelperFuncs::GetTimeStamp(system_clock::from_time_t(0) + std::chrono::microseconds(1500) + std::chrono::hours(5)),
+      "2");  // 1.5 ms rounds to 2
 }
 
 TEST(HelperFuncsTest, OrderIdHasDateStampRandomAndUser) {
@@ -95,11 +93,9 @@ TEST(HelperFuncsTest, RandomIdsUseTheIdAlphabet) {
 
 TEST(HelperFuncsTest, AutoDoubleCash) {
   const std::pair<double, std::string_view> cases[] = {
-      {9.99, "9.99"},    {10, "10"},         {4.5, "4.5"},
-      {0.991, "1"},      {1.2345, "1.24"},   {0, "0"},
-      {2.10, "2.1"},     {2.001, "2.01"},    {19.99, "19.99"},
-      {0.1, "0.1"},      {99.999999, "100"}, {1.00001, "1"},
-      {-1.234, "-1.23"}, {-0.00001, "0"},    {1234567.8, "1234567.8"},
+      {9.99, "9.99"},     {10, "10"},     {4.5, "4.5"},      {0.991, "1"},     {1.2345, "1.24"},
+      {0, "0"},           {2.10, "2.1"},  {2.001, "2.01"},   {19.99, "19.99"}, {0.1, "0.1"},
+      {99.999999, "100"}, {1.00001, "1"}, {-1.234, "-1.23"}, {-0.00001, "0"},  {1234567.8, "1234567.8"},
   };
   for (const auto& [cash, text] : cases) EXPECT_EQ(HelperFuncs::AutoDoubleCash(cash), text) << cash;
   // The device's number format plays no part.
@@ -126,8 +122,7 @@ TEST(HelperFuncsTest, OtherCashFormatters) {
   EXPECT_NE(LastLogLine().find("[error] AutoDoubleCashEx"), std::string::npos);
 
   const std::tuple<int, double, std::string_view> currency[] = {
-      {0, 9.99, "$9.99"}, {0, 10, "$10"},  {2, 15.7, "15%"},
-      {2, -3.2, "-3%"},   {1, 2.5, "2.5"}, {5, 3, "3"},
+      {0, 9.99, "$9.99"}, {0, 10, "$10"}, {2, 15.7, "15%"}, {2, -3.2, "-3%"}, {1, 2.5, "2.5"}, {5, 3, "3"},
   };
   for (const auto& [type, value, text] : currency) {
     EXPECT_EQ(HelperFuncs::CurrencyToStringStart0(type, value), text);
@@ -137,8 +132,7 @@ TEST(HelperFuncsTest, OtherCashFormatters) {
 
 TEST(HelperFuncsTest, NumberAndTimeTexts) {
   const std::pair<int32_t, std::string_view> numbers[] = {
-      {0, "0"},       {999, "999"},      {1000, "1,000"}, {1234567, "1234,567"},
-      {-999, "-999"}, {-1234, "-1,234"},
+      {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1234,567"}, {-999, "-999"}, {-1234, "-1,234"},
   };
   for (const auto& [n, text] : numbers) EXPECT_EQ(HelperFuncs::NumberToDotNumber(n), text);
 
@@ -206,16 +200,14 @@ TEST(HelperFuncsTest, Base64Texts) {
   Log::Clear();
   EXPECT_FALSE(HelperFuncs::Base64StringToString("w6k"));
   EXPECT_NE(LastLogLine().find("[error] Base64StringToString"), std::string::npos);
-  EXPECT_EQ(HelperFuncs::Base64StringToInt32s("AH+A/w=="),
-            (std::vector<int32_t>{0, 127, 128, 255}));
+  EXPECT_EQ(HelperFuncs::Base64StringToInt32s("AH+A/w=="), (std::vector<int32_t>{0, 127, 128, 255}));
   EXPECT_FALSE(HelperFuncs::Base64StringToInt32s("!!!!"));
 }
 
 TEST(HelperFuncsTest, NotificationGoesToTheLogInYellow) {
   Log::Clear();
   HelperFuncs::ShowNotification("<color=#00FFDFFF>Failed</color>");
-  EXPECT_EQ(LastLogLine(),
-            "[info] <color=yellow>ShowNotification = <color=#00FFDFFF>Failed</color></color>");
+  EXPECT_EQ(LastLogLine(), "[info] <color=yellow>ShowNotification = <color=#00FFDFFF>Failed</color></color>");
 }
 
 TEST(HelperFuncsTest, FloatsPointsAndCharacters) {
@@ -240,11 +232,9 @@ TEST(HelperFuncsTest, FloatsPointsAndCharacters) {
   EXPECT_FALSE(HelperFuncs::IsChineseLetter(0x3400));
   EXPECT_TRUE(HelperFuncs::IsValidChar(U'a'));
   EXPECT_TRUE(HelperFuncs::IsValidChar(U'ş'));
-  for (char32_t c : {U'<', U'>', U'"', U'&', U'\n', char32_t{0x7F}})
-    EXPECT_FALSE(HelperFuncs::IsValidChar(c));
+  for (char32_t c : {U'<', U'>', U'"', U'&', U'\n', char32_t{0x7F}}) EXPECT_FALSE(HelperFuncs::IsValidChar(c));
   EXPECT_TRUE(HelperFuncs::IsValidFileNameChar(U'-'));
-  for (char32_t c : {U'/', U'\\', U':', U'*', U'?', char32_t{0}})
-    EXPECT_FALSE(HelperFuncs::IsValidFileNameChar(c));
+  for (char32_t c : {U'/', U'\\', U':', U'*', U'?', char32_t{0}}) EXPECT_FALSE(HelperFuncs::IsValidFileNameChar(c));
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ TEST(ZipCompressTest, RoundTripsTextAsZlibAtTheDefaultLevel) {
     EXPECT_EQ(HelperFuncs::ZipDecompress(packed), text);
   }
   // Reference: the same stream as zlib's own compress2 at level 6.
-  EXPECT_EQ(HelperFuncs::ZipCompress("The quick brown fox"),
-            "eJwLyUhVKCzNTM5WSCrKL89TSMuvAABFLgcU");
+  EXPECT_EQ(HelperFuncs::ZipCompress("The quick brown fox"), "eJwLyUhVKCzNTM5WSCrKL89TSMuvAABFLgcU");
   Log::Clear();
   HelperFuncs::ZipCompress("The quick brown fox");
   EXPECT_TRUE(LogHas("[info] ZipCompress compressedData.Length = 27"));
@@ -102,8 +101,7 @@ TEST(ZipCompressTest, SizeLimitStopsABomb) {
 }
 
 TEST(ZipCompressTest, LeadingByteOrderMarkIsSkipped) {
-  EXPECT_EQ(HelperFuncs::ZipDecompress(HelperFuncs::ZipCompress("\xEF\xBB\xBF{\"code\":0}")),
-            "{\"code\":0}");
+  EXPECT_EQ(HelperFuncs::ZipDecompress(HelperFuncs::ZipCompress("\xEF\xBB\xBF{\"code\":0}")), "{\"code\":0}");
 }
 
 TEST(DigestTest, KnownAnswersAndForms) {

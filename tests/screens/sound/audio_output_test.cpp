@@ -11,9 +11,9 @@
 
 #include "engine/core/log.h"
 #include "engine/sdl/audio_output.h"
+#include "screens/screen_test_kit.h"
 #include "screens/sound/wav_data.h"
 #include "support/temp_folder.h"
-#include "screens/screen_test_kit.h"
 
 namespace qm {
 namespace {

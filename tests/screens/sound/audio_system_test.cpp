@@ -8,6 +8,7 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/settings.h"
 #include "engine/ui/view.h"
+#include "screens/screen_test_kit.h"
 #include "screens/sound/audio_system.h"
 #include "screens/sound/sfx_ctrl.h"
 #include "screens/sound/wav_data.h"
@@ -15,7 +16,6 @@
 #include "state/storage.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
-#include "screens/screen_test_kit.h"
 
 namespace qm {
 namespace {
@@ -180,9 +180,9 @@ TEST_F(AudioSystemTest, ANewWorldGetsItsOwnSfx) {
 TEST_F(AudioSystemTest, TheBuiltClipsCoverEveryEffectName) {
   settings.Set(AudioSystem::kMusicDirSetting, std::string(QM_BINARY_DIR) + "/share/quillomar/music");
   ASSERT_TRUE(Init());
-  std::vector<std::string> names{std::string(Res::SFX_BTN),       std::string(Res::SFX_LEVEL_COMPLETE),
-                                 std::string(Res::SFX_CAMERA),    std::string(Res::SFX_SCORE),
-                                 std::string(Res::SFX_NEW_LEVEL), std::string(Res::SFX_PAGE_FLIP),
+  std::vector<std::string> names{std::string(Res::SFX_BTN),           std::string(Res::SFX_LEVEL_COMPLETE),
+                                 std::string(Res::SFX_CAMERA),        std::string(Res::SFX_SCORE),
+                                 std::string(Res::SFX_NEW_LEVEL),     std::string(Res::SFX_PAGE_FLIP),
                                  std::string(Res::SFX_PAGE_FLIP_MORE)};
   for (int i = 1; i <= Res::SFX_DOT_STEPS; ++i) names.push_back(std::string(Res::SFX_DOT_HEAD) + std::to_string(i));
   for (const std::string& name : names) {

@@ -139,7 +139,8 @@ TEST_F(BoardSoundTest, AMergeToANewHighestLevelIsHeardAsSuch) {
     if (world->game().nowMaxLv == nowMaxLv) continue;
     const std::vector<std::string> heard = HeardUntil(before, "newlevel");
     ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()), (std::vector<std::string>{"pageflip", "newlevel"}));
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()),
+              (std::vector<std::string>{"pageflip", "newlevel"}));
     return;
   }
   FAIL() << "no new highest level in 40 merges";

@@ -16,7 +16,8 @@ using test::WavData;
 
 WavData Clip(const std::string& name) {
   std::string error;
-  std::optional<WavData> wav = WavData::Read(std::string(QM_BINARY_DIR) + "/share/quillomar/music/" + name + ".wav", error);
+  std::optional<WavData> wav =
+      WavData::Read(std::string(QM_BINARY_DIR) + "/share/quillomar/music/" + name + ".wav", error);
   EXPECT_TRUE(wav) << name << ": " << error;
   return wav.value_or(WavData{});
 }

@@ -57,8 +57,7 @@ std::optional<WavData> WavData::Read(const std::string& path, std::string& error
       wav.sampleRate = static_cast<int>(Get(b, body + 4, 4));
       wav.bitsPerSample = static_cast<int>(Get(b, body + 14, 2));
       const uint32_t blockAlign = Get(b, body + 12, 2);
-      if (wav.bitsPerSample != 16 || wav.channels < 1 ||
-          blockAlign != static_cast<uint32_t>(wav.channels) * 2 ||
+      if (wav.bitsPerSample != 16 || wav.channels < 1 || blockAlign != static_cast<uint32_t>(wav.channels) * 2 ||
           Get(b, body + 8, 4) != static_cast<uint32_t>(wav.sampleRate) * blockAlign) {
         error = "inconsistent format chunk";
         return std::nullopt;
@@ -100,8 +99,8 @@ void WavData::WriteTone(const std::string& path, float seconds, int sampleRate, 
     const double v = 8000 * std::sin(2 * 3.14159265358979 * 440 * i / sampleRate);
     for (uint32_t c = 0; c < ch; ++c) Put(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))), 2);
   }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                              static_cast<std::streamsize>(b.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 }  // namespace qm::test

@@ -8,9 +8,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
+#include "screens/screen_test_kit.h"
 #include "screens/text/language.h"
 #include "support/game_harness.h"
-#include "screens/screen_test_kit.h"
 
 namespace qm {
 namespace {

@@ -69,7 +69,8 @@ TEST_F(FirstStartLanguage, AFrenchDesktopGetsFrenchEverywhereAdsAndPaymentInclud
   ASSERT_TRUE(w.h().Press(std::string(kFields) + "InputField_Number"));
   w.h().TypeText("1234");
   w.h().StepFrames(1);
-  EXPECT_EQ(Text(w, std::string(kFields) + "InputField_Number/Notice/Text"), "Veuillez saisir un numéro de carte valide");
+  EXPECT_EQ(Text(w, std::string(kFields) + "InputField_Number/Notice/Text"),
+            "Veuillez saisir un numéro de carte valide");
 }
 
 TEST_F(FirstStartLanguage, TheLocaleVariablesInTheirOrder) {
@@ -91,9 +92,9 @@ TEST_F(FirstStartLanguage, TheLocaleVariablesInTheirOrder) {
       {nullptr, nullptr, "tr_TR.UTF-8", "fr_FR.UTF-8", Language::Turkish},
       {nullptr, "es_ES@euro", "tr_TR", "fr_FR", Language::Spanish},
       {"ru_RU:fr", "es_ES", nullptr, nullptr, Language::Russian},
-      {"de:ko", "es_ES", nullptr, nullptr, Language::Korean},        // the first of ours in the list
-      {"de:it", "es_ES", nullptr, nullptr, Language::Spanish},       // none of ours: the next variable
-      {"", "", "", "ru_RU.KOI8-R", Language::Russian},               // empty is not set
+      {"de:ko", "es_ES", nullptr, nullptr, Language::Korean},   // the first of ours in the list
+      {"de:it", "es_ES", nullptr, nullptr, Language::Spanish},  // none of ours: the next variable
+      {"", "", "", "ru_RU.KOI8-R", Language::Russian},          // empty is not set
   };
   for (const Case& c : cases)
     EXPECT_EQ(SystemLanguage::Pick(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)

@@ -10,12 +10,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
+#include "screens/screen_test_kit.h"
 #include "screens/text/lang_controller.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
-#include "screens/screen_test_kit.h"
 
 namespace qm {
 namespace {

@@ -5,11 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
+#include "screens/screen_test_kit.h"
 #include "screens/text/localization.h"
 #include "screens/text/word_label.h"
 #include "support/game_harness.h"
 #include "support/temp_folder.h"
-#include "screens/screen_test_kit.h"
 
 namespace qm {
 namespace {
@@ -36,7 +36,9 @@ TEST_F(LocalizationTest, GetLocalStringAlwaysAnswersItsDefault) {
     const char* defaultText;
   };
   const Case cases[] = {
-      {"txtPass0", "AWESOME!"}, {"txtPass3", "AWESOME!"}, {"txtBest", "Best"},
+      {"txtPass0", "AWESOME!"},
+      {"txtPass3", "AWESOME!"},
+      {"txtBest", "Best"},
       {"Pause_title", "layout text"},  // a table identifier as key changes nothing
       {"", ""},
       {"Label", "two\\nlines"},

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/services/text_table.h"
-#include "support/temp_folder.h"
 #include "screens/screen_test_kit.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {

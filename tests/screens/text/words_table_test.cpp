@@ -79,9 +79,9 @@ TEST(WordsTable, TheFileHoldsTheIdentifiersAndEnglishKeyedTextsInEveryLanguage) 
     }
   }
   for (const std::string& id : identifiers) EXPECT_TRUE(ids.count(id)) << id;
-  for (const char* shown : {"Ads and your data", "Reward in {0} s", "Total (USD)", "Credit card", "Contact us",
-                            "Card Number", "Please enter the correct credit card number", "Secure payment",
-                            "AWESOME!", "Best"})
+  for (const char* shown :
+       {"Ads and your data", "Reward in {0} s", "Total (USD)", "Credit card", "Contact us", "Card Number",
+        "Please enter the correct credit card number", "Secure payment", "AWESOME!", "Best"})
     EXPECT_TRUE(ids.count(shown)) << shown;
 }
 

@@ -9,8 +9,7 @@ namespace qm {
 // The payment channels of the player.
 class ChargeChannelRequest : public HttpRequest {
  public:
-  explicit ChargeChannelRequest(ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "charge/channel") {}
+  explicit ChargeChannelRequest(ResultCallback onResult) : HttpRequest(std::move(onResult), "charge/channel") {}
 };
 
 }  // namespace qm

@@ -4,9 +4,8 @@
 
 namespace qm {
 
-QM_JSON_RECORD(ChargeCreateCreditResponse::Data, step, charge_id, order_id, url, js, monitor,
-               javascript, fields, _channel, user_id, id, error_handle, error_code,
-               charge_activity_id, error, channel)
+QM_JSON_RECORD(ChargeCreateCreditResponse::Data, step, charge_id, order_id, url, js, monitor, javascript, fields,
+               _channel, user_id, id, error_handle, error_code, charge_activity_id, error, channel)
 QM_JSON_DERIVED_RECORD(ChargeCreateCreditResponse, Response, data)
 
 const std::string& ChargeCreateCreditResponse::Data::ChannelName() {

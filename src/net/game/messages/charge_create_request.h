@@ -13,8 +13,7 @@ namespace qm {
 // for the default, keeping the trailing "/").
 class ChargeCreateRequest : public HttpRequest {
  public:
-  ChargeCreateRequest(std::string_view _method, std::string _channel, int32_t charge_id,
-                      ResultCallback onResult)
+  ChargeCreateRequest(std::string_view _method, std::string _channel, int32_t charge_id, ResultCallback onResult)
       : HttpRequest(std::move(onResult), "charge/create/" + std::string(_method)) {
     AddParam("name", std::move(_channel));
     AddParam("charge_id", charge_id);

@@ -5,15 +5,13 @@
 
 namespace qm {
 
-QM_JSON_RECORD(ChargeCreateResponse::Data, step, charge_id, order_id, url, risk_charge_end_time,
-               monitor)
+QM_JSON_RECORD(ChargeCreateResponse::Data, step, charge_id, order_id, url, risk_charge_end_time, monitor)
 QM_JSON_DERIVED_RECORD(ChargeCreateResponse, Response, data)
 
 bool ChargeCreateResponse::Data::IsRiskStep() const { return step == "risk_control"; }
 
 bool ChargeCreateResponse::Data::IsInRisk() const {
-  return IsRiskStep() && risk_charge_end_time &&
-         ServerTimeTool::ServerTimeSpanSecondsInt32() < *risk_charge_end_time;
+  return IsRiskStep() && risk_charge_end_time && ServerTimeTool::ServerTimeSpanSecondsInt32() < *risk_charge_end_time;
 }
 
 }  // namespace qm

@@ -9,8 +9,7 @@ namespace qm {
 // Sends the extra inputs of a channel's form.
 class ChargeFormCommitRequest : public HttpRequest {
  public:
-  explicit ChargeFormCommitRequest(ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "charge/form/commit") {
+  explicit ChargeFormCommitRequest(ResultCallback onResult) : HttpRequest(std::move(onResult), "charge/form/commit") {
     timeout = 150;
   }
 };

@@ -9,8 +9,7 @@ namespace qm {
 // The shop catalogue.
 class ChargeMallRequest : public HttpRequest {
  public:
-  explicit ChargeMallRequest(ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "charge/mall") {}
+  explicit ChargeMallRequest(ResultCallback onResult) : HttpRequest(std::move(onResult), "charge/mall") {}
 };
 
 }  // namespace qm

@@ -11,8 +11,7 @@ namespace qm {
 // times at once on failures, reporting only the last.
 class ChargeWebviewCommitRequest : public HttpRequest {
  public:
-  ChargeWebviewCommitRequest(std::string order_id, std::string end_url, std::string url_params,
-                             ResultCallback onResult)
+  ChargeWebviewCommitRequest(std::string order_id, std::string end_url, std::string url_params, ResultCallback onResult)
       : HttpRequest(std::move(onResult), "charge/webview/commit") {
     AddParam("order_id", std::move(order_id));
     if (!end_url.empty()) AddParam("end_url", std::move(end_url));

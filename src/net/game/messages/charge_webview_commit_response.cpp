@@ -4,7 +4,8 @@
 
 namespace qm {
 
-QM_JSON_RECORD(ChargeWebviewCommitResponse::Data, step, charge_id, status, order_id, balance, user_id, id, error, error_handle, charge_activity_id, charge_amount, channel, net_amount, adjust)
+QM_JSON_RECORD(ChargeWebviewCommitResponse::Data, step, charge_id, status, order_id, balance, user_id, id, error,
+               error_handle, charge_activity_id, charge_amount, channel, net_amount, adjust)
 QM_JSON_DERIVED_RECORD(ChargeWebviewCommitResponse, Response, data)
 
 }  // namespace qm

@@ -14,8 +14,7 @@ class CraeteOrderPayCRequest : public HttpRequest {
  public:
   static constexpr int kSessionIdLength = 32;
 
-  CraeteOrderPayCRequest(std::string name, int32_t charge_id, int32_t use_channel_recommend,
-                         ResultCallback onResult)
+  CraeteOrderPayCRequest(std::string name, int32_t charge_id, int32_t use_channel_recommend, ResultCallback onResult)
       : HttpRequest(std::move(onResult), "payment/order") {
     AddParam("name", std::move(name));
     AddParam("charge_id", charge_id);

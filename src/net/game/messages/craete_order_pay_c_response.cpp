@@ -8,9 +8,8 @@
 
 namespace qm {
 
-QM_JSON_RECORD(CraeteOrderPayCResponse::Data, app_order_id, amount, call_back_url, currency,
-               charge_id, step, risk_charge_end_time, except_risk_control, app_data, white_list,
-               kyc_info, extra_params)
+QM_JSON_RECORD(CraeteOrderPayCResponse::Data, app_order_id, amount, call_back_url, currency, charge_id, step,
+               risk_charge_end_time, except_risk_control, app_data, white_list, kyc_info, extra_params)
 QM_JSON_DERIVED_RECORD(CraeteOrderPayCResponse, Response, data)
 
 CraeteOrderPayCResponse::Data::Data() = default;

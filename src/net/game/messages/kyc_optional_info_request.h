@@ -11,8 +11,7 @@ namespace qm {
 // The optional identity check offered for a level.
 class KYCOptionalInfoRequest : public HttpRequest {
  public:
-  KYCOptionalInfoRequest(std::string kycLevel, ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "kyc/info") {
+  KYCOptionalInfoRequest(std::string kycLevel, ResultCallback onResult) : HttpRequest(std::move(onResult), "kyc/info") {
     AddParam("kyc_level", std::move(kycLevel));
   }
 };

@@ -11,8 +11,7 @@ namespace qm {
 // The identity-check state of a level.
 class KYCStatusRequest : public HttpRequest {
  public:
-  KYCStatusRequest(std::string kycLevel, ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "kyc/status") {
+  KYCStatusRequest(std::string kycLevel, ResultCallback onResult) : HttpRequest(std::move(onResult), "kyc/status") {
     AddParam("kyc_level", std::move(kycLevel));
   }
 };

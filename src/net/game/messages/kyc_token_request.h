@@ -11,8 +11,7 @@ namespace qm {
 // A token for the identity check of a level.
 class KYCTokenRequest : public HttpRequest {
  public:
-  KYCTokenRequest(std::string kycLevel, ResultCallback onResult)
-      : HttpRequest(std::move(onResult), "kyc/token") {
+  KYCTokenRequest(std::string kycLevel, ResultCallback onResult) : HttpRequest(std::move(onResult), "kyc/token") {
     AddParam("kyc_level", std::move(kycLevel));
   }
 };
