@@ -29,7 +29,29 @@ bool Near(FrameImage::Rgba p, int r, int g, int b, int tolerance = 4) {
   return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
 
-class RendererTest : public test::OffscreenWorld {};
+class RendererTest : public test::OffscreenWorld {
+ protected:
+  struct CardBoard {
+    View& card;
+    Image& cardImage;
+    View& board;
+  };
+
+  // The game screen's big shapes: a full gradient background, and a see-through card holding a
+  // clipping board.
+  void AddBackground() {
+    View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
+    AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
+  }
+  CardBoard AddCardWithBoard() {
+    View& card = AddView(root(), "card", {0, 0}, {900, 1000});
+    Image& cardImage = AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60));
+    cardImage.SetCornerRadius(50);
+    View& board = AddView(card, "board", {0, 0}, {800, 900});
+    board.SetClipChildren(true);
+    return {card, cardImage, board};
+  }
+};
 
 TEST_F(RendererTest, DiscHasItsColourInsideAndBackgroundAroundWithSoftEdge) {
   View& v = AddView(root(), "dot", {-200, 300}, {200, 200});  // 100 px across on screen
@@ -330,16 +352,12 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 // backdrop: each such frame, and one in which the backdrop itself changes, must be the one a
 // whole redraw from nothing gives.
 TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
-  View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
-  AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
-  View& card = AddView(root(), "card", {0, 0}, {900, 1000});
-  Image& cardImage = AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60));
-  cardImage.SetCornerRadius(50);
-  View& board = AddView(card, "board", {0, 0}, {800, 900});
-  board.SetClipChildren(true);
+  AddBackground();
+  const CardBoard cb = AddCardWithBoard();
+  Image& cardImage = cb.cardImage;
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
-    View& d = AddView(board, "dot" + std::to_string(i),
+    View& d = AddView(cb.board, "dot" + std::to_string(i),
                       {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
   }
@@ -375,19 +393,16 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
 // shadow, a dimmer): frames drawn over those layers must be the ones drawn from nothing, while
 // shapes come, go, move and change.
 TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
-  View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
-  AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
+  AddBackground();
   View& shadow = AddView(root(), "shadow", {0, -14}, {900, 1000});
   AddImage(shadow, Image::Shape::RoundedRect, Color::Rgb(0, 0, 30, 70)).SetCornerRadius(50);
-  View& card = AddView(root(), "card", {0, 0}, {900, 1000});
-  Image& cardImage = AddImage(card, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60));
-  cardImage.SetCornerRadius(50);
-  View& board = AddView(card, "board", {0, 0}, {800, 900});
-  board.SetClipChildren(true);
+  const CardBoard cb = AddCardWithBoard();
+  View& card = cb.card;
+  Image& cardImage = cb.cardImage;
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
     // The first and the last cross the board's edges.
-    View& d = AddView(board, "dot" + std::to_string(i),
+    View& d = AddView(cb.board, "dot" + std::to_string(i),
                       {-390.0f + 110.0f * static_cast<float>(i), 440.0f - 120.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, i % 2 ? Image::Shape::Disc : Image::Shape::Ring, Color::Rgb(200, 30 * i, 90)));
   }
