@@ -24,7 +24,7 @@ GameSession& GameSession::Install(Scene& scene, const Options& options, GamePane
     Storage::Init("");
     AudioSystem::Init();
   }
-  Log::Info(std::string("sound is ") + (AudioSystem::isSound ? "on" : "off"));
+  Log::Info(std::string("sound: the player's sound setting is ") + (AudioSystem::isSound ? "on" : "off"));
 
   GameSession& s = scene.Root().AddComponent<GameSession>();
   if (!GameUser::instance) s.ownUser_ = std::make_unique<GameUser>();

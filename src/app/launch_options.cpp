@@ -44,7 +44,7 @@ bool LaunchOptions::Parse(const std::vector<std::string>& args, LaunchOptions& o
   const std::map<std::string, Flag> flags = {
       {"--offscreen", [&] { o.offscreen = true; }}, {"--fast", [&] { o.fast = true; }},
       {"--sandbox", [&] { o.sandbox = true; }},     {"--help", [&] { o.help = true; }},
-      {"--version", [&] { o.version = true; }},
+      {"--version", [&] { o.version = true; }},     {"--verbose", [&] { o.verbose = true; }},
   };
   const std::map<std::string, std::pair<Valued, const char*>> valued = {
       {"--size",
@@ -141,6 +141,9 @@ works the same way: stick or d-pad, A, B (back), X, Y and the shoulders (tips), 
                        settings.json, else ~/.config/quillomar/settings.json)
   --sandbox            start the sandbox game server and payment center on a free local
                        port and pay there (test cards and PayPal pages, no real money)
+  --verbose            show every log line on the terminal, not only warnings and errors
+                       (also the "verbose" setting, e.g. QUILLOMAR_VERBOSE=1); the log file
+                       ($XDG_STATE_HOME/quillomar/quillomar.log) always has them all
   --help               show this text
   --version            show the version
 

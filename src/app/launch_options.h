@@ -25,6 +25,8 @@ struct LaunchOptions {
   std::optional<int32_t> tips;
   // Start the sandbox servers and pay there.
   bool sandbox = false;
+  // Every log line on the terminal too, not only warnings and errors.
+  bool verbose = false;
   bool help = false;
   bool version = false;
 

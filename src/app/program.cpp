@@ -67,7 +67,9 @@ int Program::Main(int argc, char** argv) {
   return Run(args, std::cout, std::cerr);
 }
 
-AppIdentity Program::Identity() { return {"Quillomar", "quillomar", "QUILLOMAR_", "com.quillomar.game"}; }
+AppIdentity Program::Identity() {
+  return {"Quillomar", "quillomar", "QUILLOMAR_", "com.quillomar.game", build::kAppId};
+}
 
 int Program::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   AppIdentity::Set(Identity());
@@ -96,6 +98,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     return 2;
   }
 
+  if (options.verbose) Log::SetTerminalLevel(LogLevel::Info);
   // Every line of the run from here on is also in the log file a bug report attaches.
   Log::OpenFile(Settings::DefaultLogFile(), LogFile::kDefaultCap);
   struct CloseLog {
@@ -105,6 +108,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   // The settings may move the data directory and the data files, so they come first.
   Settings settings;
   settings.Load(options.settings);
+  if (settings.GetBool(kVerboseKey)) Log::SetTerminalLevel(LogLevel::Info);
   if (!GameData::Load(error)) {
     err << "quillomar: " << error << '\n';
     return 1;

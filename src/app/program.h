@@ -21,6 +21,8 @@ class Program {
   static AppIdentity Identity();
   // Frames the program goes on for after a replay when no --frames is given.
   static constexpr int64_t kFramesAfterReplay = 60;
+  // The setting that shows every log line on the terminal, as --verbose does.
+  static constexpr const char* kVerboseKey = "verbose";
 
  private:
   static int Play(const LaunchOptions& options, std::ostream& err);

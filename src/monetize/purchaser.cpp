@@ -83,7 +83,7 @@ void Purchaser::Awake() {
   initializationInProgress = true;
   const LifeToken::Watcher life = life_.Watch();
   store->Initialize([this, life](const AppStore::Answer& answer) {
-    DebugLog::Log(std::string("Init status: ") + AppStore::StatusName(answer.status) + " message " + answer.message);
+    DebugLog::Log(std::string("app store: ") + AppStore::StatusName(answer.status) + " (" + answer.message + ")");
     if (life.Alive()) initializationInProgress = false;
   });
 }

@@ -18,6 +18,7 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   std::string error;
   ASSERT_TRUE(LaunchOptions::Parse({}, o, error)) << error;
   EXPECT_FALSE(o.offscreen);
+  EXPECT_FALSE(o.verbose);
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(o.height, 960);
   EXPECT_EQ(o.frames, 0);
@@ -25,10 +26,10 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   EXPECT_FALSE(o.guideStep.has_value());
   EXPECT_FALSE(o.tips.has_value());
 
-  const Args all = {"--offscreen",  "--fast",   "--size",       "300x400",    "--frames",     "12",
-                    "--screenshot", "s.png",    "--seed",       "4294967295", "--data-dir",   "/tmp/d",
-                    "--settings",   "set.json", "--dump-state", "dump.json",  "--guide-step", "4",
-                    "--tips",       "25",       "--replay",     "r.json",     "--help",       "--version"};
+  const Args all = {"--offscreen",  "--fast",    "--size",       "300x400",    "--frames", "12",         "--screenshot",
+                    "s.png",        "--seed",    "4294967295",   "--data-dir", "/tmp/d",   "--settings", "set.json",
+                    "--dump-state", "dump.json", "--guide-step", "4",          "--tips",   "25",         "--replay",
+                    "r.json",       "--help",    "--version",    "--verbose"};
   ASSERT_TRUE(LaunchOptions::Parse(all, o, error)) << error;
   EXPECT_TRUE(o.offscreen);
   EXPECT_TRUE(o.fast);
@@ -45,6 +46,7 @@ TEST(LaunchOptionsTest, EveryFlagIsRead) {
   EXPECT_EQ(o.replay, "r.json");
   EXPECT_TRUE(o.help);
   EXPECT_TRUE(o.version);
+  EXPECT_TRUE(o.verbose);
 
   ASSERT_TRUE(LaunchOptions::Parse({"--seed", "0", "--guide-step", "0", "--tips", "0"}, o, error));
   EXPECT_EQ(o.seed, 0u);
@@ -103,7 +105,7 @@ TEST(LaunchOptionsTest, HelpAndVersionPrintAndExitZero) {
   std::ostringstream out, err;
   EXPECT_EQ(Program::Run({"--help"}, out, err), 0);
   for (const char* flag : {"--offscreen", "--fast", "--size", "--frames", "--screenshot", "--replay", "--dump-state",
-                           "--seed", "--guide-step", "--tips", "--data-dir", "--settings", "--version"})
+                           "--seed", "--guide-step", "--tips", "--data-dir", "--settings", "--version", "--verbose"})
     EXPECT_NE(out.str().find(flag), std::string::npos) << flag;
 
   std::ostringstream vout;

@@ -4,17 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "board/game.h"
+#include "startup_listener.h"
 #include "state/game_user.h"
 #include "support/board_bot.h"
 #include "support/game_harness.h"
@@ -240,9 +244,125 @@ TEST_F(InstallTest, SystemDataFoldersAreSearchedWhenNothingIsBesideTheProgram) {
   const Outcome run = Run(lone, {"--offscreen", "--fast", "--frames", "30", "--screenshot", shot},
                           {{"XDG_DATA_DIRS", dir.File("nothing") + ":" + (prefix_ / "share").string()}});
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("data: texts " + (prefix_ / "share/quillomar/text/words.json").string()), std::string::npos)
-      << run.output;
+  const std::string log = ReadAll(dir.File("state/quillomar/quillomar.log"));
+  EXPECT_NE(log.find("data: texts " + (prefix_ / "share/quillomar/text/words.json").string()), std::string::npos)
+      << log;
   EXPECT_TRUE(fs::is_regular_file(shot));
+}
+
+TEST_F(InstallTest, TheTerminalGetsTheDetailsOnlyWhenAsked) {
+  const std::vector<std::string> run = {"--offscreen", "--fast", "--frames", "30"};
+  const Outcome quiet = Run(prefix_, run);
+  ASSERT_EQ(quiet.status, 0) << quiet.output;
+  EXPECT_EQ(quiet.output, "");
+  const std::string log = ReadAll(dir.File("state/quillomar/quillomar.log"));
+  EXPECT_NE(log.find("[info] quillomar "), std::string::npos) << log;
+  EXPECT_NE(log.find("[info] scene: Game"), std::string::npos) << log;
+
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+  };
+  std::vector<std::string> verbose = run;
+  verbose.emplace_back("--verbose");
+  const std::string settings = dir.Write("settings.json", R"({"verbose": true})");
+  const std::vector<Case> cases = {
+      {verbose, {}},
+      {run, {{"QUILLOMAR_VERBOSE", "1"}}},
+      {{"--offscreen", "--fast", "--frames", "30", "--settings", settings}, {}},
+  };
+  for (const Case& c : cases) {
+    const Outcome told = Run(prefix_, c.args, c.env);
+    ASSERT_EQ(told.status, 0) << told.output;
+    // From the first line on, also those written before the setting was read.
+    EXPECT_EQ(told.output.rfind("[info] quillomar ", 0), 0u) << told.output;
+    EXPECT_NE(told.output.find("[info] settings: "), std::string::npos) << told.output;
+    EXPECT_NE(told.output.find("[info] scene: Game"), std::string::npos) << told.output;
+  }
+}
+
+TEST_F(InstallTest, TheDesktopEntryAndMetainfoSpeakEveryLanguage) {
+  const std::string entry = ReadAll(prefix_ / "share/applications/org.quillomar.Quillomar.desktop");
+  const std::string metainfo = ReadAll(prefix_ / "share/metainfo/org.quillomar.Quillomar.metainfo.xml");
+  for (const char* lang : {"fr", "es", "tr", "zh_CN", "ko", "ru"}) {
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"})
+      EXPECT_NE(entry.find(std::string("\n") + key + "[" + lang + "]="), std::string::npos) << key << " " << lang;
+    EXPECT_NE(metainfo.find(std::string("<summary xml:lang=\"") + lang + "\">"), std::string::npos) << lang;
+  }
+  EXPECT_NE(entry.find("GenericName[fr]=Puzzle de fusion en chaîne\n"), std::string::npos) << entry;
+  EXPECT_NE(metainfo.find("<p xml:lang=\"ru\">Первый выпуск.</p>"), std::string::npos) << metainfo;
+  // No address unless the build names one.
+  EXPECT_EQ(metainfo.find("http"), std::string::npos) << metainfo;
+  for (const char* control : {"pointing", "keyboard", "gamepad"})
+    EXPECT_NE(metainfo.find(std::string("<control>") + control + "</control>"), std::string::npos) << control;
+}
+
+// A private X server and window manager, ended by PID.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    server_ = Spawn({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    manager_ = Spawn({"openbox"});
+  }
+  ~PrivateDisplay() {
+    for (pid_t pid : {manager_, server_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  PrivateDisplay(const PrivateDisplay&) = delete;
+  PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+  [[nodiscard]] const std::string& name() const { return name_; }
+
+ private:
+  static pid_t Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  pid_t server_ = -1;
+  pid_t manager_ = -1;
+  std::string name_;
+};
+
+TEST_F(InstallTest, AWindowedStartPrintsNothingAndEndsTheLaunchersBusyCursor) {
+  const PrivateDisplay screen;
+  ASSERT_FALSE(screen.name().empty()) << "no Xvfb";
+  StartupListener launcher(screen.name());
+  ASSERT_TRUE(launcher.ok()) << "cannot open " << screen.name();
+  // A null sound device of the player's own: the sound path runs as on a machine with a card.
+  dir.Write(".asoundrc", "pcm.!default { type null }\nctl.!default { type hw card 0 }\n");
+  std::map<std::string, std::string> env = {{"HOME", dir.path().string()},
+                                            {"DISPLAY", screen.name()},
+                                            {"DESKTOP_STARTUP_ID", "quillomar-1234-host-quillomar_TIME42"}};
+  // The sanitized build: the system's D-Bus library keeps memory to the end of the process.
+  env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const Outcome run = Run(prefix_, {"--frames", "120"}, env);
+  const std::vector<std::string> messages = launcher.Messages();
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(messages, std::vector<std::string>{"remove: ID=\"quillomar-1234-host-quillomar_TIME42\""});
+  const std::string log = ReadAll(dir.File("state/quillomar/quillomar.log"));
+  EXPECT_NE(log.find("startup: told the launcher that the game has started"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ AppIdentity Unset() {
   const std::string file = program_invocation_short_name;
   std::string prefix;
   for (const unsigned char c : file) prefix += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
-  return {file, file, prefix + '_', {}};
+  return {file, file, prefix + '_', {}, {}};
 }
 
 AppIdentity& Slot() {

@@ -17,6 +17,9 @@ struct AppIdentity {
   std::string environmentPrefix;
   // Reported to servers as the application's identifier (reverse DNS).
   std::string applicationId;
+  // The desktop entry's name without ".desktop": a Wayland compositor matches the window to
+  // the entry by it. Empty: the program's file name stands for it.
+  std::string desktopId;
 
   // The identity set last. Until the program sets one, the running program's file name stands
   // for name and folder, so a tool that never sets it still keeps folders of its own.

@@ -12,10 +12,17 @@
 namespace qm {
 namespace {
 
+struct LogLine {
+  LogLevel level;
+  std::string text;  // with its prefix
+  bool heldBack;     // below the terminal level when written
+};
+
 struct LogState {
   std::mutex mutex;  // tests write from helper threads (crash-safety children, servers)
-  std::deque<std::string> lines;
+  std::deque<LogLine> lines;
   bool echo = true;
+  LogLevel terminalLevel = LogLevel::Warning;
   bool terminal = isatty(STDERR_FILENO) == 1;
   LogFile file;
 };
@@ -44,6 +51,12 @@ const char* TerminalPrefix(LogLevel level) {
   return "\x1b[2m[info]\x1b[0m ";
 }
 
+void Echo(const LogState& s, LogLevel level, std::string_view line) {
+  const std::string_view text = line.substr(std::string_view(Prefix(level)).size());
+  const std::string shown = s.terminal ? TerminalPrefix(level) + LogStyle::ToTerminal(text) : LogStyle::Strip(line);
+  std::fprintf(stderr, "%s\n", shown.c_str());
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -51,19 +64,32 @@ void Log::Write(LogLevel level, std::string_view text) {
   std::string line = Prefix(level);
   line.append(text);
   std::lock_guard lock(s.mutex);
-  if (s.echo) {
-    const std::string shown = s.terminal ? TerminalPrefix(level) + LogStyle::ToTerminal(text) : LogStyle::Strip(line);
-    std::fprintf(stderr, "%s\n", shown.c_str());
-  }
+  const bool heldBack = s.echo && level < s.terminalLevel;
+  if (s.echo && !heldBack) Echo(s, level, line);
   if (s.file.IsOpen()) s.file.WriteLine(LogStyle::Strip(line));
-  s.lines.push_back(std::move(line));
+  s.lines.push_back({level, std::move(line), heldBack});
   while (s.lines.size() > kKeep) s.lines.pop_front();
 }
 
 std::vector<std::string> Log::Recent() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  return {s.lines.begin(), s.lines.end()};
+  std::vector<std::string> recent;
+  recent.reserve(s.lines.size());
+  for (const LogLine& line : s.lines) recent.push_back(line.text);
+  return recent;
+}
+
+void Log::SetTerminalLevel(LogLevel lowest) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.terminalLevel = lowest;
+  if (!s.echo) return;
+  for (LogLine& line : s.lines) {
+    if (!line.heldBack || line.level < lowest) continue;
+    Echo(s, line.level, line.text);
+    line.heldBack = false;
+  }
 }
 
 void Log::SetEcho(bool toStderr) {

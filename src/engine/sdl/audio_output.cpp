@@ -98,7 +98,7 @@ float WavLength(const std::string& path, std::string& error) {
 
 AudioOutput::AudioOutput(Device device) {
   if (device == Device::None) {
-    Log::Info("sound: no device wanted, effects are silent");
+    Log::Info("sound: not used in this run");
     return;
   }
   wanted_ = true;
@@ -110,12 +110,14 @@ void AudioOutput::OpenDevice() {
   wanted_ = false;
   AlsaQuiet::Install();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "), effects are silent");
+    Log::Warning(std::string("sound: the sound system could not start (") + SDL_GetError() +
+                 "); the game plays without sound");
     return;
   }
   subsystem_ = true;
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-    Log::Warning(std::string("sound: no sound device (") + Mix_GetError() + "), effects are silent");
+    Log::Warning(std::string("sound: no sound device could be opened (") + Mix_GetError() +
+                 "); the game plays without sound");
     // Kept, the audio subsystem would go on looking for a sound card every second.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;

@@ -40,6 +40,7 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {
     WindowIcon::Apply(window);
+    engine->startup_.Mark(window);
     engine->placement_ = std::make_unique<WindowPlacement>(window, place);
   }
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
@@ -85,9 +86,11 @@ void Engine::PollAndDraw() {
   onPoll.Invoke();
   scene().Navigator().Update();
   drew_ = renderer_->DrawIfChanged(scene());
-  if (drew_ && !options_.offscreen && renderer_->DrawCount() == 1)
+  if (drew_ && !options_.offscreen && renderer_->DrawCount() == 1) {
     Log::Info("window: first frame shown " + std::to_string(std::lround(Clock::RealtimeSinceStartup() * 1000)) +
               " ms after start");
+    startup_.Complete(renderer_->target().window());
+  }
 }
 
 void Engine::ReadInput() {

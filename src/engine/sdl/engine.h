@@ -15,6 +15,7 @@
 #include "engine/sdl/gamepads.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/sdl_library.h"
+#include "engine/sdl/startup_notice.h"
 #include "engine/sdl/window_placement.h"
 #include "engine/ui/frame_step.h"
 #include "engine/ui/scene.h"
@@ -115,6 +116,7 @@ class Engine {
   std::unique_ptr<HostWindow> host_;  // with a window: other programs' windows placed over it
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<WindowPlacement> placement_;  // a window's, not offscreen
+  StartupNotice startup_;
   FrameStep world_;
   Gamepads pads_;
   std::vector<SDL_Event> waiting_;  // events taken while waiting for the frame

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/app_identity.h"
@@ -31,6 +32,9 @@ SdlLibrary::SdlLibrary(bool video) {
   // The name the sound server and the window list show.
   SDL_SetHint(SDL_HINT_APP_NAME, AppIdentity::Current().name.c_str());
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+  // SDL reads the Wayland app id from the environment only; one set by the person wins.
+  if (const std::string& id = AppIdentity::Current().desktopId; video && !id.empty())
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
   // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
   const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(wanted) != 0) {

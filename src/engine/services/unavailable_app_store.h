@@ -10,7 +10,7 @@ namespace qm {
 // restoring gives back no products. Answers still waiting when the store goes are dropped.
 class UnavailableAppStore final : public AppStore, private Behaviour {
  public:
-  static constexpr const char* kMessage = "unavailable on this platform";
+  static constexpr const char* kMessage = "this system has no app store; the shop sells through its own payment page";
 
   void Initialize(std::function<void(const Answer&)> done) override;
   [[nodiscard]] bool IsInitialized() const override { return false; }

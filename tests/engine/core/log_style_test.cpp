@@ -1,7 +1,10 @@
 #include "engine/core/log_style.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +93,42 @@ TEST(LogFile, TheLogWritesItsLinesThereWithoutTags) {
   const std::vector<std::string> recent = Log::Recent();
   ASSERT_GE(recent.size(), 3u);
   EXPECT_EQ(recent[recent.size() - 3], "[info] <color=green>paid</color> order 7");
+}
+
+// The terminal (stderr, here a file) gets warnings and errors; lowering the level shows the
+// lines held back so far, once, and every line from then on. The file and the ring keep all.
+TEST(LogFile, TheTerminalShowsWarningsUntilTheLevelIsLowered) {
+  TempFolder dir;
+  const std::string shownPath = dir.File("stderr.txt");
+  const int saved = dup(STDERR_FILENO);
+  const int shown = open(shownPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(shown, 0);
+  std::fflush(stderr);
+  dup2(shown, STDERR_FILENO);
+  Log::Clear();
+  Log::SetEcho(true);
+  Log::SetTerminalLevel(LogLevel::Warning);
+  ASSERT_TRUE(Log::OpenFile(dir.File("quillomar.log"), LogFile::kDefaultCap));
+  Log::Info("settings read");
+  Log::Warning("<color=orange>no sound</color> device");
+  Log::SetTerminalLevel(LogLevel::Info);
+  Log::SetTerminalLevel(LogLevel::Info);
+  Log::Info("scene: Game");
+  Log::SetTerminalLevel(LogLevel::Error);
+  Log::Warning("quiet now");
+  Log::Error("broken");
+  Log::SetTerminalLevel(LogLevel::Warning);
+  Log::CloseFile();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(shown);
+
+  EXPECT_EQ(ReadAll(shownPath),
+            "[warn] no sound device\n[info] settings read\n[info] scene: Game\n[error] broken\n[warn] quiet now\n");
+  EXPECT_EQ(ReadAll(dir.File("quillomar.log")),
+            "[info] settings read\n[warn] no sound device\n[info] scene: Game\n[warn] quiet now\n[error] broken\n");
+  EXPECT_EQ(Log::Recent().size(), 5u);
 }
 
 }  // namespace

@@ -274,7 +274,7 @@ TEST(Settings, FoldersAndVariablesFollowTheProgramsIdentity) {
     const AppIdentity& identity;
     ~Restore() { AppIdentity::Set(identity); }
   } restore{game};
-  AppIdentity::Set({"Other Game", "othergame", "OTHERGAME_", "org.example.other"});
+  AppIdentity::Set({"Other Game", "othergame", "OTHERGAME_", "org.example.other", "org.example.Other"});
   TempFolder folder;
   ScopedEnv config("XDG_CONFIG_HOME", folder.path().c_str());
   ScopedEnv data("XDG_DATA_HOME", "/tmp/data-home");
