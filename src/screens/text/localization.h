@@ -10,7 +10,7 @@ namespace qm {
 
 class TextTable;
 
-// The game's text facility: the text table of assets/text/words.json and the current language
+// The game's text facility: the text table (text/words.json, built from po/) and the current language
 // (English until the start-up applies the player's choice or the system's language). The table
 // is also the main TextTable, through which the ad layer and the payment screens translate.
 class Localization {
