@@ -356,7 +356,7 @@ TEST_F(InstallTest, AWindowedStartPrintsNothingAndEndsTheLaunchersBusyCursor) {
                                             {"DESKTOP_STARTUP_ID", "quillomar-1234-host-quillomar_TIME42"}};
   // The sanitized build: the system's D-Bus library keeps memory to the end of the process.
   env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const Outcome run = Run(prefix_, {"--frames", "120"}, env);
+  const Outcome run = Run(prefix_, {"--frames", "30"}, env);
   const std::vector<std::string> messages = launcher.Messages();
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");

@@ -27,8 +27,8 @@ TEST(UnavailableAppStore, InitialiseAndRestoreAnswerUnavailableOnTheNextFrame) {
       });
   EXPECT_TRUE(answers.empty());  // never from inside the call
   world.Frame();
-  EXPECT_EQ(answers, (std::vector<std::string>{"init Unavailable unavailable on this platform",
-                                               "restore Unavailable unavailable on this platform"}));
+  const std::string says = std::string(" ") + UnavailableAppStore::kMessage;
+  EXPECT_EQ(answers, (std::vector<std::string>{"init Unavailable" + says, "restore Unavailable" + says}));
   EXPECT_EQ(products, 0);
   EXPECT_FALSE(store.IsInitialized());
 }
