@@ -59,6 +59,8 @@ class Dot : public Widget {
   void GoneScaleEnd();
   void WaveUpdate(float v);
   void WaveEnd();
+  // The disc and the number at `alpha` (1 opaque).
+  void SetFade(float alpha);
   void ApplyScale(Vec3 scale);
   void ApplyRotation(Vec3 euler);
   void StopAnimations();

@@ -195,7 +195,8 @@ void GamePanel::ShowUndoPicture() {
 
 void GamePanel::OpenShop() {
   SetShown(iapPannel, true);
-  Log::Info("Open Shop Pannel");
+  // The bracketed name is what log readers have always searched for.
+  Log::Info("game screen: no tips of this kind left, the shop opens [Open Shop Pannel]");
 }
 
 // The tutorial lays out its own dots: a tip there would break its steps, so the tips wait for
@@ -364,7 +365,8 @@ void GamePanel::SaveUnfinishedGame() {
   GameUser* user = GameUser::instance;
   if (!user || !Game::main || Game::main->status == PLAYSTATUS::STOP) return;
   user->SaveLastGameData();
-  Log::Info("SUMMIT SCRORE TO LB " + std::to_string(user->lastRecord));
+  Log::Info("game screen: the unfinished game is kept with its score [SUMMIT SCRORE TO LB " +
+            std::to_string(user->lastRecord) + "]");
 }
 
 void GamePanel::SaveOnClose() {
