@@ -175,6 +175,20 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
       .SetEase(Ease::OutSine);
 }
 
+void Dot::PlayMergePop(float scaleSize) {
+  StopAnimations();
+  ApplyScale({1, 1, 1});
+  TweenRunner* tweens = TweenRunner::Main();
+  if (!tweens) return;
+  // Quick out, a little slower back: it reads as one pop, not a pulse.
+  constexpr float kOut = kPopTime * 0.4f;
+  const Vec3 big{scaleSize, scaleSize, scaleSize};
+  tweens->Vector(view().Life(), {1, 1, 1}, big, kOut, [this](Vec3 s) { ApplyScale(s); }).SetEase(Ease::OutSine);
+  tweens->Vector(view().Life(), big, {1, 1, 1}, kPopTime - kOut, [this](Vec3 s) { ApplyScale(s); })
+      .SetDelay(kOut)
+      .SetEase(Ease::OutSine);
+}
+
 void Dot::PlayWarningShake() {
   warnDot->view().SetActive(true);
   StopAnimations();

@@ -96,6 +96,7 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
     EXPECT_EQ(world.screen.score, c.points);
     if (c.merged.empty()) {
       EXPECT_EQ(world.Levels(), before);
+      EXPECT_TRUE(world.screen.gains.empty());
       EXPECT_FALSE(g.undoDotList);
       EXPECT_EQ(g.holdTouchTim, 0);
       continue;
@@ -121,6 +122,16 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
     EXPECT_EQ(g.undoDotTarget->mPos, end->mPos);
     EXPECT_EQ(g.undoScore, -c.points);
     EXPECT_GT(g.holdTouchTim, 0.1f);
+    // The gain shows once, where the chain merged; the merged dot pops once and is back to its
+    // size before the next move could start.
+    ASSERT_EQ(world.screen.gains.size(), 1u);
+    EXPECT_EQ(world.screen.gains[0].gain, c.points);
+    const Vec2 endCell{static_cast<float>(c.merged.back()[0]), static_cast<float>(c.merged.back()[1])};
+    EXPECT_EQ(world.screen.gains[0].at, g.CellPosition(endCell));
+    world.harness.StepSeconds(0.1);
+    EXPECT_GT(end->view().LocalScale().x, 1.05f);
+    world.harness.StepSeconds(Dot::kPopTime);
+    EXPECT_FLOAT_EQ(end->view().LocalScale().x, 1);
     world.Settle();
     for (size_t i = 0; i + 1 < chained.size(); ++i) EXPECT_FALSE(chained[i]->view().ActiveInHierarchy());
     EXPECT_EQ(world.ShownDots(), static_cast<size_t>(g.cellSizeX * g.cellSizeY));
