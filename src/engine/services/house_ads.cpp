@@ -120,6 +120,13 @@ void HouseAds::Build() {
   bannerText_->SetColor(kInk);
   View& action = Place(card, "Action", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {300, 90});
   MakeButton(action, kAction, kWhite, 36, bannerAction_).onClick.Add(this, &HouseAds::OnBannerAction);
+  // Over the strip and all it holds while a shade dims the screen; it takes the presses the
+  // shade would.
+  View& dim = banner_->AddChild("Dim");
+  dim.Stretch();
+  bannerDim_ = &Fill(dim, Image::Shape::Rect, dimColor);
+  bannerDim_->raycastTarget = true;
+  dim.SetActive(false);
   banner_->SetActive(false);
 
   View* consentCard = nullptr;
@@ -246,13 +253,9 @@ float HouseAds::BannerHeight() const { return IsBannerShown() ? bannerHeight_ : 
 
 void HouseAds::LayoutBanner() {
   const Scene* scene = Scene::Main();
-  const float scale = scene ? scene->Scale() : 0.5f;
   laidScreenWidth_ = scene ? scene->ScreenSize().x : 0;
   laidScreenHeight_ = scene ? scene->ScreenSize().y : 0;
-  // An adaptive strip under the canvas: about 15 % of its width, 50 to 90 pixels, but never
-  // more of the canvas than the game leaves it under the tips.
-  const float pixels = std::clamp(std::round(Scene::kDesignWidth * scale * 0.15f), 50.0f, 90.0f);
-  bannerHeight_ = std::min(pixels / scale, kMostBannerHeight);
+  bannerHeight_ = std::min(kBannerHeight, kMostBannerHeight);
   banner_->SetSizeDelta({0, bannerHeight_});
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
@@ -263,33 +266,54 @@ void HouseAds::LayoutBanner() {
       {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
        inner * 0.4f});
   // The button grows to its words ("Más información"), up to a share of the strip; past that
-  // its words get smaller to stay inside it.
+  // its words wrap onto two lines, and only then get smaller.
   View& action = *card.Find("Action");
   const float padding = inner * 0.5f;
-  float actionFont = inner * 0.3f;
+  const float actionFont = inner * 0.3f;
   const float actionText = TextMetrics::Width(bannerAction_->text(), actionFont, true);
   const float widest = std::max(200.0f, (banner_->Size().x - 24) * 0.42f);
   const float actionWidth = std::min(std::max({200.0f, inner * 2.6f, actionText + padding}), widest);
-  if (actionText > actionWidth - padding && actionText > 0) actionFont *= (actionWidth - padding) / actionText;
-  action.SetSizeDelta({actionWidth, inner * 0.66f});
+  const bool actionWraps = actionText > actionWidth - padding;
+  action.SetSizeDelta({actionWidth, actionWraps ? inner * 0.86f : inner * 0.66f});
   action.GetComponent<Image>()->SetCornerRadius(action.SizeDelta().y / 2);
-  bannerAction_->SetFontSize(actionFont);
+  bannerAction_->wrap = actionWraps;
+  bannerAction_->SetFontSize(actionWraps ? FitTwoLines(*bannerAction_, actionFont, actionWidth - padding) : actionFont);
   View& text = bannerText_->view();
   const float left = 20 + badge.SizeDelta().x + 20;
   const float right = 20 + action.SizeDelta().x + 20;
   text.SetSizeDelta({-(left + right), 0});
   text.SetAnchoredPosition({(left - right) / 2, 0});
-  // A long text on a small canvas gets smaller rather than running under the button.
-  float fontSize = inner * 0.34f;
+  // A long text on a narrow canvas takes two lines before it gets smaller.
+  const float fontSize = inner * 0.34f;
   const float room = banner_->Size().x - 24 - left - right;
-  const float width = TextMetrics::Width(bannerText_->text(), fontSize, bannerText_->bold());
-  if (width > room && room > 0) fontSize *= room / width;
-  bannerText_->SetFontSize(fontSize);
+  const bool wraps = room > 0 && TextMetrics::Width(bannerText_->text(), fontSize, bannerText_->bold()) > room;
+  bannerText_->wrap = wraps;
+  bannerText_->SetFontSize(wraps ? FitTwoLines(*bannerText_, fontSize, room) : fontSize);
+}
+
+float HouseAds::FitTwoLines(const Label& label, float fontSize, float width) {
+  // Two lines hold a little less than twice one line: words do not split.
+  const float needed = TextMetrics::Width(label.text(), fontSize, label.bold()) / (2 * width * 0.9f);
+  return needed > 1 ? std::max(fontSize / needed, fontSize * kLeastTextShare) : fontSize;
+}
+
+void HouseAds::DimBanner() {
+  const Scene* scene = Scene::Main();
+  bool dim = false;
+  for (const std::string& path : dimUnder) {
+    const View* v = scene ? scene->Root().Find(path) : nullptr;
+    dim = dim || (v && v->ActiveInHierarchy());
+  }
+  View& layer = bannerDim_->view();
+  if (layer.ActiveSelf() == dim) return;
+  bannerDim_->SetColor(dimColor);
+  layer.SetActive(dim);
 }
 
 void HouseAds::Update() {
   // The banner stays up across a change of language: it follows at once.
   if (banner_ && TextTable::Main() && TextTable::Main()->Language() != appliedLanguage_) ApplyTexts();
+  if (IsBannerShown()) DimBanner();
   const Scene* scene = Scene::Main();
   if (IsBannerShown() && scene &&
       (scene->ScreenSize().x != laidScreenWidth_ || scene->ScreenSize().y != laidScreenHeight_))
