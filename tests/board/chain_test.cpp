@@ -203,8 +203,10 @@ TEST(BoardChain, ANewHighestLevelAtTheAdLevelAsksForTheAdvertisement) {
       const bool isNew = c.pairs[i] + 1 > highest;
       EXPECT_EQ(g.nowMaxLv, std::max(highest, c.pairs[i] + 1));
       EXPECT_EQ(std::count(world.sound.played.begin(), world.sound.played.end(), "newlevel"), isNew ? 1 : 0);
-      // The new highest level pulses once.
-      EXPECT_EQ(world.harness.engine().tweens().Count(world.At({3, 3})->view().Life()) > 0, isNew);
+      // The merged dot pops once, further when its level is a new highest.
+      EXPECT_GT(world.harness.engine().tweens().Count(world.At({3, 3})->view().Life()), 0);
+      world.harness.StepSeconds(Dot::kPopTime * 0.4);
+      EXPECT_EQ(world.At({3, 3})->view().LocalScale().x > 1.25f, isNew);
       EXPECT_EQ(world.screen.adDelays.size(), c.calls[i]) << "merge " << i;
       world.Settle();
     }

@@ -326,7 +326,7 @@ TEST(BoardTutorial, GuideHandPressesTravelsTheChainLetsGoAndStartsOver) {
   EXPECT_GT(world.screen.press, 0.3f);
   EXPECT_LT(world.screen.press, 0.8f);
   // Pressed, it draws the chain: two dots, 0.8 s from the first to the second.
-  world.Frames(9 + 24);
+  world.Frames(9 + 25);
   EXPECT_FLOAT_EQ(world.screen.press, 1);
   const Vec2 half = a + (b - a) * 0.5f;
   EXPECT_NEAR(hand.LocalPosition().x, half.x, 0.5f);

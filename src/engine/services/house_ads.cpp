@@ -18,12 +18,17 @@
 namespace qm {
 namespace {
 
+// The game's card style: warm cream cards with a soft shadow, deep navy words.
 constexpr Color kStrip{0.93f, 0.94f, 0.96f, 1};
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kInk{0.15f, 0.16f, 0.2f, 1};
+constexpr Color kCard = Color::Rgb(251, 248, 243);
+constexpr Color kInk = Color::Rgb(40, 56, 95);
+constexpr Color kCardShadow = Color::Rgb(10, 18, 40, 70);
+constexpr float kCardRadius = 52;
+constexpr float kShadowSpread = 16;
+constexpr Vec2 kShadowFall{0, -12};
 constexpr Color kBadge{0.98f, 0.78f, 0.32f, 1};
 constexpr Color kAction{0.27f, 0.47f, 0.84f, 1};
-constexpr Color kQuiet{0.86f, 0.88f, 0.92f, 1};
+constexpr Color kQuiet = Color::Rgb(236, 239, 246);
 constexpr Color kDim{0, 0, 0, 0.62f};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kCardBadgeWidth = 96;
@@ -71,8 +76,11 @@ View& Overlay(View& layer, const char* name, Vec2 cardSize, View*& card) {
   root.Stretch();
   root.AddComponent<WindowFill>();
   Fill(root, Image::Shape::Rect, kDim).raycastTarget = true;
+  View& shadow =
+      Place(root, "CardShadow", {0.5f, 0.5f}, {0.5f, 0.5f}, kShadowFall, cardSize + Vec2{kShadowSpread, kShadowSpread});
+  Fill(shadow, Image::Shape::RoundedRect, kCardShadow, kCardRadius + kShadowSpread / 2);
   card = &Place(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, cardSize);
-  Fill(*card, Image::Shape::RoundedRect, kCard, 40).raycastTarget = true;
+  Fill(*card, Image::Shape::RoundedRect, kCard, kCardRadius).raycastTarget = true;
   root.SetActive(false);
   return root;
 }
@@ -130,13 +138,13 @@ void HouseAds::Build() {
   banner_->SetActive(false);
 
   View* consentCard = nullptr;
-  consent_ = &Overlay(layer, "Consent", {900, 820}, consentCard);
-  View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {800, 90});
+  consent_ = &Overlay(layer, "Consent", {900, 720}, consentCard);
+  View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -64}, {800, 90});
   consentTitle_ = &title.AddComponent<Label>();
   consentTitle_->SetFontSize(56);
   consentTitle_->SetBold(true);
   consentTitle_->SetColor(kInk);
-  View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {780, 400});
+  View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {780, 280});
   consentBody_ = &body.AddComponent<Label>();
   consentBody_->SetFontSize(42);
   consentBody_->wrap = true;
@@ -152,7 +160,7 @@ void HouseAds::Build() {
   BuildFullScreen(interstitial_, "Interstitial", &onInterstitialClosed);
   BuildFullScreen(appOpen_, "AppOpen", &onAppOpenClosed);
   BuildFullScreen(rewarded_, "Rewarded", nullptr);
-  View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 230}, {800, 80});
+  View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 210}, {800, 80});
   countdown_ = &count.AddComponent<Label>();
   countdown_->SetFontSize(48);
   countdown_->SetColor(kInk);
@@ -161,12 +169,12 @@ void HouseAds::Build() {
 
 void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>* closed) {
   View* card = nullptr;
-  ad.root = &Overlay(view(), name, {880, 1180}, card);
+  ad.root = &Overlay(view(), name, {880, 940}, card);
   ad.closed = closed;
-  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {kCardBadgeWidth, 56});
+  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {48, -48}, {kCardBadgeWidth, 56});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
   badges_.push_back(&Text(badge, 32, true, kInk));
-  View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {760, 600});
+  View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {760, 420});
   ad.text = &text.AddComponent<Label>();
   ad.text->SetFontSize(64);
   ad.text->SetBold(true);
@@ -276,6 +284,8 @@ void HouseAds::LayoutBanner() {
   const bool actionWraps = actionText > actionWidth - padding;
   action.SetSizeDelta({actionWidth, actionWraps ? inner * 0.86f : inner * 0.66f});
   action.GetComponent<Image>()->SetCornerRadius(action.SizeDelta().y / 2);
+  // The words keep clear of the pill's round ends, on one line or two.
+  bannerAction_->view().SetSizeDelta({-padding, 0});
   bannerAction_->wrap = actionWraps;
   bannerAction_->SetFontSize(actionWraps ? FitTwoLines(*bannerAction_, actionFont, actionWidth - padding) : actionFont);
   View& text = bannerText_->view();
