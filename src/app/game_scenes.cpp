@@ -116,8 +116,10 @@ void GameScenes::AddRunObjects(SceneStage& stage) {
   if (!AdService::Main()) {
     HouseAds& ads = stage.Add("Ads", kRun).AddComponent<HouseAds>();
     // The banner dims with the screen under the full-screen cards.
-    ads.dimUnder = {"PausePanel/Shade",  "RevivePanel/Shade",    "RatePanel/Shade",
-                    "RewardPopup/Shade", "RemoveAdsPopup/Shade", "SettingPanel/Shade"};
+    const std::string kept = std::string(SceneRegistry::kKeptName) + "/";
+    ads.dimUnder = {"PausePanel",           "RevivePanel",         "RatePanel",           "RewardPopup",
+                    "RemoveAdsPopup",       "SettingPanel",        "MenuPanel/Shop",      "GamePanel/Shop",
+                    kept + "DepositInfoUI", kept + "CreditCardUI", kept + "PaymentNotice"};
     ads.dimColor = PanelKit::kShade;
   }
   stage.Add("AdmobController", kRun).AddComponent<AdmobController>();

@@ -386,6 +386,8 @@ void GamePanel::ShowGuideWords() {
   }
   const auto made = static_cast<int64_t>(std::bit_floor(static_cast<uint64_t>(total)));
   SetText(txtGuide, sum + (made == total ? " = " : " → ") + std::to_string(made));
+  const Vec2 run = game->guideDot.back()->view().LocalPosition() - game->guideDot.front()->view().LocalPosition();
+  if (guideLook) guideLook->LeanFor(std::fabs(run.y) > std::fabs(run.x));
   constexpr std::array<WordIDs, GameUser::kGuideDone> kLines = {WordIDs::Guide_step0, WordIDs::Guide_step1,
                                                                 WordIDs::Guide_step2, WordIDs::Guide_step3};
   SetText(txtGuideTip, Localization::GetText(kLines[static_cast<size_t>(step)]));

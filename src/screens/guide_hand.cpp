@@ -25,11 +25,21 @@ void GuideHand::Press(float press) {
     shadow->SetLocalScale({scale, scale, 1});
     shadow->SetAnchoredPosition({shadow->AnchoredPosition().x, shadowY_ - kLift * (1 - p)});
   }
+  // On its way between two dots the ring would run across their numbers.
+  const Vec2 at = view().LocalPosition();
+  const bool moving = at != last_;
+  last_ = at;
   if (ring) {
-    ring->SetColor(ring->color().WithAlpha(ringAlpha_ * p));
+    ring->SetColor(ring->color().WithAlpha(moving ? 0 : ringAlpha_ * p));
     const float grow = 1 + 0.25f * (1 - p);
     ring->view().SetLocalScale({grow, grow, 1});
   }
+}
+
+void GuideHand::LeanFor(bool upright) {
+  const float lean = upright ? kLeanAlong : kLeanAcross;
+  for (View* v : {hand, shadow})
+    if (v) v->SetLocalEuler({0, 0, lean});
 }
 
 }  // namespace qm

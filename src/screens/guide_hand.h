@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/ui/component.h"
 
 namespace qm {
@@ -8,8 +9,8 @@ class Image;
 class View;
 
 // The tutorial's pointing hand, on the view the board moves from dot to dot. Pressing draws the
-// hand a little smaller and closer to its shadow and lights a ring around the dot it is on;
-// lifted, it is full size with its shadow further off.
+// hand a little smaller and closer to its shadow and, while it holds still on a dot, lights a
+// ring around that dot; lifted, it is full size with its shadow further off.
 class GuideHand : public Component {
  public:
   // The drawing, its shadow (both rest at their built place when lifted) and the press ring.
@@ -21,8 +22,15 @@ class GuideHand : public Component {
   // How far the lifted hand's shadow lies from where it falls when pressed, in layout units.
   static constexpr float kLift = 16;
 
+  // How far the hand leans from upright, in degrees: it hangs to the side where no dot of the
+  // chain lies, so that it never covers a number.
+  static constexpr float kLeanAcross = 22;
+  static constexpr float kLeanAlong = 56;
+
   // 0 lifted, 1 pressed.
   void Press(float press);
+  // Leans the hand for a chain that runs mostly up and down (`upright`) or across.
+  void LeanFor(bool upright);
 
  private:
   // The built pose, read at the first press.
@@ -30,6 +38,7 @@ class GuideHand : public Component {
   float ringAlpha_ = 1;
   float handY_ = 0;
   float shadowY_ = 0;
+  Vec2 last_;
 };
 
 }  // namespace qm

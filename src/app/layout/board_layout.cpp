@@ -49,10 +49,10 @@ constexpr HandPart kHandParts[] = {
     {"Thumb", {30, 70}, {-24, -132}, 38},  {"Palm", {112, 92}, {40, -138}, 0},    {"Finger", {34, 108}, {0, -54}, 0},
     {"Knuckle1", {30, 52}, {30, -100}, 0}, {"Knuckle2", {30, 50}, {57, -106}, 0}, {"Knuckle3", {28, 46}, {82, -113}, 0},
 };
-// The hand leans so that it rests below and right of the tip, clear of the dot's number; the
-// tip touches the disc under the number.
-constexpr float kHandTurn = 24;
-constexpr Vec2 kHandTip{16, -50};
+// The hand rests below and right of the tip, clear of the dot's number (the game screen leans it
+// for each chain); the tip touches the disc under the number.
+constexpr float kHandTurn = GuideHand::kLeanAcross;
+constexpr Vec2 kHandTip{40, -40};
 constexpr float kHandScale = 0.82f;
 constexpr Color kHandOutline = PanelKit::kInk;
 constexpr Color kHandShadow = Color::Rgb(10, 18, 40, 46);

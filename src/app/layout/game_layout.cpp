@@ -34,8 +34,8 @@ constexpr Vec2 kChip{262, 92};
 constexpr float kBestX = -92;
 constexpr float kTimeX = 186;
 constexpr float kScoreY = -56;
-constexpr float kGuideY = -22;
-constexpr float kGuideTipY = -118;
+constexpr float kGuideY = -12;
+constexpr float kGuideTipY = -100;
 constexpr float kPauseButton = 104;
 constexpr float kPauseX = -298;
 // The board sits a little above the canvas centre, so that the tip bar under it stays clear of
@@ -146,8 +146,9 @@ void BuildTop(View& v, GamePanel& panel) {
   panel.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText + 8, PanelKit::kWhite);
   panel.txtGuide->SetText("2 + 2 = 4");
   panel.txtGuide->view().SetActive(false);
+  // Two lines when a language needs them, just clear of the board.
   panel.txtGuideTip =
-      &PanelKit::Text(top, "GuideTip", {1000, 116}, {0, kGuideTipY}, PanelKit::kBodyText, PanelKit::kWhite);
+      &PanelKit::Text(top, "GuideTip", {1000, 100}, {0, kGuideTipY}, PanelKit::kCaptionText, PanelKit::kWhite);
   panel.txtGuideTip->view().SetActive(false);
 
   Button& pause =

@@ -67,8 +67,8 @@ class HouseAds final : public Component, public AdService {
   explicit HouseAds(PreferenceStore* store = nullptr);
 
   Texts texts;
-  // Paths from the scene's root of views (full-screen shades) whose showing dims the banner with
-  // the screen, in `dimColor`.
+  // Paths from the scene's root of the full-screen cards whose showing dims the banner with the
+  // screen, in `dimColor`.
   std::vector<std::string> dimUnder;
   Color dimColor{0, 0, 0, 0.62f};
   // Length of the rewarded video's countdown; whole seconds, at least 1.
