@@ -48,7 +48,8 @@ int LabelFit::LinesAt(float size) const {
   if (TextMetrics::Width(fitted_, size, label_->bold()) <= room.x) return 1;
   const auto most = static_cast<int>(std::floor(room.y / (size * kLineHeight)));
   if (most < 2) return 0;
-  const int lines = Lines(fitted_, size, label_->bold(), room.x);
+  // The drawn font's line breaks fall a little earlier than the measure's: some room is kept.
+  const int lines = Lines(fitted_, size, label_->bold(), room.x * kWrapShare);
   return lines > 0 && lines <= most ? lines : 0;
 }
 

@@ -22,6 +22,8 @@ class LabelFit : public Component {
   static constexpr float kMinShare = 0.7f;
   // Height of one line, as a share of the font size.
   static constexpr float kLineHeight = 1.2f;
+  // Share of the width a wrapped line is measured against.
+  static constexpr float kWrapShare = 0.92f;
 
   // Lines `text` takes when wrapped at spaces to `width` at `size`; 0 when a word alone is
   // wider than `width`.
