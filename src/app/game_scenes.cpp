@@ -9,6 +9,7 @@
 #include "app/layout/focus_ring_layout.h"
 #include "app/layout/game_layout.h"
 #include "app/layout/menu_layout.h"
+#include "app/layout/panel_kit.h"
 #include "app/layout/pass_layout.h"
 #include "app/layout/pause_layout.h"
 #include "app/layout/pay_web_view_layout.h"
@@ -112,7 +113,15 @@ void GameScenes::AddRunObjects(SceneStage& stage) {
   runObjectsMade_ = true;
   constexpr auto kRun = SceneStage::Lifetime::Run;
   // A test may have put its own advertising service in.
-  if (!AdService::Main()) stage.Add("Ads", kRun).AddComponent<HouseAds>();
+  if (!AdService::Main()) {
+    HouseAds& ads = stage.Add("Ads", kRun).AddComponent<HouseAds>();
+    // The banner dims with the screen under the full-screen cards.
+    const std::string kept = std::string(SceneRegistry::kKeptName) + "/";
+    ads.dimUnder = {"PausePanel",           "RevivePanel",         "RatePanel",           "RewardPopup",
+                    "RemoveAdsPopup",       "SettingPanel",        "MenuPanel/Shop",      "GamePanel/Shop",
+                    kept + "DepositInfoUI", kept + "CreditCardUI", kept + "PaymentNotice"};
+    ads.dimColor = PanelKit::kShade;
+  }
   stage.Add("AdmobController", kRun).AddComponent<AdmobController>();
   stage.Add("TessalyAdsInstance", kRun).AddComponent<TessalyAdsInstance>();
   stage.Add("TessalyNativeInstance", kRun).AddComponent<TessalyNativeInstance>();

@@ -20,6 +20,10 @@ constexpr float kPulseTime = 0.24f;
 constexpr float kWaveTime = 0.24f;
 constexpr float kShakeMin = 4;
 constexpr float kShakeMax = 6;
+// A dot flying onto its merge target fades over its last kFadeShare of a dot's width and is
+// gone kArriveShare of a width short of the centre, so nothing of it lingers behind the target.
+constexpr float kFadeShare = 0.6f;
+constexpr float kArriveShare = 0.12f;
 
 int64_t NumberOf(int32_t level) {
   // Doubled as unsigned so an absurd level wraps instead of overflowing.
@@ -47,7 +51,8 @@ void Dot::UpdateNumLevel(int32_t newNumLevel) {
 void Dot::UpdatePos(float wait, View* target, bool isMvToDead) {
   mvToTarget = target;
   waitTim = wait;
-  if (target) LowSiblingIndex();
+  // A flier passes over the falling dots, not under them.
+  if (target) view().SetAsLastSibling();
   if (Game::main) targetPos = Game::main->CellPosition(mPos);
   mvToDead = isMvToDead;
   velocity = {};
@@ -65,7 +70,17 @@ void Dot::InvokeUpdate(float tim) {
   const Vec2 p = v.LocalPosition();
   if (mvToTarget) targetPos = mvToTarget->LocalPosition();
   if (p == targetPos) return;
-  v.SetLocalPosition(SmoothDamp(p, targetPos, velocity, smoothTime, kMaxSpeed, tim));
+  const Vec2 next = SmoothDamp(p, targetPos, velocity, smoothTime, kMaxSpeed, tim);
+  v.SetLocalPosition(next);
+  if (mvToTarget) {
+    const float width = std::max(v.Size().x, 1.0f);
+    const float left = (next - targetPos).Magnitude();
+    if (left <= kArriveShare * width) {
+      Clear(false);
+      return;
+    }
+    SetFade(std::min(1.0f, (left - kArriveShare * width) / ((kFadeShare - kArriveShare) * width)));
+  }
   if ((p - targetPos).SqrMagnitude() <= 1) {
     v.SetLocalPosition(targetPos);
     if (mvToTarget || mvToDead) Clear(false);
@@ -96,6 +111,13 @@ void Dot::OnEnable() {
   waveDot->view().SetActive(false);
   warnDot->view().SetActive(false);
   shakeTargertZ = 0;
+  // A pooled flier comes back faded out.
+  SetFade(1);
+}
+
+void Dot::SetFade(float alpha) {
+  imgDot->SetColor(imgDot->color().WithAlpha(alpha));
+  labDot->SetColor(labDot->color().WithAlpha(alpha));
 }
 
 void Dot::OnDisable() {
@@ -150,6 +172,20 @@ void Dot::PlayTipScale(float delayTim, bool needLoop, float scaleSize) {
   if (needLoop) return;
   tweens->Vector(view().Life(), big, {1, 1, 1}, kPulseTime, [this](Vec3 s) { ApplyScale(s); })
       .SetDelay(delayTim + kPulseTime)
+      .SetEase(Ease::OutSine);
+}
+
+void Dot::PlayMergePop(float scaleSize) {
+  StopAnimations();
+  ApplyScale({1, 1, 1});
+  TweenRunner* tweens = TweenRunner::Main();
+  if (!tweens) return;
+  // Quick out, a little slower back: it reads as one pop, not a pulse.
+  constexpr float kOut = kPopTime * 0.4f;
+  const Vec3 big{scaleSize, scaleSize, scaleSize};
+  tweens->Vector(view().Life(), {1, 1, 1}, big, kOut, [this](Vec3 s) { ApplyScale(s); }).SetEase(Ease::OutSine);
+  tweens->Vector(view().Life(), big, {1, 1, 1}, kPopTime - kOut, [this](Vec3 s) { ApplyScale(s); })
+      .SetDelay(kOut)
       .SetEase(Ease::OutSine);
 }
 

@@ -22,6 +22,7 @@ using DotTemplate = std::function<void(View& root, Dot& dot)>;
 class Dot : public Widget {
  public:
   static constexpr float kMaxSpeed = 2400;  // layout units per second
+  static constexpr float kPopTime = 0.32f;
 
   Image* waveDot = nullptr;
   Image* imgDot = nullptr;
@@ -45,6 +46,8 @@ class Dot : public Widget {
   void PlayBornScale(float delayTim);
   void PlayGoneScale(float delayTim);
   void PlayTipScale(float delayTim, bool needLoop, float scaleSize);
+  // One quick swell to `scaleSize` and back, over kPopTime: the merged dot's feedback.
+  void PlayMergePop(float scaleSize);
   void PlayWarningShake();
   void StopTip();
   void PlayWave(float delayTim);
@@ -59,6 +62,8 @@ class Dot : public Widget {
   void GoneScaleEnd();
   void WaveUpdate(float v);
   void WaveEnd();
+  // The disc and the number at `alpha` (1 opaque).
+  void SetFade(float alpha);
   void ApplyScale(Vec3 scale);
   void ApplyRotation(Vec3 euler);
   void StopAnimations();

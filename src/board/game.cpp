@@ -39,7 +39,8 @@ constexpr float kReviveLock = 0.2f;
 constexpr float kTapTime = 0.2f;
 // Share of cellWidth squared: how close to a dot's centre a drag must come to catch it.
 constexpr float kCatchShare = 0.2f;
-constexpr float kNewLevelScale = 1.5f;
+constexpr float kNewLevelScale = 1.35f;
+constexpr float kMergePopScale = 1.18f;
 constexpr float kLightScale = 1.12f;
 constexpr float kAdDelay = 0.36f;
 constexpr float kGuideNextDelay = 1;
@@ -195,22 +196,35 @@ void Game::MoveGuideHand(float dt) {
   }
   WakeWithin(0);
   const auto n = static_cast<int32_t>(guideDot.size());
-  guideMvTime = std::min(guideMvTime, kGuideHandLoop);
   if (n < 2) {
     // No chain to show: the motion just keeps starting over.
     guideMvTime = dt;
     return;
   }
   const float s = kGuideHandLoop / static_cast<float>(n);
-  const int32_t i = std::max(static_cast<int32_t>(std::ceil(guideMvTime / s)), 1);
-  if (i >= n) {
-    guideMvTime = dt;
-    return;
+  const float travel = s * static_cast<float>(n - 1);
+  const float pass = kGuidePressTime + travel + kGuideReleaseTime + kGuideRestTime;
+  if (guideMvTime >= pass) guideMvTime = 0;
+  const float t = guideMvTime;
+  Vec2 at;
+  float press = 1;
+  if (t < kGuidePressTime) {
+    at = guideDot.front()->view().LocalPosition();
+    press = t / kGuidePressTime;
+  } else if (t < kGuidePressTime + travel) {
+    const float along = (t - kGuidePressTime) / s;
+    const auto i = std::min(static_cast<int32_t>(along), n - 2);
+    const Vec2 a = guideDot[static_cast<size_t>(i)]->view().LocalPosition();
+    const Vec2 b = guideDot[static_cast<size_t>(i) + 1]->view().LocalPosition();
+    at = a + (b - a) * std::clamp(along - static_cast<float>(i), 0.0f, 1.0f);
+  } else {
+    at = guideDot.back()->view().LocalPosition();
+    press = std::clamp(1 - (t - kGuidePressTime - travel) / kGuideReleaseTime, 0.0f, 1.0f);
   }
-  const Vec2 a = guideDot[static_cast<size_t>(i - 1)]->view().LocalPosition();
-  const Vec2 b = guideDot[static_cast<size_t>(i)]->view().LocalPosition();
-  const float t = std::clamp(guideMvTime / s - static_cast<float>(i) + 1, 0.0f, 1.0f);
-  if (gameScreen) gameScreen->UpdateGuideHand(true, a + (b - a) * t);
+  if (gameScreen) {
+    gameScreen->UpdateGuideHand(true, at);
+    gameScreen->PressGuideHand(press);
+  }
   guideMvTime += dt;
 }
 
@@ -600,9 +614,10 @@ void Game::MergeChain() {
     sum = SaturatingAdd(sum, d->number);
   }
   end->UpdateNumLevel(LevelOfSum(sum));
-  if (end->numberLevel > nowMaxLv) {
+  const bool newLevel = end->numberLevel > nowMaxLv;
+  end->PlayMergePop(newLevel ? kNewLevelScale : kMergePopScale);
+  if (newLevel) {
     nowMaxLv = end->numberLevel;
-    end->PlayTipScale(0, false, kNewLevelScale);
     PlayEffect("newlevel");
     const int32_t adLevel = adSettings ? adSettings->GameAdLevel() : AdSettingsLink::kDefaultGameAdLevel;
     if (nowMaxLv >= adLevel && gameScreen) gameScreen->DelayNgs(kAdDelay);
@@ -611,7 +626,10 @@ void Game::MergeChain() {
     EndGuideStep();
     if (isGuide) return;
   }
-  if (gameScreen) gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), sum));
+  if (gameScreen) {
+    gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), sum));
+    gameScreen->ShowMergeGain(end->view().LocalPosition(), sum);
+  }
   undoScore = -sum;
   FillDots(false);
   if (tipStatus == TIPSTATUS::LIGHT) ClearTipStatus();

@@ -43,6 +43,11 @@ class Game : public Component {
   static constexpr float kWidthShare = 0.96f;
   // Time the guide hand takes over the whole tutorial chain.
   static constexpr float kGuideHandLoop = 1.6f;
+  // Each pass of the guide hand presses on the first dot, draws the chain, lets go on the last
+  // dot and rests there lifted before it starts over.
+  static constexpr float kGuidePressTime = 0.3f;
+  static constexpr float kGuideReleaseTime = 0.3f;
+  static constexpr float kGuideRestTime = 0.5f;
   // Highest level whose number still fits a 64-bit integer.
   static constexpr int32_t kMaxLevel = 61;
   // One row per direction (dx, dy): up, right upper, right lower, down, left lower, left upper.

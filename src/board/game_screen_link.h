@@ -13,6 +13,10 @@ class GameScreenLink {
 
   // Shows or hides the tutorial hand at a point of the board's space.
   virtual void UpdateGuideHand(bool isShow, Vec2 newPos) = 0;
+  // How far the tutorial hand presses down: 0 lifted, 1 pressed onto the dot.
+  virtual void PressGuideHand(float press) = 0;
+  // A merge of `gain` points at a point of the board's space.
+  virtual void ShowMergeGain(Vec2 at, int64_t gain) = 0;
   // The game is over.
   virtual void GameFinish() = 0;
   // (Re)schedules the screen's deferred advertisement hook after `delay` seconds.

@@ -66,7 +66,7 @@ void CreditCardUI::_Awake() {
   };
   const Spec specs[] = {
       {&if_cardnumber, "InputField_Number", "Card Number", NIFType::CardNumber, kCardNumberLimit},
-      {&if_carddate, "InputField_Date", "Vaild Thru", NIFType::CreditDate, kDateLimit},
+      {&if_carddate, "InputField_Date", "Valid Thru", NIFType::CreditDate, kDateLimit},
       {&if_cardcvc, "InputField_CVC", "CVC", NIFType::CVC, kCVCLimit},
       {&if_firstname, "InputField_First", "First Name", NIFType::EnName, kNameLimit},
       {&if_lastname, "InputField_Last", "Last Name", NIFType::EnName, kNameLimit},
@@ -178,9 +178,10 @@ void CreditCardUI::Update() {
     else if ((c.field->*c.check)(true))
       ++checkCount;
   }
+  // The layout gives the button its greyed look while it cannot be pressed.
   if (btn_confirm && btn_confirm->interactable != (checkCount == kFieldCount)) {
     btn_confirm->interactable = checkCount == kFieldCount;
-    btn_confirm->view().SetAlpha(btn_confirm->interactable ? 1 : kDisabledAlpha);
+    View::Invalidate();
   }
 }
 

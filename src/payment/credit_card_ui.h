@@ -44,8 +44,6 @@ class CreditCardUI : public SingleInstanceBase<CreditCardUI, Component> {
   static constexpr float kFloatCVCIn = 0.3f;
   static constexpr float kFloatCVCHold = 2.0f;
   static constexpr float kFloatCVCOut = 0.2f;
-  // How the confirm button looks while a field is wrong.
-  static constexpr float kDisabledAlpha = 0.45f;
 
   ~CreditCardUI() override;
 

@@ -1,6 +1,8 @@
 #include "screens/game_panel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,12 +17,15 @@
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "monetize/base.h"
+#include "screens/guide_hand.h"
 #include "screens/key_board_listener.h"
 #include "screens/number_format.h"
 #include "screens/pass_panel.h"
 #include "screens/pause_panel.h"
 #include "screens/revive_panel.h"
+#include "screens/score_gain.h"
 #include "screens/sound/audio_system.h"
+#include "screens/text/localization.h"
 #include "screens/text/res.h"
 #include "screens/top_panel.h"
 #include "screens/ui_manager.h"
@@ -129,6 +134,8 @@ void GamePanel::UpdateLevel() {
   SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
   reviveOffered_ = false;
   finished_ = false;
+  // Shown again, the tutorial's words follow the language the settings may have changed.
+  guideWordsStep_ = -1;
 }
 
 void GamePanel::Update() {
@@ -195,7 +202,8 @@ void GamePanel::ShowUndoPicture() {
 
 void GamePanel::OpenShop() {
   SetShown(iapPannel, true);
-  Log::Info("Open Shop Pannel");
+  // The bracketed name is what log readers have always searched for.
+  Log::Info("game screen: no tips of this kind left, the shop opens [Open Shop Pannel]");
 }
 
 // The tutorial lays out its own dots: a tip there would break its steps, so the tips wait for
@@ -356,15 +364,49 @@ void GamePanel::DelayNgs(float delay) {
 void GamePanel::UpdateGuideHand(bool isShow, Vec2 newPos) {
   SetShown(guideHand, isShow);
   SetShown(txtGuide, isShow);
+  SetShown(txtGuideTip, isShow);
   SetShown(labNow, !isShow);
   if (guideHand) guideHand->SetLocalPosition(newPos);
+  if (isShow) ShowGuideWords();
+}
+
+void GamePanel::ShowGuideWords() {
+  const Game* game = Game::main;
+  const GameUser* user = GameUser::instance;
+  if (!game || !user || game->guideDot.empty()) return;
+  const int32_t step = std::clamp(user->guideStep, 0, GameUser::kGuideDone - 1);
+  if (step == guideWordsStep_) return;
+  guideWordsStep_ = step;
+  // "2 + 2 + 4 = 8"; a sum between two numbers gives the lower one, and says so with an arrow.
+  std::string sum;
+  int64_t total = 0;
+  for (const Dot* dot : game->guideDot) {
+    sum += (sum.empty() ? "" : " + ") + std::to_string(dot->number);
+    total += dot->number;
+  }
+  const auto made = static_cast<int64_t>(std::bit_floor(static_cast<uint64_t>(total)));
+  SetText(txtGuide, sum + (made == total ? " = " : " → ") + std::to_string(made));
+  const Vec2 run = game->guideDot.back()->view().LocalPosition() - game->guideDot.front()->view().LocalPosition();
+  if (guideLook) guideLook->LeanFor(std::fabs(run.y) > std::fabs(run.x));
+  constexpr std::array<WordIDs, GameUser::kGuideDone> kLines = {WordIDs::Guide_step0, WordIDs::Guide_step1,
+                                                                WordIDs::Guide_step2, WordIDs::Guide_step3};
+  SetText(txtGuideTip, Localization::GetText(kLines[static_cast<size_t>(step)]));
+}
+
+void GamePanel::PressGuideHand(float press) {
+  if (guideLook) guideLook->Press(press);
+}
+
+void GamePanel::ShowMergeGain(Vec2 at, int64_t gain) {
+  if (mergeGain) mergeGain->Play(at, gain);
 }
 
 void GamePanel::SaveUnfinishedGame() {
   GameUser* user = GameUser::instance;
   if (!user || !Game::main || Game::main->status == PLAYSTATUS::STOP) return;
   user->SaveLastGameData();
-  Log::Info("SUMMIT SCRORE TO LB " + std::to_string(user->lastRecord));
+  Log::Info("game screen: the unfinished game is kept with its score [SUMMIT SCRORE TO LB " +
+            std::to_string(user->lastRecord) + "]");
 }
 
 void GamePanel::SaveOnClose() {

@@ -13,8 +13,10 @@
 
 namespace qm {
 
+class GuideHand;
 class Image;
 class Label;
+class ScoreGain;
 class View;
 
 // The in-game screen: holds the board and everything around it (the scores, the play time, the
@@ -47,6 +49,8 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   GlyphSprite undoDisable;
   View* cancelGo = nullptr;
   View* guideHand = nullptr;
+  GuideHand* guideLook = nullptr;
+  ScoreGain* mergeGain = nullptr;
   View* bottomRect = nullptr;
   View* gameGo = nullptr;
   View* iapPannel = nullptr;
@@ -54,6 +58,8 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   Label* txtBestScore = nullptr;
   Label* labCostTim = nullptr;
   Label* txtGuide = nullptr;
+  // The tutorial step's line of words under its sum.
+  Label* txtGuideTip = nullptr;
   float costTim = 0;
   int64_t nowScore = 0;
   int64_t targetScore = 0;
@@ -100,6 +106,8 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
 
   // GameScreenLink
   void UpdateGuideHand(bool isShow, Vec2 newPos) override;
+  void PressGuideHand(float press) override;
+  void ShowMergeGain(Vec2 at, int64_t gain) override;
   void GameFinish() override;
   void DelayNgs(float delay) override;
   void UpdateTipStatus1() override;
@@ -134,11 +142,14 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   // The deferred advertisement hook; nothing is shown from it.
   void InvokeAds() {}
   Routine GoToPassPanel();
+  // The sum and the line of the tutorial step on the board.
+  void ShowGuideWords();
 
   RoutineHandle passRun_;
   bool reviveOffered_ = false;
   // From the board's GameFinish until a revive or the next game.
   bool finished_ = false;
+  int32_t guideWordsStep_ = -1;
 };
 
 }  // namespace qm

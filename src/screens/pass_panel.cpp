@@ -48,6 +48,8 @@ void PassPanel::OnEnable() {
   GameUser* user = GameUser::instance;
   if (ui && pre && pre == ui->gamePanel && user) {
     const int64_t best = user->bestRecord;
+    beatBest_ = target > best && target > 0;
+    ShowNewBest(false);
     if (target > best) {
       // The lookup gives the English text; the player reads its translation.
       SetText(labTitle, Localization::GetText(Localization::getLocalString(
@@ -69,6 +71,7 @@ void PassPanel::OnEnable() {
   } else if (ui && pre && pre == ui->settingPanel) {
     isEnd = false;
     ShowTitle(false);
+    ShowNewBest(beatBest_);
     SetText(labNow, NumberFormat::Grouped(target));
     AdOrRate();
   }
@@ -94,6 +97,8 @@ Routine PassPanel::GrowTime() {
   }
   SetText(labNow, NumberFormat::Grouped(cacheRecord_));
   ShowTitle(true);
+  ShowNewBest(beatBest_);
+  if (beatBest_ && newBestAnim) newBestAnim->Play(kNewBestPop);
   co_await WaitSeconds(kTitleDelay);
   isEnd = false;
   AdOrRate();
@@ -102,6 +107,10 @@ Routine PassPanel::GrowTime() {
 void PassPanel::ShowTitle(bool animate) {
   if (labTitle) labTitle->view().SetActive(true);
   if (labTitleAnim) labTitleAnim->Play(animate ? kTitlePraise : kTitleIdle);
+}
+
+void PassPanel::ShowNewBest(bool shown) {
+  if (newBest) newBest->SetActive(shown);
 }
 
 void PassPanel::AdOrRate() {

@@ -35,6 +35,11 @@ class PassPanel : public BasePanel {
   Animator* labTitleAnim = nullptr;
   Label* labNow = nullptr;
   Label* labBest = nullptr;
+  // The mark of a beaten best, shown with the title in place of the best line; its animation
+  // (state kNewBestPop) is optional.
+  View* newBest = nullptr;
+  Animator* newBestAnim = nullptr;
+  static constexpr const char* kNewBestPop = "Pop";
   std::array<std::string, 4> praises{"txtPass0", "txtPass1", "txtPass2", "txtPass3"};
 
   // What the count-up shows at step i of kGrowSteps.
@@ -57,10 +62,12 @@ class PassPanel : public BasePanel {
  private:
   void OnBackKeyEvent();
   void ShowTitle(bool animate);
+  void ShowNewBest(bool shown);
   static void AdOrRate();
   Routine GrowTime();
 
   RoutineHandle growRun_;
+  bool beatBest_ = false;
   int64_t cacheRecord_ = 0;
   int32_t i_ = 0;
 };

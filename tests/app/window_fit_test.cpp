@@ -11,6 +11,7 @@
 #include "engine/ui/text_metrics.h"
 #include "engine/ui/view.h"
 #include "screens/flow_world.h"
+#include "screens/label_fit.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
 #include "state/game_user.h"
@@ -107,8 +108,16 @@ TEST(WindowFitTest, TheBannerButtonHoldsItsWordsInEveryLanguage) {
       const Label& label = *action->Find("Label")->GetComponent<Label>();
       const PixelRect button = OnScreen(*action, fit);
       const PixelRect strip = OnScreen(*w.root().Find(card.substr(0, card.size() - 1)), fit);
-      const float words = TextMetrics::Width(label.text(), label.fontSize(), label.bold()) * fit.scale;
-      EXPECT_LE(words, button.x1 - button.x0 - 2 * (button.y1 - button.y0) * 0.25f) << label.text() << ", " << where;
+      const float room = button.x1 - button.x0 - 2 * (button.y1 - button.y0) * 0.25f;
+      if (label.wrap) {
+        // Too long for one line: two lines inside the button, at no less than the floor.
+        EXPECT_LE(LabelFit::Lines(label.text(), label.fontSize(), label.bold(), room / fit.scale), 2)
+            << label.text() << ", " << where;
+        EXPECT_LE(2 * label.fontSize() * LabelFit::kLineHeight * fit.scale, button.y1 - button.y0) << where;
+      } else {
+        const float words = TextMetrics::Width(label.text(), label.fontSize(), label.bold()) * fit.scale;
+        EXPECT_LE(words, room) << label.text() << ", " << where;
+      }
       EXPECT_TRUE(button.x0 >= strip.x0 && button.x1 <= strip.x1) << where;
       EXPECT_FALSE(OnScreen(*message, fit).Overlaps(button)) << where;
     }

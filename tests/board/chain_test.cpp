@@ -96,6 +96,7 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
     EXPECT_EQ(world.screen.score, c.points);
     if (c.merged.empty()) {
       EXPECT_EQ(world.Levels(), before);
+      EXPECT_TRUE(world.screen.gains.empty());
       EXPECT_FALSE(g.undoDotList);
       EXPECT_EQ(g.holdTouchTim, 0);
       continue;
@@ -121,6 +122,16 @@ TEST_P(BoardChainWay, TheChainRuleThroughTheTouchPath) {
     EXPECT_EQ(g.undoDotTarget->mPos, end->mPos);
     EXPECT_EQ(g.undoScore, -c.points);
     EXPECT_GT(g.holdTouchTim, 0.1f);
+    // The gain shows once, where the chain merged; the merged dot pops once and is back to its
+    // size before the next move could start.
+    ASSERT_EQ(world.screen.gains.size(), 1u);
+    EXPECT_EQ(world.screen.gains[0].gain, c.points);
+    const Vec2 endCell{static_cast<float>(c.merged.back()[0]), static_cast<float>(c.merged.back()[1])};
+    EXPECT_EQ(world.screen.gains[0].at, g.CellPosition(endCell));
+    world.harness.StepSeconds(0.1);
+    EXPECT_GT(end->view().LocalScale().x, 1.05f);
+    world.harness.StepSeconds(Dot::kPopTime);
+    EXPECT_FLOAT_EQ(end->view().LocalScale().x, 1);
     world.Settle();
     for (size_t i = 0; i + 1 < chained.size(); ++i) EXPECT_FALSE(chained[i]->view().ActiveInHierarchy());
     EXPECT_EQ(world.ShownDots(), static_cast<size_t>(g.cellSizeX * g.cellSizeY));
@@ -192,8 +203,10 @@ TEST(BoardChain, ANewHighestLevelAtTheAdLevelAsksForTheAdvertisement) {
       const bool isNew = c.pairs[i] + 1 > highest;
       EXPECT_EQ(g.nowMaxLv, std::max(highest, c.pairs[i] + 1));
       EXPECT_EQ(std::count(world.sound.played.begin(), world.sound.played.end(), "newlevel"), isNew ? 1 : 0);
-      // The new highest level pulses once.
-      EXPECT_EQ(world.harness.engine().tweens().Count(world.At({3, 3})->view().Life()) > 0, isNew);
+      // The merged dot pops once, further when its level is a new highest.
+      EXPECT_GT(world.harness.engine().tweens().Count(world.At({3, 3})->view().Life()), 0);
+      world.harness.StepSeconds(Dot::kPopTime * 0.4);
+      EXPECT_EQ(world.At({3, 3})->view().LocalScale().x > 1.25f, isNew);
       EXPECT_EQ(world.screen.adDelays.size(), c.calls[i]) << "merge " << i;
       world.Settle();
     }

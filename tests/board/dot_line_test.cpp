@@ -235,9 +235,12 @@ TEST_F(DotLineTest, DotSentOntoAFallingDotFollowsItAndClearsOnlyOnceCaughtUp) {
   target->UpdatePos(0, nullptr, false);
   flyer->mPos = target->mPos;
   flyer->UpdatePos(0, &target->view(), false);
-  EXPECT_EQ(flyer->view().SiblingIndex(), 0);  // drawn beneath the others
+  // Drawn above every other dot, the falling ones included.
+  EXPECT_EQ(flyer->view().SiblingIndex(), static_cast<int>(flyer->view().Parent()->ChildCount()) - 1);
   const Vec2 targetStart = target->view().LocalPosition();
+  const float width = flyer->view().Size().x;
   bool passedTargetStart = false;
+  float lastAlpha = 1;
   int frames = 0;
   while (flyer->view().ActiveInHierarchy() && frames < 600) {
     const Vec2 before = flyer->view().LocalPosition();
@@ -245,8 +248,18 @@ TEST_F(DotLineTest, DotSentOntoAFallingDotFollowsItAndClearsOnlyOnceCaughtUp) {
     world.Frame();
     ++frames;
     if (!flyer->view().ActiveInHierarchy()) {
-      // It cleared itself in the frame where it had reached the target.
-      EXPECT_LE((before - target->view().LocalPosition()).SqrMagnitude(), 4.0f);
+      // It cleared itself once it had come close to the target, faded almost out.
+      EXPECT_LE((before - target->view().LocalPosition()).Magnitude(), 0.3f * width);
+      EXPECT_LT(lastAlpha, 0.25f);
+    } else {
+      // It fades as it arrives, and only then: far away it is opaque.
+      const float alpha = flyer->imgDot->color().a;
+      EXPECT_LE(alpha, lastAlpha + 1e-4f);
+      EXPECT_FLOAT_EQ(flyer->labDot->color().a, alpha);
+      if ((flyer->view().LocalPosition() - target->view().LocalPosition()).Magnitude() > width) {
+        EXPECT_FLOAT_EQ(alpha, 1);
+      }
+      lastAlpha = alpha;
     }
   }
   EXPECT_FALSE(passedTargetStart);
@@ -254,7 +267,13 @@ TEST_F(DotLineTest, DotSentOntoAFallingDotFollowsItAndClearsOnlyOnceCaughtUp) {
   EXPECT_EQ(flyer->mvToTarget, nullptr);
   EXPECT_EQ(std::count(game().cacheDots.begin(), game().cacheDots.end(), flyer), 1);
   EXPECT_TRUE(target->view().ActiveInHierarchy());
+  world.Seconds(1);
   EXPECT_EQ(target->view().LocalPosition(), cell);
+  // Taken from the pool again, it shows opaque.
+  flyer->view().SetActive(true);
+  EXPECT_FLOAT_EQ(flyer->imgDot->color().a, 1);
+  EXPECT_FLOAT_EQ(flyer->labDot->color().a, 1);
+  flyer->Clear(false);
 }
 
 TEST_F(DotLineTest, ADotMovingToDeathClearsItselfOnArrival) {

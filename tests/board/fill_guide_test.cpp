@@ -310,7 +310,7 @@ TEST(BoardTutorial, DoneTutorialFillsTheBoardAndPlaysNoLayout) {
   EXPECT_EQ(world.FilledCells(), 49);
 }
 
-TEST(BoardTutorial, GuideHandTravelsTheChainAndStartsOver) {
+TEST(BoardTutorial, GuideHandPressesTravelsTheChainLetsGoAndStartsOver) {
   test::BoardWorld world;
   world.user.guideStep = 0;
   world.game->GameInit();
@@ -320,20 +320,29 @@ TEST(BoardTutorial, GuideHandTravelsTheChainAndStartsOver) {
   const Vec2 b = g.guideDot[1]->view().LocalPosition();
   EXPECT_TRUE(hand.ActiveInHierarchy());
   EXPECT_EQ(hand.LocalPosition(), a);
-  // Two dots: 0.8 s from the first to the second.
-  world.Frames(25);
+  // It first presses down on the first dot, without moving.
+  world.Frames(9);
+  EXPECT_EQ(hand.LocalPosition(), a);
+  EXPECT_GT(world.screen.press, 0.3f);
+  EXPECT_LT(world.screen.press, 0.8f);
+  // Pressed, it draws the chain: two dots, 0.8 s from the first to the second.
+  world.Frames(9 + 25);
+  EXPECT_FLOAT_EQ(world.screen.press, 1);
   const Vec2 half = a + (b - a) * 0.5f;
   EXPECT_NEAR(hand.LocalPosition().x, half.x, 0.5f);
   EXPECT_NEAR(hand.LocalPosition().y, half.y, 0.5f);
-  // It reaches the second dot, then starts over from the first.
+  // It reaches the second dot and lets go there, then starts over pressing on the first.
   float nearestB = 1e9f;
+  bool releasedAtB = false;
   bool backAtA = false;
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 90; ++i) {
     world.Frame();
     nearestB = std::min(nearestB, (hand.LocalPosition() - b).Magnitude());
-    backAtA |= nearestB < 4 && (hand.LocalPosition() - a).Magnitude() < 4;
+    releasedAtB |= world.screen.press == 0 && (hand.LocalPosition() - b).Magnitude() < 0.5f;
+    backAtA |= releasedAtB && (hand.LocalPosition() - a).Magnitude() < 0.5f;
   }
-  EXPECT_LT(nearestB, 4);
+  EXPECT_LT(nearestB, 0.5f);
+  EXPECT_TRUE(releasedAtB);
   EXPECT_TRUE(backAtA);
   // Once the player has touched the chain the hand goes away.
   world.game->needGuideHand = false;

@@ -19,6 +19,8 @@ class RecordingScreen : public GameScreenLink {
     guideHand->SetActive(isShow);
     guideHand->SetLocalPosition(newPos);
   }
+  void PressGuideHand(float p) override { press = p; }
+  void ShowMergeGain(Vec2 at, int64_t gain) override { gains.push_back({at, gain}); }
   void GameFinish() override { ++finishes; }
   void DelayNgs(float delay) override { adDelays.push_back(delay); }
   void UpdateTipStatus1() override { ++tipResets; }
@@ -27,8 +29,15 @@ class RecordingScreen : public GameScreenLink {
   float EmptyTouchTime() const override { return emptyTouchTime; }
   void SetEmptyTouchTime(float seconds) override { emptyTouchTime = seconds; }
 
+  struct Gain {
+    Vec2 at;
+    int64_t gain = 0;
+  };
+
   View* guideHand = nullptr;
   bool handShown = false;
+  float press = 0;
+  std::vector<Gain> gains;
   int finishes = 0;
   std::vector<float> adDelays;
   int tipResets = 0;

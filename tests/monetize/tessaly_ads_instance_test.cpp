@@ -89,6 +89,8 @@ class CountingScreen final : public GameScreenLink {
   int requests = 0;
 
   void UpdateGuideHand(bool isShow, Vec2 newPos) override { screen_.UpdateGuideHand(isShow, newPos); }
+  void PressGuideHand(float press) override { screen_.PressGuideHand(press); }
+  void ShowMergeGain(Vec2 at, int64_t gain) override { screen_.ShowMergeGain(at, gain); }
   void GameFinish() override { screen_.GameFinish(); }
   void DelayNgs(float delay) override {
     ++requests;

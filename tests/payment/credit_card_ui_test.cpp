@@ -8,6 +8,7 @@
 #include "engine/core/tween_runner.h"
 #include "engine/sdl/frame_image.h"
 #include "engine/services/web_view.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
@@ -405,6 +406,29 @@ TEST(CreditCardUI, AnOrderQueryCutOnEveryAttemptEndsQuietlyWithTheFormOpen) {
   ASSERT_TRUE(w.Shown(kNotice));
   EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Unreachable);
   EXPECT_EQ(OrderJournal::Entries().size(), 1u);
+}
+
+// While it cannot be pressed the Pay button is opaque and greyed, so nothing behind it shows
+// through its words; once every field is right it takes its own colour.
+TEST(CreditCardUI, ThePayButtonIsOpaqueAndGreyedUntilTheCardIsComplete) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  w.shop.h().StepFrames(1);
+  const View& pay = *w.shop.root().Find(PaymentWorld::kConfirm);
+  const Image& face = *pay.GetComponent<Image>();
+  const Label& words = *pay.Find("Text")->GetComponent<Label>();
+  ASSERT_FALSE(w.ConfirmEnabled());
+  EXPECT_FLOAT_EQ(pay.Alpha(), 1);
+  EXPECT_FLOAT_EQ(face.color().a, 1);
+  EXPECT_FLOAT_EQ(words.color().a, 1);
+  // Grey: its three channels close together.
+  const Color off = face.color();
+  EXPECT_LT(std::max({off.r, off.g, off.b}) - std::min({off.r, off.g, off.b}), 0.2f);
+  w.FillCard(kComplete);
+  ASSERT_TRUE(w.ConfirmEnabled());
+  EXPECT_FLOAT_EQ(pay.Alpha(), 1);
+  EXPECT_FALSE(face.color() == off);
+  EXPECT_GT(face.color().b - face.color().r, 0.3f);  // the payment blue
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/replay_action.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/ui/image.h"
@@ -307,6 +308,68 @@ TEST(GamePanelEnd, TheEndTakesThePictureAndReachesTheResultInAboutSixTenthsOfASe
   EXPECT_TRUE(std::filesystem::is_regular_file(picture)) << picture;
   EXPECT_NE(picture.find("/CacheData/share.png"), std::string::npos);
   EXPECT_TRUE(test::LogHas("screenshot: written to " + picture));
+}
+
+// Each tutorial step shows its sum where the score goes and its line of words under it, with the
+// drawn hand pressing on the first dot; a finished tutorial hands the place back to the score.
+TEST(GamePanelTutorial, EachStepShowsItsSumAndItsLineOfWords) {
+  test::FlowWorld::Options o;
+  o.guideStep = 0;
+  test::FlowWorld w(o);
+  ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
+  const struct {
+    const char* sum;
+    const char* line;
+  } steps[] = {
+      {"2 + 2 = 4", "Drag across equal dots to merge them"},
+      {"2 + 2 + 4 = 8", "Equal dots first, then one number higher"},
+      {"2 + 2 + 2 + 2 = 8", "Longer chains make bigger numbers"},
+      {"2 + 2 + 2 + 4 + 8 → 16", "Keep climbing one number at a time"},
+  };
+  GamePanel& panel = w.gamePanel();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.sum);
+    ASSERT_TRUE(w.StepUntil([&] { return panel.txtGuide->view().ActiveInHierarchy(); }, 150));
+    w.h.StepSeconds(Game::kGuidePressTime / 2);
+    EXPECT_EQ(panel.txtGuide->text(), step.sum);
+    EXPECT_EQ(panel.txtGuideTip->text(), step.line);
+    EXPECT_TRUE(panel.txtGuideTip->view().ActiveInHierarchy());
+    EXPECT_FALSE(panel.labNow->view().ActiveInHierarchy());
+    // Half pressed: the hand comes down onto the dot and the ring around it shows.
+    const View& hand = *panel.guideHand->Find("Hand");
+    EXPECT_LT(hand.LocalScale().x, 1);
+    EXPECT_GT(panel.guideHand->Find("Press")->GetComponent<Image>()->color().a, 0.2f);
+    std::vector<ReplayAction::Cell> cells;
+    for (const Dot* dot : w.game().guideDot)
+      cells.push_back({static_cast<int32_t>(dot->mPos.x), static_cast<int32_t>(dot->mPos.y)});
+    w.h.DragCells(cells);
+  }
+  w.h.StepSeconds(1);
+  EXPECT_FALSE(w.game().isGuide);
+  EXPECT_FALSE(panel.txtGuideTip->view().ActiveInHierarchy());
+  EXPECT_TRUE(panel.labNow->view().ActiveInHierarchy());
+}
+
+// A merge's points rise from the merged dot and are gone before 0.4 s have passed.
+TEST(GamePanelScreen, AMergesGainRisesFromTheDotAndFades) {
+  test::FlowWorld w;
+  ASSERT_TRUE(w.StartGame());
+  BoardBot bot(w.h);
+  bot.Settle();
+  const View& gain = *w.game().view().Find("Gain");
+  EXPECT_FALSE(gain.ActiveInHierarchy());
+  const int64_t before = w.gamePanel().targetScore;
+  ASSERT_TRUE(bot.Merge());
+  const int64_t points = w.gamePanel().targetScore - before;
+  ASSERT_GT(points, 0);
+  ASSERT_TRUE(gain.ActiveInHierarchy());
+  EXPECT_EQ(gain.Find("Text")->GetComponent<Label>()->text(), "+" + NumberFormat::Grouped(points));
+  const float startY = gain.LocalPosition().y;
+  w.h.StepSeconds(0.25);
+  EXPECT_GT(gain.LocalPosition().y, startY);
+  EXPECT_LT(gain.Alpha(), 1);
+  w.h.StepSeconds(0.15);
+  EXPECT_FALSE(gain.ActiveInHierarchy());
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST_F(PassPanelTest, ANewBestIsStoredBeforeTheCountUpWhichTakesSixtyOneFrames) 
   EXPECT_EQ(Stored()["lastRecord"], 0);
   EXPECT_FALSE(pass().labBest->view().ActiveInHierarchy());
   EXPECT_FALSE(pass().labTitle->view().ActiveInHierarchy());
+  // The new best is marked with the title, after the count-up.
+  EXPECT_FALSE(pass().newBest->ActiveInHierarchy());
   EXPECT_EQ(Score(), "0");
   // 0.2 s, then a value a frame.
   ASSERT_TRUE(w.StepUntil([&] { return Score() != "0"; }, 30));
@@ -82,6 +84,8 @@ TEST_F(PassPanelTest, ANewBestIsStoredBeforeTheCountUpWhichTakesSixtyOneFrames) 
   w.h.StepFrames(1);
   EXPECT_TRUE(pass().labTitle->view().ActiveInHierarchy());
   EXPECT_EQ(pass().labTitle->text(), "AWESOME!");
+  EXPECT_TRUE(pass().newBest->ActiveInHierarchy());
+  EXPECT_EQ(pass().newBest->Find("Text")->GetComponent<Label>()->text(), "New best!");
   // Unlocked 0.1 s later, and the first count-up leaves the rating at 4.
   EXPECT_TRUE(pass().isEnd);
   ASSERT_TRUE(w.StepUntil([&] { return !pass().isEnd; }, 10));
@@ -93,6 +97,8 @@ TEST_F(PassPanelTest, AScoreEqualToTheBestIsNoNewBest) {
   ASSERT_TRUE(FinishWith(1234));
   EXPECT_TRUE(pass().labBest->view().ActiveInHierarchy());
   EXPECT_EQ(pass().labBest->text(), "Best:1,234");
+  w.h.StepSeconds(2);
+  EXPECT_FALSE(pass().newBest->ActiveInHierarchy());
   EXPECT_EQ(GameUser::instance->bestRecord, 1234);
   EXPECT_EQ(pass().labTitle->text(), "AWESOME!");
 }

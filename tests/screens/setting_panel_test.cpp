@@ -8,6 +8,7 @@
 #include "engine/services/preference_store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_metrics.h"
+#include "screens/label_fit.h"
 #include "screens/menu_panel.h"
 #include "screens/scene_world.h"
 #include "screens/screen_test_kit.h"
@@ -135,8 +136,15 @@ TEST_F(SettingPanelTest, EachLanguageFitsItsTextsIntoTheirRoom) {
                              "SettingPanel/Card/LangCaption", "SettingPanel/Card/Rate/Text"}) {
       const View& v = *w.root().Find(path);
       const Label& label = *v.GetComponent<Label>();
-      EXPECT_LE(TextMetrics::Width(label.text(), label.fontSize(), label.bold()), v.Size().x + 1)
-          << path << " in " << kLanguageNames[static_cast<size_t>(language)];
+      const std::string where = std::string(path) + " in " + std::string(kLanguageNames[static_cast<size_t>(language)]);
+      if (label.wrap) {
+        // Wrapped: every line inside the width, the lines inside the height.
+        const int lines = LabelFit::Lines(label.text(), label.fontSize(), label.bold(), v.Size().x + 1);
+        EXPECT_GT(lines, 0) << where;
+        EXPECT_LE(static_cast<float>(lines) * label.fontSize() * LabelFit::kLineHeight, v.Size().y + 1) << where;
+      } else {
+        EXPECT_LE(TextMetrics::Width(label.text(), label.fontSize(), label.bold()), v.Size().x + 1) << where;
+      }
     }
   }
 }

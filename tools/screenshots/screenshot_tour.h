@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -29,8 +31,15 @@ class ScreenshotTour {
 
   void English();
   void Themes();
-  void GameEnd();
+  // The end of a game: the revive offer, then (without `suffix`) the result and the rating.
+  void GameEnd(const std::string& suffix);
   void Language(int index);
+  // From the menu: the four tutorial steps with the hand pressing, then a merge in flight; back
+  // on the menu at the end. `suffix` ends every picture's name ("", "-zh-Hans").
+  void Tutorial(const std::string& suffix);
+  // From the menu: the card form of the first product, closed again.
+  void CardForm(const std::string& suffix);
+  void Drag(const std::vector<std::array<int32_t, 2>>& cells);
 
   Engine& engine_;
   ReplayRunner& replay_;

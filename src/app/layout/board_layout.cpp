@@ -10,6 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
+#include "screens/guide_hand.h"
+#include "screens/score_gain.h"
 
 namespace qm {
 namespace {
@@ -35,18 +37,73 @@ View& AddDiscArea(View& parent, std::string name) {
   return v;
 }
 
-void BuildGuideHand(View& hand) {
-  hand.SetSizeDelta({132, 132});
-  // A faint shade keeps the white marker readable on the light card.
-  View& shade = hand.AddChild("Shade");
-  shade.Stretch();
-  PanelKit::Paint(shade, Image::Shape::Disc, Color::Rgb(20, 32, 64, 64));
-  View& ring = hand.AddChild("Ring");
-  ring.SetSizeDelta({116, 116});
-  PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite.WithAlpha(0.9f)).SetRingThickness(0.16f);
-  View& tip = hand.AddChild("Tip");
-  tip.SetSizeDelta({72, 72});
-  PanelKit::Paint(tip, Image::Shape::Disc, PanelKit::kWhite.WithAlpha(0.6f));
+// The pointing hand, drawn from rounded shapes in a frame where the finger points straight up
+// from its tip at (0, 0); `grow` widens every part on each side (the outline, the shadow).
+struct HandPart {
+  const char* name;
+  Vec2 size;
+  Vec2 pos;
+  float turn;  // degrees
+};
+constexpr HandPart kHandParts[] = {
+    {"Thumb", {30, 70}, {-24, -132}, 38},  {"Palm", {112, 92}, {40, -138}, 0},    {"Finger", {34, 108}, {0, -54}, 0},
+    {"Knuckle1", {30, 52}, {30, -100}, 0}, {"Knuckle2", {30, 50}, {57, -106}, 0}, {"Knuckle3", {28, 46}, {82, -113}, 0},
+};
+// The hand rests below and right of the tip, clear of the dot's number (the game screen leans it
+// for each chain); the tip touches the disc under the number.
+constexpr float kHandTurn = GuideHand::kLeanAcross;
+constexpr Vec2 kHandTip{40, -40};
+constexpr float kHandScale = 0.82f;
+constexpr Color kHandOutline = PanelKit::kInk;
+constexpr Color kHandShadow = Color::Rgb(10, 18, 40, 46);
+constexpr Vec2 kHandShadowFall{12, -16};
+
+View& HandPose(View& parent, const char* name, Vec2 at) {
+  View& pose = parent.AddChild(name);
+  pose.SetAnchoredPosition(at);
+  pose.SetLocalEuler({0, 0, kHandTurn});
+  pose.SetLocalScale({kHandScale, kHandScale, 1});
+  return pose;
+}
+
+void DrawHand(View& pose, const char* layer, Color color, float grow) {
+  for (const HandPart& part : kHandParts) {
+    View& v = PanelKit::Place(pose, std::string(layer) + part.name, part.size + Vec2{2 * grow, 2 * grow}, part.pos);
+    v.SetLocalEuler({0, 0, part.turn});
+    PanelKit::Paint(v, Image::Shape::RoundedRect, color).SetCornerRadius(part.size.x / 2 + grow);
+  }
+}
+
+void BuildGuideHand(View& root) {
+  GuideHand& look = root.AddComponent<GuideHand>();
+  // A ring around the dot shows it is held down.
+  View& ring = root.AddChild("Press");
+  ring.SetSizeDelta({kBoardCellHeight * 0.84f, kBoardCellHeight * 0.84f});
+  look.ring = &PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite.WithAlpha(0.9f));
+  look.ring->SetRingThickness(0.14f);
+  // The shadow: a wider soft layer under a tighter one.
+  View& shadow = HandPose(root, "Shadow", kHandTip + kHandShadowFall);
+  DrawHand(shadow, "Soft", kHandShadow, 9);
+  DrawHand(shadow, "Core", kHandShadow, 2);
+  look.shadow = &shadow;
+  View& hand = HandPose(root, "Hand", kHandTip);
+  DrawHand(hand, "Edge", kHandOutline, 5);
+  DrawHand(hand, "Fill", PanelKit::kWhite, 0);
+  look.hand = &hand;
+}
+
+// The points of a merge, rising from the merged dot.
+void BuildMergeGain(View& gain) {
+  gain.SetSizeDelta({520, 110});
+  for (const char* name : {"Shadow", "Text"}) {
+    View& v = gain.AddChild(name);
+    v.Stretch();
+    const bool shade = name[0] == 'S';
+    if (shade) v.SetAnchoredPosition({4, -5});
+    PanelKit::BoldLabel(v, PanelKit::kTitleText + 12, shade ? kHandShadow.WithAlpha(0.45f) : PanelKit::kWhite);
+  }
+  gain.AddComponent<ScoreGain>();
+  gain.SetActive(false);
 }
 
 // The key cursor: a bold white ring just outside the disc, edged in a dark halo so it reads
@@ -116,6 +173,7 @@ Game& BuildBoard(View& board) {
   BuildCursorRing(ring);
   ring.SetActive(false);
   board.AddComponent<BoardCursor>().ring = &ring;
+  BuildMergeGain(board.AddChild("Gain"));
   View& hand = board.AddChild("GuideHand");
   BuildGuideHand(hand);
   hand.SetActive(false);

@@ -11,16 +11,18 @@
 #include "engine/ui/view.h"
 #include "payment/credit_card_ui.h"
 #include "payment/deposit_info_ui.h"
+#include "screens/disabled_look.h"
 
 namespace qm {
 namespace {
 
-constexpr Vec2 kCard{960, 1600};
+// Under the top bar's corner buttons and above the banner.
+constexpr Vec2 kCard{960, 1520};
 // Clear of the banner strip at the bottom.
-constexpr float kCardY = 70;
+constexpr float kCardY = -20;
 constexpr float kTop = kCard.y / 2;
-constexpr Vec2 kScroll{900, 1110};
-constexpr float kScrollY = 20;
+constexpr Vec2 kScroll{900, 1030};
+constexpr float kScrollY = 10;
 constexpr Vec2 kBox{800, 112};
 constexpr float kRowHeight = 256;
 constexpr float kContentHeight = 6 * kRowHeight + 40;
@@ -30,6 +32,7 @@ constexpr Color kWrong = Color::Rgb(214, 84, 84);
 constexpr Color kWrongMark = Color::Rgb(236, 120, 120);
 constexpr Color kRight = Color::Rgb(64, 170, 110);
 constexpr Color kAccent = PanelKit::kPayBlue;
+constexpr Color kPayOff = Color::Rgb(170, 178, 196);
 constexpr Color kBoxLine = Color::Rgb(208, 214, 228);
 constexpr Color kStripe = Color::Rgb(44, 50, 70);
 
@@ -125,8 +128,16 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   PanelKit::RoundButton(title, "HelpBtn", 52, {kBox.x / 2 - 30, 0}, "?", kAccent, PanelKit::kWhite, false);
 
   View& pay = PanelKit::Pill(card, "OnConfirm", kPay, {0, kPayY}, kAccent);
-  PanelKit::Translated(PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite), "Pay", "✓  ");
+  Label& payText =
+      PanelKit::Translated(PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite), "Pay", "✓  ");
   pay.AddComponent<Button>();
+  DisabledLook& look = pay.AddComponent<DisabledLook>();
+  look.face = pay.GetComponent<Image>();
+  look.text = &payText;
+  look.faceOn = kAccent;
+  look.textOn = PanelKit::kWhite;
+  look.faceOff = kPayOff;
+  look.textOff = PanelKit::kWhite;
 
   // Over everything: a tap anywhere puts the CVC help away.
   View& catcher = PanelKit::Place(v, "ClickCVC", {}, {});

@@ -18,7 +18,9 @@
 #include "monetize/base.h"
 #include "screens/bkg_panel.h"
 #include "screens/game_panel.h"
+#include "screens/guide_hand.h"
 #include "screens/label_fit.h"
+#include "screens/score_gain.h"
 #include "screens/sound/board_sound.h"
 
 namespace qm {
@@ -32,6 +34,8 @@ constexpr Vec2 kChip{262, 92};
 constexpr float kBestX = -92;
 constexpr float kTimeX = 186;
 constexpr float kScoreY = -56;
+constexpr float kGuideY = -12;
+constexpr float kGuideTipY = -100;
 constexpr float kPauseButton = 104;
 constexpr float kPauseX = -298;
 // The board sits a little above the canvas centre, so that the tip bar under it stays clear of
@@ -138,10 +142,14 @@ void BuildTop(View& v, GamePanel& panel) {
   View& score = PanelKit::Place(top, "Score", {640, 170}, {0, kScoreY});
   panel.labNow = &PanelKit::BoldLabel(score, 150, PanelKit::kWhite);
   score.AddComponent<LabelFit>(150.0f);
-  View& guide = PanelKit::Place(top, "Guide", {640, 170}, {0, kScoreY});
-  panel.txtGuide = &PanelKit::BoldLabel(guide, 76, PanelKit::kWhite);
+  // The tutorial's sum where the score goes, its line of words under it.
+  panel.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText + 8, PanelKit::kWhite);
   panel.txtGuide->SetText("2 + 2 = 4");
-  guide.SetActive(false);
+  panel.txtGuide->view().SetActive(false);
+  // Two lines when a language needs them, just clear of the board.
+  panel.txtGuideTip =
+      &PanelKit::Text(top, "GuideTip", {1000, 100}, {0, kGuideTipY}, PanelKit::kCaptionText, PanelKit::kWhite);
+  panel.txtGuideTip->view().SetActive(false);
 
   Button& pause =
       PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk, false);
@@ -206,6 +214,8 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   panel.switchAnim = &PanelKit::SwitchAnim(v);
   panel.gameGo = &board;
   panel.guideHand = board.Find("GuideHand");
+  panel.guideLook = panel.guideHand->GetComponent<GuideHand>();
+  panel.mergeGain = board.Find("Gain")->GetComponent<ScoreGain>();
   game.gameScreen = &panel;
   game.sound = &board.AddComponent<BoardSound>();
   BuildTop(v, panel);

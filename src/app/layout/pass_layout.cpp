@@ -21,6 +21,9 @@ constexpr float kRowButton = 140;
 constexpr Color kGold = Color::Rgb(255, 201, 60);
 constexpr Color kPraise = Color::Rgb(232, 120, 64);
 constexpr float kPraiseSeconds = 0.45f;
+constexpr float kBestY = -235;
+constexpr Vec2 kNewBest{520, 96};
+constexpr float kNewBestSeconds = 0.3f;
 
 void AddTitleAnimation(View& title, PassPanel& panel) {
   using Pose = Animator::Pose;
@@ -29,6 +32,26 @@ void AddTitleAnimation(View& title, PassPanel& panel) {
   anim.AddState(PassPanel::kTitlePraise,
                 Animator::Clip::Between(kPraiseSeconds, Pose{{0, -20}, {0.4f, 0.4f}, -8, 0}, {}, Ease::OutBack));
   panel.labTitleAnim = &anim;
+}
+
+// A gold pill with a crown over the best line's place, popping in with the title.
+void AddNewBest(View& card, PassPanel& panel) {
+  View& pill = PanelKit::Pill(card, "NewBest", kNewBest, {0, kBestY}, kGold, true);
+  pill.GetComponent<Image>()->raycastTarget = false;
+  PanelKit::Text(pill, "Glyph", {kNewBest.y, kNewBest.y}, {-kNewBest.x / 2 + kNewBest.y * 0.62f, 2},
+                 PanelKit::kButtonText, PanelKit::kWhite)
+      .SetText("♛");
+  const float textWidth = kNewBest.x - kNewBest.y * 1.7f;
+  PanelKit::WordText(pill, "Text", WordIDs::Pass_new_best, {textWidth, kNewBest.y}, {kNewBest.y * 0.3f, 0},
+                     PanelKit::kButtonText, PanelKit::kWhite);
+  using Pose = Animator::Pose;
+  Animator& anim = pill.AddComponent<Animator>();
+  anim.AddState("Idle", Animator::Clip::Hold({}));
+  anim.AddState(PassPanel::kNewBestPop,
+                Animator::Clip::Between(kNewBestSeconds, Pose{{}, {0.6f, 0.6f}, 0, 0}, {}, Ease::OutBack));
+  panel.newBest = &pill;
+  panel.newBestAnim = &anim;
+  pill.SetActive(false);
 }
 
 }  // namespace
@@ -47,7 +70,8 @@ PassPanel& BuildPassPanel(View& v, BkgPanel& bkg) {
   panel.labTitle->SetText("AWESOME!");
   AddTitleAnimation(panel.labTitle->view(), panel);
   panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -50}, 190, PanelKit::kInk);
-  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, -235}, 56, PanelKit::kInkSoft);
+  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, kBestY}, 56, PanelKit::kInkSoft);
+  AddNewBest(card, panel);
 
   Button& next =
       PanelKit::RoundButton(v, "Continue", kContinue, {0, kContinueY}, "▶", PanelKit::kWhite, PanelKit::kWhite);

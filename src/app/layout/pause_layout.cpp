@@ -1,5 +1,6 @@
 #include "app/layout/pause_layout.h"
 
+#include <string>
 #include <vector>
 
 #include "app/layout/panel_kit.h"
@@ -13,15 +14,24 @@
 namespace qm {
 namespace {
 
-constexpr Vec2 kCardSize{860, 900};
-constexpr float kTitleY = 325;
+constexpr Vec2 kCardSize{880, 960};
+constexpr float kTitleY = 345;
 constexpr float kResumeSize = 260;
-constexpr float kResumeY = 75;
-constexpr float kRowY = -240;
+constexpr float kResumeY = 100;
+constexpr float kRowY = -210;
 constexpr float kButton = 150;
-constexpr float kGap = 200;
+constexpr float kGap = 205;
+// Each icon's word under it, as on the menu's card.
+constexpr float kCaptionY = kRowY - 112;
+constexpr Vec2 kCaptionSize{200, 64};
 
-Button& RowButton(View& card, const char* name, float x, const char* glyph) {
+void Caption(View& card, const char* name, float x, WordIDs word) {
+  PanelKit::WordText(card, std::string(name) + "Caption", word, kCaptionSize, {x, kCaptionY}, PanelKit::kCaptionText,
+                     PanelKit::kInkSoft);
+}
+
+Button& RowButton(View& card, const char* name, float x, const char* glyph, WordIDs word) {
+  Caption(card, name, x, word);
   return PanelKit::RoundButton(card, name, kButton, {x, kRowY}, glyph, PanelKit::kWell, PanelKit::kInk);
 }
 
@@ -44,9 +54,10 @@ PausePanel& BuildPausePanel(View& v, BkgPanel& bkg) {
   resume.view().Find("Icon")->SetAnchoredPosition({10, 0});
   bkg.accentImgs.push_back(resume.view().GetComponent<Image>());
 
-  RowButton(card, "Restart", -1.5f * kGap, "↻").onClick.Add(&pause, &PausePanel::OnRestart);
-  RowButton(card, "Menu", -0.5f * kGap, "⌂").onClick.Add(&pause, &PausePanel::OnBack);
-  RowButton(card, "Setting", 0.5f * kGap, "⚙").onClick.Add(&pause, &PausePanel::OnSetting);
+  RowButton(card, "Restart", -1.5f * kGap, "↻", WordIDs::Pause_restart).onClick.Add(&pause, &PausePanel::OnRestart);
+  RowButton(card, "Menu", -0.5f * kGap, "⌂", WordIDs::Pause_menu).onClick.Add(&pause, &PausePanel::OnBack);
+  RowButton(card, "Setting", 0.5f * kGap, "⚙", WordIDs::SettingPanel_title).onClick.Add(&pause, &PausePanel::OnSetting);
+  Caption(card, "Sound", 1.5f * kGap, WordIDs::SettingPanel_sound);
   const auto [on, off] = PanelKit::SoundButtons(card, kButton, {1.5f * kGap, kRowY});
   on->onClick.Add(&pause, [&pause] { pause.OnSoundSwitch(false); });
   off->onClick.Add(&pause, [&pause] { pause.OnSoundSwitch(true); });

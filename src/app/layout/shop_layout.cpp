@@ -64,7 +64,8 @@ Label& TipRow(View& card, const char* name, int row, const Kind& kind, Label*& s
   Label& text = PanelKit::BoldLabel(textView, PanelKit::kSmallText, PanelKit::kInk);
   text.hAlign = Label::Align::Start;
   text.wrap = true;
-  stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 40}, {width / 2 - 24 - kStockWidth / 2, 0},
+  // Tall enough for two lines: a long "You have 3" wraps rather than shrinks.
+  stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 22}, {width / 2 - 24 - kStockWidth / 2, 0},
                           PanelKit::kSmallText, kind.accent);
   stock->hAlign = Label::Align::End;
   return text;
@@ -85,7 +86,8 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   View& icon = PanelKit::Place(v, "Icon", {78, 78}, {-kPack.x / 2 + 56, kPack.y / 2 - 54});
   PanelKit::Paint(icon, Image::Shape::Disc, kind.accent);
   PanelKit::Text(icon, "Glyph", {78, 78}, {}, 44, PanelKit::kWhite).SetText(kind.glyph);
-  PanelKit::Text(v, "Count", {kPack.x - 40, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
+  // Clear of the tile's rounded edges however many digits the count has.
+  PanelKit::Text(v, "Count", {kPack.x - 84, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
   View& price = PanelKit::Place(v, "Price", {kPack.x - 44, 68}, {0, -kPack.y / 2 + 50});
   PanelKit::Paint(price, Image::Shape::RoundedRect, kind.accent).SetCornerRadius(34);
   Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, PanelKit::kCaptionText, PanelKit::kWhite);

@@ -18,12 +18,17 @@
 namespace qm {
 namespace {
 
+// The game's card style: warm cream cards with a soft shadow, deep navy words.
 constexpr Color kStrip{0.93f, 0.94f, 0.96f, 1};
-constexpr Color kCard{1, 1, 1, 1};
-constexpr Color kInk{0.15f, 0.16f, 0.2f, 1};
+constexpr Color kCard = Color::Rgb(251, 248, 243);
+constexpr Color kInk = Color::Rgb(40, 56, 95);
+constexpr Color kCardShadow = Color::Rgb(10, 18, 40, 70);
+constexpr float kCardRadius = 52;
+constexpr float kShadowSpread = 16;
+constexpr Vec2 kShadowFall{0, -12};
 constexpr Color kBadge{0.98f, 0.78f, 0.32f, 1};
 constexpr Color kAction{0.27f, 0.47f, 0.84f, 1};
-constexpr Color kQuiet{0.86f, 0.88f, 0.92f, 1};
+constexpr Color kQuiet = Color::Rgb(236, 239, 246);
 constexpr Color kDim{0, 0, 0, 0.62f};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kCardBadgeWidth = 96;
@@ -71,8 +76,11 @@ View& Overlay(View& layer, const char* name, Vec2 cardSize, View*& card) {
   root.Stretch();
   root.AddComponent<WindowFill>();
   Fill(root, Image::Shape::Rect, kDim).raycastTarget = true;
+  View& shadow =
+      Place(root, "CardShadow", {0.5f, 0.5f}, {0.5f, 0.5f}, kShadowFall, cardSize + Vec2{kShadowSpread, kShadowSpread});
+  Fill(shadow, Image::Shape::RoundedRect, kCardShadow, kCardRadius + kShadowSpread / 2);
   card = &Place(root, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, cardSize);
-  Fill(*card, Image::Shape::RoundedRect, kCard, 40).raycastTarget = true;
+  Fill(*card, Image::Shape::RoundedRect, kCard, kCardRadius).raycastTarget = true;
   root.SetActive(false);
   return root;
 }
@@ -120,16 +128,23 @@ void HouseAds::Build() {
   bannerText_->SetColor(kInk);
   View& action = Place(card, "Action", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {300, 90});
   MakeButton(action, kAction, kWhite, 36, bannerAction_).onClick.Add(this, &HouseAds::OnBannerAction);
+  // Over the strip and all it holds while a shade dims the screen; it takes the presses the
+  // shade would.
+  View& dim = banner_->AddChild("Dim");
+  dim.Stretch();
+  bannerDim_ = &Fill(dim, Image::Shape::Rect, dimColor);
+  bannerDim_->raycastTarget = true;
+  dim.SetActive(false);
   banner_->SetActive(false);
 
   View* consentCard = nullptr;
-  consent_ = &Overlay(layer, "Consent", {900, 820}, consentCard);
-  View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {800, 90});
+  consent_ = &Overlay(layer, "Consent", {900, 720}, consentCard);
+  View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -64}, {800, 90});
   consentTitle_ = &title.AddComponent<Label>();
   consentTitle_->SetFontSize(56);
   consentTitle_->SetBold(true);
   consentTitle_->SetColor(kInk);
-  View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {780, 400});
+  View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {780, 280});
   consentBody_ = &body.AddComponent<Label>();
   consentBody_->SetFontSize(42);
   consentBody_->wrap = true;
@@ -145,7 +160,7 @@ void HouseAds::Build() {
   BuildFullScreen(interstitial_, "Interstitial", &onInterstitialClosed);
   BuildFullScreen(appOpen_, "AppOpen", &onAppOpenClosed);
   BuildFullScreen(rewarded_, "Rewarded", nullptr);
-  View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 230}, {800, 80});
+  View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 210}, {800, 80});
   countdown_ = &count.AddComponent<Label>();
   countdown_->SetFontSize(48);
   countdown_->SetColor(kInk);
@@ -154,12 +169,12 @@ void HouseAds::Build() {
 
 void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>* closed) {
   View* card = nullptr;
-  ad.root = &Overlay(view(), name, {880, 1180}, card);
+  ad.root = &Overlay(view(), name, {880, 940}, card);
   ad.closed = closed;
-  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {40, -40}, {kCardBadgeWidth, 56});
+  View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {48, -48}, {kCardBadgeWidth, 56});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
   badges_.push_back(&Text(badge, 32, true, kInk));
-  View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {760, 600});
+  View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {760, 420});
   ad.text = &text.AddComponent<Label>();
   ad.text->SetFontSize(64);
   ad.text->SetBold(true);
@@ -246,13 +261,9 @@ float HouseAds::BannerHeight() const { return IsBannerShown() ? bannerHeight_ : 
 
 void HouseAds::LayoutBanner() {
   const Scene* scene = Scene::Main();
-  const float scale = scene ? scene->Scale() : 0.5f;
   laidScreenWidth_ = scene ? scene->ScreenSize().x : 0;
   laidScreenHeight_ = scene ? scene->ScreenSize().y : 0;
-  // An adaptive strip under the canvas: about 15 % of its width, 50 to 90 pixels, but never
-  // more of the canvas than the game leaves it under the tips.
-  const float pixels = std::clamp(std::round(Scene::kDesignWidth * scale * 0.15f), 50.0f, 90.0f);
-  bannerHeight_ = std::min(pixels / scale, kMostBannerHeight);
+  bannerHeight_ = std::min(kBannerHeight, kMostBannerHeight);
   banner_->SetSizeDelta({0, bannerHeight_});
   const float inner = bannerHeight_ - 20;
   View& card = *banner_->Find("Card");
@@ -263,33 +274,56 @@ void HouseAds::LayoutBanner() {
       {std::max(inner * 0.62f, TextMetrics::Width(bannerBadge_->text(), inner * 0.24f, true) + inner * 0.3f),
        inner * 0.4f});
   // The button grows to its words ("Más información"), up to a share of the strip; past that
-  // its words get smaller to stay inside it.
+  // its words wrap onto two lines, and only then get smaller.
   View& action = *card.Find("Action");
   const float padding = inner * 0.5f;
-  float actionFont = inner * 0.3f;
+  const float actionFont = inner * 0.3f;
   const float actionText = TextMetrics::Width(bannerAction_->text(), actionFont, true);
   const float widest = std::max(200.0f, (banner_->Size().x - 24) * 0.42f);
   const float actionWidth = std::min(std::max({200.0f, inner * 2.6f, actionText + padding}), widest);
-  if (actionText > actionWidth - padding && actionText > 0) actionFont *= (actionWidth - padding) / actionText;
-  action.SetSizeDelta({actionWidth, inner * 0.66f});
+  const bool actionWraps = actionText > actionWidth - padding;
+  action.SetSizeDelta({actionWidth, actionWraps ? inner * 0.86f : inner * 0.66f});
   action.GetComponent<Image>()->SetCornerRadius(action.SizeDelta().y / 2);
-  bannerAction_->SetFontSize(actionFont);
+  // The words keep clear of the pill's round ends, on one line or two.
+  bannerAction_->view().SetSizeDelta({-padding, 0});
+  bannerAction_->wrap = actionWraps;
+  bannerAction_->SetFontSize(actionWraps ? FitTwoLines(*bannerAction_, actionFont, actionWidth - padding) : actionFont);
   View& text = bannerText_->view();
   const float left = 20 + badge.SizeDelta().x + 20;
   const float right = 20 + action.SizeDelta().x + 20;
   text.SetSizeDelta({-(left + right), 0});
   text.SetAnchoredPosition({(left - right) / 2, 0});
-  // A long text on a small canvas gets smaller rather than running under the button.
-  float fontSize = inner * 0.34f;
+  // A long text on a narrow canvas takes two lines before it gets smaller.
+  const float fontSize = inner * 0.34f;
   const float room = banner_->Size().x - 24 - left - right;
-  const float width = TextMetrics::Width(bannerText_->text(), fontSize, bannerText_->bold());
-  if (width > room && room > 0) fontSize *= room / width;
-  bannerText_->SetFontSize(fontSize);
+  const bool wraps = room > 0 && TextMetrics::Width(bannerText_->text(), fontSize, bannerText_->bold()) > room;
+  bannerText_->wrap = wraps;
+  bannerText_->SetFontSize(wraps ? FitTwoLines(*bannerText_, fontSize, room) : fontSize);
+}
+
+float HouseAds::FitTwoLines(const Label& label, float fontSize, float width) {
+  // Two lines hold a little less than twice one line: words do not split.
+  const float needed = TextMetrics::Width(label.text(), fontSize, label.bold()) / (2 * width * 0.9f);
+  return needed > 1 ? std::max(fontSize / needed, fontSize * kLeastTextShare) : fontSize;
+}
+
+void HouseAds::DimBanner() {
+  const Scene* scene = Scene::Main();
+  bool dim = false;
+  for (const std::string& path : dimUnder) {
+    const View* v = scene ? scene->Root().Find(path) : nullptr;
+    dim = dim || (v && v->ActiveInHierarchy());
+  }
+  View& layer = bannerDim_->view();
+  if (layer.ActiveSelf() == dim) return;
+  bannerDim_->SetColor(dimColor);
+  layer.SetActive(dim);
 }
 
 void HouseAds::Update() {
   // The banner stays up across a change of language: it follows at once.
   if (banner_ && TextTable::Main() && TextTable::Main()->Language() != appliedLanguage_) ApplyTexts();
+  if (IsBannerShown()) DimBanner();
   const Scene* scene = Scene::Main();
   if (IsBannerShown() && scene &&
       (scene->ScreenSize().x != laidScreenWidth_ || scene->ScreenSize().y != laidScreenHeight_))

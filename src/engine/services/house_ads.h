@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/services/ad_service.h"
 #include "engine/ui/component.h"
@@ -11,6 +12,7 @@
 namespace qm {
 
 class Button;
+class Image;
 class Label;
 class PreferenceStore;
 class View;
@@ -48,6 +50,10 @@ class HouseAds final : public Component, public AdService {
   static constexpr float kRewardSeconds = 5;
   // The tallest the banner gets, in layout units of the 1080 x 1920 canvas.
   static constexpr float kMostBannerHeight = 200;
+  // The banner's height in layout units: it scales with the canvas like every other view.
+  static constexpr float kBannerHeight = 160;
+  // No text of the banner gets smaller than this share of its size.
+  static constexpr float kLeastTextShare = 0.7f;
 
   // Paths of the buttons below this view, for presses by path.
   static constexpr const char* kBannerActionPath = "Banner/Card/Action";
@@ -61,6 +67,10 @@ class HouseAds final : public Component, public AdService {
   explicit HouseAds(PreferenceStore* store = nullptr);
 
   Texts texts;
+  // Paths from the scene's root of the full-screen cards whose showing dims the banner with the
+  // screen, in `dimColor`.
+  std::vector<std::string> dimUnder;
+  Color dimColor{0, 0, 0, 0.62f};
   // Length of the rewarded video's countdown; whole seconds, at least 1.
   float rewardSeconds = kRewardSeconds;
 
@@ -105,6 +115,9 @@ class HouseAds final : public Component, public AdService {
   void Build();
   void BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>* closed);
   void LayoutBanner();
+  void DimBanner();
+  // The size at which `label`'s text fills two lines of `width`, not below kLeastTextShare.
+  static float FitTwoLines(const Label& label, float fontSize, float width);
   void ApplyTexts();
   void Load(FullScreen& ad);
   bool Show(FullScreen& ad);
@@ -129,6 +142,7 @@ class HouseAds final : public Component, public AdService {
   std::string appliedLanguage_;
 
   View* banner_ = nullptr;
+  Image* bannerDim_ = nullptr;
   Label* bannerText_ = nullptr;
   Label* bannerBadge_ = nullptr;
   Label* bannerAction_ = nullptr;

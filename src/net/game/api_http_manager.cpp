@@ -200,11 +200,13 @@ bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response, s
     case HttpRespCode::Frozen:
     case HttpRespCode::CommonErrorCode: Deliver(request, response); return true;
     case HttpRespCode::ServerError:
-      DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, "服务器错误：" + fields()));
+      DebugLog::LogWarning(
+          DebugLog::Wrap(DebugLog::HttpWarning, "the server reports an error [服务器错误：" + fields() + "]"));
       Deliver(request, response);
       return true;
     case HttpRespCode::SignError:
-      DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError, "签名错误：" + fields()));
+      DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError,
+                                        "the server rejects the request's signature [签名错误：" + fields() + "]"));
       Deliver(request, response);
       return true;
     case HttpRespCode::WillStopServer:

@@ -55,9 +55,20 @@ enum class WordIDs : int32_t {
   PayForm_total_product_1,
   PayForm_total_product_2,
   PayForm_total_product_3,
+  // The tutorial's line for each step, the revive offer, the result's new best and the pause
+  // card's captions.
+  Guide_step0,
+  Guide_step1,
+  Guide_step2,
+  Guide_step3,
+  Revive_title,
+  Revive_text,
+  Pass_new_best,
+  Pause_restart,
+  Pause_menu,
 };
 
-inline constexpr int kWordCount = 46;
+inline constexpr int kWordCount = 55;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -107,6 +118,15 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayForm_total_product_1",
     "PayForm_total_product_2",
     "PayForm_total_product_3",
+    "Guide_step0",
+    "Guide_step1",
+    "Guide_step2",
+    "Guide_step3",
+    "Revive_title",
+    "Revive_text",
+    "Pass_new_best",
+    "Pause_restart",
+    "Pause_menu",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.

@@ -11,6 +11,7 @@
 #include "../core/core_world.h"
 #include "engine/core/log.h"
 #include "engine/services/preference_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 
@@ -190,13 +191,15 @@ TEST_F(HouseAdsTest, BannerSitsAtTheBottomAndItsButtonOnlyLogs) {
   EXPECT_FLOAT_EQ(ads->BannerHeight(), 0);
   ASSERT_TRUE(ads->ShowBanner());
   EXPECT_TRUE(ads->IsBannerShown());
-  // 540 px wide: 81 px, which is 162 layout units at half scale.
-  EXPECT_FLOAT_EQ(ads->BannerHeight(), 162);
+  // The same layout units in every window: it scales with the canvas like the rest.
+  EXPECT_FLOAT_EQ(ads->BannerHeight(), HouseAds::kBannerHeight);
   View& banner = Part("Banner");
   EXPECT_FLOAT_EQ(banner.LocalPosition().y, -world->scene.LayoutSize().y / 2);
-  world->scene.SetScreenSize(1080, 1920);
-  world->Frame();
-  EXPECT_FLOAT_EQ(ads->BannerHeight(), 90);  // a larger screen: the most pixels, fewer layout units
+  for (const Vec2 screen : {Vec2{1080, 1920}, Vec2{1920, 1080}, Vec2{360, 640}}) {
+    world->scene.SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    world->Frame();
+    EXPECT_FLOAT_EQ(ads->BannerHeight(), HouseAds::kBannerHeight);
+  }
 
   Log::Clear();
   ASSERT_TRUE(Press(HouseAds::kBannerActionPath));
@@ -206,6 +209,26 @@ TEST_F(HouseAdsTest, BannerSitsAtTheBottomAndItsButtonOnlyLogs) {
   ads->HideBanner();
   EXPECT_FALSE(ads->IsBannerShown());
   EXPECT_FLOAT_EQ(ads->BannerHeight(), 0);
+}
+
+// A shade listed in dimUnder dims the banner while it shows.
+TEST_F(HouseAdsTest, BannerDimsWhileAListedShadeShows) {
+  Initialise();
+  View& panel = world->scene.Root().AddChild("PausePanel");
+  View& shade = panel.AddChild("Shade");
+  panel.SetActive(false);
+  ads->dimUnder = {"PausePanel/Shade", "NoSuchPanel/Shade"};
+  ASSERT_TRUE(ads->ShowBanner());
+  world->Frame();
+  View& dim = Part("Banner/Dim");
+  EXPECT_FALSE(dim.ActiveInHierarchy());
+  panel.SetActive(true);
+  world->Frame();
+  EXPECT_TRUE(dim.ActiveInHierarchy());
+  EXPECT_EQ(dim.GetComponent<Image>()->color(), ads->dimColor);
+  shade.SetActive(false);
+  world->Frame();
+  EXPECT_FALSE(dim.ActiveInHierarchy());
 }
 
 TEST_F(HouseAdsTest, TextsCanBeChangedBeforeAShow) {
