@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/tab_order.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
 #include "net/paycenter/launch_credit_card_request.h"
@@ -85,8 +86,8 @@ void CreditCardUI::_Awake() {
   if (View* amount = view().Find("No_Main/Amount")) text_amount = amount->GetComponent<Label>();
   btn_confirm = ButtonAt(&view(), "No_Main/OnConfirm");
   if (btn_confirm) btn_confirm->onClick.Add(this, &CreditCardUI::OnConfirm);
-  if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn"))
-    help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
+  Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn");
+  if (help) help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
   gob_ClickCVC = view().Find("ClickCVC");
   if (Button* catcher = gob_ClickCVC ? gob_ClickCVC->GetComponent<Button>() : nullptr)
     catcher->onClick.Add(this, &CreditCardUI::HideFloatCVC);
@@ -95,6 +96,20 @@ void CreditCardUI::_Awake() {
   if (tf_floatCVC) tf_floatCVC->SetActive(false);
   closeBtn = ButtonAt(&view(), "No_Main/_OnClose_");
   if (closeBtn) closeBtn->onClick.Add(this, &CreditCardUI::OnCloseBtn);
+  // Tab follows the form as it is filled in: the card, the CVC's help after the CVC, the holder,
+  // Pay, and the close button last.
+  View* order[] = {if_cardnumber->gameObject,
+                   if_carddate->gameObject,
+                   if_cardcvc->gameObject,
+                   help ? &help->view() : nullptr,
+                   if_firstname->gameObject,
+                   if_lastname->gameObject,
+                   if_email->gameObject,
+                   btn_confirm ? &btn_confirm->view() : nullptr,
+                   closeBtn ? &closeBtn->view() : nullptr};
+  int place = 0;
+  for (View* control : order)
+    if (control && !control->GetComponent<TabOrder>()) control->AddComponent<TabOrder>(place++);
   view().SetActive(false);
 }
 

@@ -196,6 +196,12 @@ void PayWebViewCanvas::OnClose(bool _dis) {
   view().SetActive(false);
 }
 
+void PayWebViewCanvas::GiveWay() {
+  if (!view().ActiveSelf() || !webView) return;
+  DebugLog::Log("PayWebViewCanvas: the page closes for a notice");
+  OnClose(true);
+}
+
 void PayWebViewCanvas::OnGo() {
   if (inputField && webView) webView->LoadUrl(inputField->text());
 }

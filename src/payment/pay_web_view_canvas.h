@@ -61,6 +61,9 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   void OnCommit();
   void OnCopy();
   void SetDevp();
+  // Closes an open page (committing as a close does) so that a notice the player must answer is
+  // seen; nothing when no page is open.
+  void GiveWay();
   // Commits once the URL contains an end marker.
   void EndCheck(const std::string& url);
 

@@ -4,6 +4,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "net/util/debug_log.h"
+#include "payment/pay_web_view_canvas.h"
 
 namespace qm {
 namespace {
@@ -76,6 +77,8 @@ void PaymentNotice::Tell(Kind kind) {
 
 void PaymentNotice::Show(Kind kind) {
   shown = kind;
+  // The page's window lies over the game's: a notice under it could be neither read nor answered.
+  if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->GiveWay();
   if (title) title->SetText(Localized(TitleKey(kind)));
   if (message) message->SetText(Localized(MessageKey(kind)));
   if (okText) okText->SetText(Localized(kOkKey));
