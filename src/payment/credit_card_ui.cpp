@@ -14,6 +14,7 @@
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
 #include "net/paycenter/launch_credit_card_request.h"
+#include "net/paycenter/pay_center_http_manager.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -242,6 +243,10 @@ void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
   request->waitParent = &view();
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
+  if (!PayCenterHttpManager::WouldSend(*request)) {
+    DebugLog::Log("OnConfirm_PayC: a launch is already under way; this press is dropped");
+    return;
+  }
   // The launch itself may charge the card: journaled before it goes, so that a payment it
   // makes is never lost, whatever happens to the answer.
   OrderJournal::OpenLaunch(data.app_order_id, "credit_card", commodity);

@@ -9,6 +9,7 @@
 #include "net/game/messages/charge_create_request.h"
 #include "net/paycenter/launch_paypal_request.h"
 #include "net/paycenter/launch_paypal_response.h"
+#include "net/paycenter/pay_center_http_manager.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -133,6 +134,10 @@ void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
   request->AddParam("amount", data.amount);
   request->AddParam("callback_url", data.call_back_url);
   request->AddParam("currency", data.currency);
+  if (!PayCenterHttpManager::WouldSend(*request)) {
+    DebugLog::Log("LaunchPaypalCharge_PayC: a launch is already under way; this press is dropped");
+    return;
+  }
   // Journaled before it goes: whatever happens to the answer, the order is asked about later.
   OrderJournal::OpenLaunch(data.app_order_id, channel_key_paypal, commodity);
   PayCenterRequest::Post(std::move(request));

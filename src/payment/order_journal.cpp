@@ -47,6 +47,7 @@ const char* Name(OrderJournal::Outcome outcome) {
     case OrderJournal::Outcome::Expired: return "a day old, given up";
     case OrderJournal::Outcome::OtherOrder: return "answer names another order";
     case OrderJournal::Outcome::Unreachable: return "server unreachable";
+    case OrderJournal::Outcome::NoSuchOrder: return "the server has no such order, closed";
   }
   return "?";
 }
@@ -207,7 +208,20 @@ void OrderJournal::CheckOpenOrders() {
   }
 }
 
-void OrderJournal::Unanswered(const std::string& order) {
+void OrderJournal::Refused(const std::string& order, const PayCenterResponse& response) {
+  if (!response.error || response.error->error_code != PayCenterError::kNoSuchOrder) {
+    Unanswered(order, "the server refused: " + response.ErrorString());
+    return;
+  }
+  // Never made on the server (its launch did not arrive): nothing was paid for it.
+  asking_.erase(order);
+  Remove(order);
+  DebugLog::LogWarning("order journal: " + order + ": " + Name(Outcome::NoSuchOrder) + " (error_code=" +
+                       std::to_string(PayCenterError::kNoSuchOrder) + ")");
+  onSettled.Invoke(order, Outcome::NoSuchOrder);
+}
+
+void OrderJournal::Unanswered(const std::string& order, const std::string& why) {
   asking_.erase(order);
   Outcome outcome = Outcome::Unreachable;
   const std::optional<Entry> entry = Find(order);
@@ -215,7 +229,7 @@ void OrderJournal::Unanswered(const std::string& order) {
     Remove(order);
     outcome = Outcome::Expired;
   }
-  DebugLog::LogWarning("order journal: no answer about " + order + ": " + Name(outcome));
+  DebugLog::LogWarning("order journal: no answer about " + order + " (" + why + "): " + Name(outcome));
   onSettled.Invoke(order, outcome);
 }
 
@@ -232,7 +246,7 @@ void OrderJournal::Check(const Entry& entry) {
           if (!life.Alive()) return;
           const auto* commit = response.As<ChargeWebviewCommitResponse>();
           if (response.code != 0 || !commit) {
-            Unanswered(order);
+            Unanswered(order, response.code < 0 ? "no answer" : "code " + std::to_string(response.code));
             return;
           }
           asking_.erase(order);
@@ -247,14 +261,14 @@ void OrderJournal::Check(const Entry& entry) {
         if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
         if (response.IsFailed()) {
-          Unanswered(order);
+          Refused(order, response);
           return;
         }
         asking_.erase(order);
         Settle(order, response.data.order_no, response.data.status);
       });
   request->OnUnreachable = [this, life = life_.Watch(), order] {
-    if (life.Alive()) Unanswered(order);
+    if (life.Alive()) Unanswered(order, "no answer");
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));
@@ -267,8 +281,12 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
       std::string(), [this, life = life_.Watch(), appOrder](const std::string& text) {
         if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
-        if (response.IsFailed() || response.data.order_no.empty()) {
-          Unanswered(appOrder);
+        if (response.IsFailed()) {
+          Refused(appOrder, response);
+          return;
+        }
+        if (response.data.order_no.empty()) {
+          Unanswered(appOrder, "the answer names no order");
           return;
         }
         asking_.erase(appOrder);
@@ -281,7 +299,7 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
       });
   request->AddParam("app_order_id", appOrder);
   request->OnUnreachable = [this, life = life_.Watch(), appOrder] {
-    if (life.Alive()) Unanswered(appOrder);
+    if (life.Alive()) Unanswered(appOrder, "no answer");
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));

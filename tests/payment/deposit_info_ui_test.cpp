@@ -1,6 +1,8 @@
 #include "payment/deposit_info_ui.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/core/log.h"
 #include <nlohmann/json.hpp>
 
 #include <httplib.h>
@@ -212,6 +214,13 @@ TEST(DepositInfoUIPayCenter, PressingPaypalTwiceWhileTheLaunchIsOutSendsOneReque
   ASSERT_TRUE(shop.world.StepUntil([&] { return shop.PageShown(); })) << shop.Log();
   shop.world.StepFrames(10);
   EXPECT_EQ(CountOf(shop.Log(), "POST /api/v1/payments/paypal"), 1) << shop.Log();
+  // The dropped press wrote nothing: the journal holds the one order that went out.
+  ASSERT_EQ(OrderJournal::Entries().size(), 1U);
+  EXPECT_FALSE(OrderJournal::Entries().front().order.empty());
+  int dropped = 0;
+  for (const std::string& line : Log::Recent())
+    dropped += line.find("a launch is already under way; this press is dropped") != std::string::npos;
+  EXPECT_EQ(dropped, 1);
 }
 
 // The order query of the "complete" step, on orders the card launch settles at once.

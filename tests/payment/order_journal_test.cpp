@@ -116,5 +116,32 @@ TEST(OrderJournal, TheNextStartGrantsWhatWasPaidWhileTheGameWasGone) {
   EXPECT_EQ(PaymentWorld::Tips(), before + 20);
 }
 
+// Orders the server never made (a launch that did not arrive, a number it does not know) are
+// closed at the next start with a line that says so, not asked about forever.
+TEST(OrderJournal, OrdersTheServerDoesNotKnowAreClosed) {
+  TempFolder data;
+  SandboxProcess sandbox;
+  {
+    ShopWorld world(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+    OrderJournal::Entry launch = EntryFor("");
+    launch.app_order_id = "never-sent";
+    ASSERT_TRUE(OrderJournal::Open(launch));
+    ASSERT_TRUE(OrderJournal::Open(EntryFor("PC0000000000000000")));
+  }
+  Log::Clear();
+  ShopWorld again(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+  const int before = PaymentWorld::Tips();
+  ASSERT_TRUE(again.StepUntil([] { return OrderJournal::Entries().empty(); })) << PaymentWorld::DumpLog();
+  int closed = 0;
+  int unreachable = 0;
+  for (const std::string& line : Log::Recent()) {
+    closed += line.find("the server has no such order, closed (error_code=4004)") != std::string::npos;
+    unreachable += line.find("server unreachable") != std::string::npos;
+  }
+  EXPECT_EQ(closed, 2) << PaymentWorld::DumpLog();
+  EXPECT_EQ(unreachable, 0) << PaymentWorld::DumpLog();
+  EXPECT_EQ(PaymentWorld::Tips(), before);
+}
+
 }  // namespace
 }  // namespace qm::test
