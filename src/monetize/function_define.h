@@ -63,6 +63,9 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
   // Reads the configuration from `settings`; missing values are empty (switches off).
   void ApplySettings(const Settings& settings);
 
+  // Whether there is a shop server to pay at (without one no payment screen opens).
+  static bool HasShopServer() { return Instance && !Instance->payCenterUrl.empty(); }
+
   void OnChargeSucc(const Commodity& commodity);
   // Logs the commodity id and raises the failure event; the other arguments are not used.
   void OnChargeFailed(const Commodity& commodity, int32_t errorCode, std::string_view errorMsg, bool isCallBack);

@@ -115,6 +115,10 @@ void CreditCardUI::_Awake() {
 }
 
 void CreditCardUI::Show(const Commodity& _commodity) {
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   IsBrowserMode = false;
   commodity = _commodity;
   backShowUI = kDepositInfoUI;
@@ -149,7 +153,10 @@ std::string CreditCardUI::AmountText(const Commodity& c) {
   const auto count = c.extra_items.find("2");
   const std::string tips =
       count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
-  const std::string total = PaymentNotice::Localized(kTotalKeyPrefix + c.productId);
+  const std::string key = kTotalKeyPrefix + c.productId;
+  const std::string total = PaymentNotice::Localized(key);
+  // A pack without its sentence shows its price, never the key.
+  if (c.productId.empty() || total == key) return DepositInfoUI::AmountText(c.amount);
   return fill(fill(total, "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", tips);
 }
 

@@ -87,6 +87,11 @@ DepositChargeData DepositInfoUI::PaypalChargeData(const Commodity& commodity) {
 std::string DepositInfoUI::AmountText(double amount) { return "$" + HelperFuncs::AutoDoubleCash(amount); }
 
 void DepositInfoUI::Show(const Commodity& c) {
+  // No server to pay at, whatever pressed the way here (a replay, a stale button): no screen.
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   commodity = c;
   view().SetActive(true);
   // Also when it was open already (showing makes no enable then) and on the first show, whose
@@ -103,6 +108,10 @@ void DepositInfoUI::UpdateUI() {
 void DepositInfoUI::ClosePanel() { view().SetActive(false); }
 
 void DepositInfoUI::OnCharge(std::string_view channelKey) {
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   if (channelKey == channel_key_paypal) {
     const DepositChargeData data = PaypalChargeData(commodity);
     if (FunctionDefine::Instance && FunctionDefine::Instance->isPayCenter) {

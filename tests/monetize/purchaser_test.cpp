@@ -12,6 +12,7 @@
 #include "engine/ui/toast.h"
 #include "monetize/function_define.h"
 #include "monetize/shop_world.h"
+#include "payment/credit_card_ui.h"
 #include "payment/deposit_info_ui.h"
 #include "payment/payment_notice.h"
 #include "state/reward_scriptable_object.h"
@@ -155,6 +156,21 @@ TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen)
   ASSERT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
   EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NoServer);
   EXPECT_EQ(PaymentNotice::Instance->title->text(), "Shop unavailable");
+  // No other road opens a payment screen either: the deposit screen shown directly, its card
+  // channel pressed (as a replay does), the card form shown directly.
+  PaymentNotice::Instance->Hide();
+  const Commodity stray;
+  DepositInfoUI::Instance->Show(stray);
+  DepositInfoUI::Instance->OnCharge(DepositInfoUI::channel_key_credit_card);
+  CreditCardUI::Instance->Show(stray);
+  world.h().StepFrames(2);
+  EXPECT_FALSE(world.Shown(ShopWorld::kDeposit));
+  EXPECT_FALSE(world.Shown("DontDestroyOnLoad/CreditCardUI"));
+  EXPECT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
+  // A pack the texts have no sentence for shows its price, not a key.
+  Commodity unnamed;
+  unnamed.amount = 5;
+  EXPECT_EQ(CreditCardUI::AmountText(unnamed), "$5");
 }
 
 // The shop shows the stock of each tip, and follows it while open.
