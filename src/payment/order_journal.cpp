@@ -216,8 +216,8 @@ void OrderJournal::Refused(const std::string& order, const PayCenterResponse& re
   // Never made on the server (its launch did not arrive): nothing was paid for it.
   asking_.erase(order);
   Remove(order);
-  DebugLog::LogWarning("order journal: " + order + ": " + Name(Outcome::NoSuchOrder) + " (error_code=" +
-                       std::to_string(PayCenterError::kNoSuchOrder) + ")");
+  DebugLog::LogWarning("order journal: " + order + ": " + Name(Outcome::NoSuchOrder) +
+                       " (error_code=" + std::to_string(PayCenterError::kNoSuchOrder) + ")");
   onSettled.Invoke(order, Outcome::NoSuchOrder);
 }
 

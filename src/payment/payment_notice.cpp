@@ -78,7 +78,7 @@ void PaymentNotice::Tell(Kind kind) {
 void PaymentNotice::Show(Kind kind) {
   shown = kind;
   // The page's window lies over the game's: a notice under it could be neither read nor answered.
-  if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->GiveWay();
+  if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->GiveWay(kind);
   if (title) title->SetText(Localized(TitleKey(kind)));
   if (message) message->SetText(Localized(MessageKey(kind)));
   if (okText) okText->SetText(Localized(kOkKey));
