@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "desktop/child_process.h"
 #include "desktop/game_window.h"
 #include "desktop/view_map.h"
 #include "desktop/wait.h"
@@ -174,6 +176,16 @@ class PaymentJourney : public ::testing::Test {
     return PageWindow() == XClient::kNoWindow;
   }
 
+  // `text` on the desktop's clipboard, served by xclip until this test ends or another copy.
+  void Copy(const std::string& text) {
+    const std::string file = dir.File("clip-" + std::to_string(clips.size()));
+    std::ofstream(file, std::ios::binary) << text;
+    clips.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xclip", "-quiet", "-selection", "clipboard", "-i", file},
+        ChildProcess::Environment{{"DISPLAY", x.Name()}}, file + ".txt"));
+    Wait::Pause(std::chrono::milliseconds(300));
+  }
+
   void ExpectGranted() {
     EXPECT_TRUE(Until([&] { return ToastSeen(); })) << game.Log();
     EXPECT_TRUE(Until([&] { return BrowserGone(); })) << game.Log();
@@ -190,10 +202,11 @@ class PaymentJourney : public ::testing::Test {
   ViewMap map;
   GameWindow game;
   bool everIconic = false;
+  std::vector<std::unique_ptr<ChildProcess>> clips;
 };
 
 // The card typed key by key: the number with dashes, the expiry with its slash, a name with an
-// accent; paid at once, the receipt seen.
+// accent; the rest pasted; paid at once, the receipt seen.
 TEST_F(PaymentJourney, ACardTypedAsPeopleTypeItIsPaid) {
   OpenDeposit();
   Press(kCredit);
@@ -208,9 +221,12 @@ TEST_F(PaymentJourney, ACardTypedAsPeopleTypeItIsPaid) {
   game.Key("Tab");  // the CVC's help
   game.Type("Zoë");
   game.Key("Tab");
-  game.Type("Lee");
+  // The rest pasted from the desktop's clipboard, with both paste keys.
+  Copy("Lee");
+  game.Key("shift+Insert");
   game.Key("Tab");
-  game.Type("zoe.lee@mail.com");
+  Copy("zoe.lee@mail.com");
+  game.Key("ctrl+v");
   Wait::Pause(std::chrono::milliseconds(300));
   game.Click(map.Point(kPay));
   ExpectGranted();
@@ -232,6 +248,28 @@ TEST_F(PaymentJourney, PaypalInTheBrowserWindowKeepsTheGameInFront) {
   EXPECT_LE(page.y + page.height, window.y + window.height + 1);
   ASSERT_TRUE(Until([&] { return ClickPagePay(); })) << game.Log();
   ExpectGranted();
+}
+
+// The game's close button over the page closes it at the first click, also while the page's
+// window has the focus.
+TEST_F(PaymentJourney, TheGamesCloseButtonClosesThePageAtTheFirstClick) {
+  OpenDeposit();
+  game.Click(map.Point(kPaypal));
+  ASSERT_TRUE(Until([&] { return PageWindow() != XClient::kNoWindow; })) << game.Log();
+  const XClient::Geometry page = x.Client().WindowGeometry(PageWindow());
+  x.Client().MoveTo(page.x + page.width / 2, page.y + page.height - 20);
+  x.Client().ButtonDown();
+  x.Client().ButtonUp();
+  ASSERT_TRUE(Until([&] { return x.Client().ActiveWindow() != game.Id(); }));
+  game.Click(map.Point("DontDestroyOnLoad/PayWebViewCanvas/MobilePlatform/Toolbar/Close"));
+  ASSERT_TRUE(Until([&] { return PageWindow() == XClient::kNoWindow; })) << game.Log();
+  // The notice that the page was left before paying, over the price screen.
+  PaymentNotice::Tell(PaymentNotice::Kind::ClosedEarly);
+  map.model().StepSeconds(0.5);
+  EXPECT_TRUE(Seen(kNoticeCard, 0.5f, 0.05f)) << game.Log();
+  EXPECT_TRUE(Until([&] { return BrowserGone(); })) << game.Log();
+  EXPECT_FALSE(everIconic);
+  ASSERT_EQ(game.Quit(), 0) << game.Output();
 }
 
 // The card whose bank wants a check on its own page: the page's script fills it, the person

@@ -31,6 +31,9 @@ SdlLibrary::SdlLibrary(bool video) {
   // The name the sound server and the window list show.
   SDL_SetHint(SDL_HINT_APP_NAME, AppIdentity::Current().name.c_str());
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+  // A click that brings the focus back (from the payment page's window) is a click: the page's
+  // close button above it works at the first press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
   const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(wanted) != 0) {
