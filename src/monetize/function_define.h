@@ -59,6 +59,8 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
   ChargeEvent chargeFailCallBackParams1;
 
   int32_t userId = 0;
+  // The order whose grant the success event is raising now (for the receipt); empty otherwise.
+  std::string grantingOrder;
 
   // Reads the configuration from `settings`; missing values are empty (switches off).
   void ApplySettings(const Settings& settings);

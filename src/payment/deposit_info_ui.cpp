@@ -256,7 +256,7 @@ void DepositInfoUI::OnChargeCreate_BS(const Commodity& paying, const Response& r
   chargeCreateResponse = *created;
   if (created->data.IsInRisk()) {
     FailedNotice();
-    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
+    PaymentNotice::TellRiskHold(*created->data.risk_charge_end_time);
     return;
   }
   // Written before the page opens: a payment made on it is never lost.

@@ -156,7 +156,9 @@ OrderJournal::Outcome OrderJournal::Grant(const Entry& entry) {
   // The tips and the journal in one transaction: a crash leaves both old or both new.
   const bool done = store->InTransaction([&] {
     if (!Remove(KeyOf(entry))) return false;
+    hub->grantingOrder = KeyOf(entry);
     hub->OnChargeSucc(entry.commodity);
+    hub->grantingOrder.clear();
     return true;
   });
   if (!done) {

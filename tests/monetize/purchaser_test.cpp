@@ -15,6 +15,8 @@
 #include "payment/credit_card_ui.h"
 #include "payment/deposit_info_ui.h"
 #include "payment/payment_notice.h"
+#include "screens/text/language.h"
+#include "screens/text/localization.h"
 #include "state/reward_scriptable_object.h"
 #include "support/temp_folder.h"
 
@@ -75,6 +77,17 @@ TEST(Purchaser, ToastTextsNameTheCountAndTheKind) {
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(7)), "Successful purchase 2000 Remove Tip!");
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(8)), "Successful purchase 1000 Hint Tip!");
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(6)), "Successful purchase 200 Undo Tip!");
+}
+
+// The receipt of a granted order, in the player's language; without an order, the plain toast.
+TEST(PurchaserScene, TheReceiptNamesThePackThePriceAndTheOrder) {
+  ShopWorld world;
+  const Purchaser::ProductData pack = Purchaser::GetProductDataByIndex(5);
+  EXPECT_EQ(Purchaser::ReceiptText(pack, "PC42"), "Paid $100 for 200 Hint Tips. Order PC42");
+  EXPECT_EQ(Purchaser::ReceiptText(pack, ""), "Successful purchase 200 Hint Tip!");
+  Localization::SetLanguage(Language::Russian);
+  EXPECT_EQ(Purchaser::ReceiptText(pack, "PC42"), "Оплачено $100 за 200 подсказок «Подсказка». Заказ PC42");
+  Localization::SetLanguage(Language::English);
 }
 
 TEST(PurchaserScene, APackButtonOpensTheDepositScreenWithThePacksCommodity) {

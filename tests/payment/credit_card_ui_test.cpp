@@ -12,6 +12,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/toast.h"
 #include "engine/ui/view.h"
 #include "payment/notice_input_field.h"
 #include "payment/order_journal.h"
@@ -113,6 +114,9 @@ TEST(CreditCardUI, ACompleteCardIsPaidAtOnceAndGrantsThePackOnce) {
   EXPECT_TRUE(w.failed.empty());
   EXPECT_EQ(w.paid[0].id, PaymentWorld::kPack);
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
+  // The receipt: what, for how much, and the order.
+  ASSERT_NE(Toast::Main(), nullptr);
+  EXPECT_EQ(Toast::Main()->CurrentText(), "Paid $5 for 20 Remove Tips. Order " + w.OrderNo());
   // Closed without going back to the deposit screen.
   EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
   EXPECT_FALSE(w.Shown(ShopWorld::kDeposit));

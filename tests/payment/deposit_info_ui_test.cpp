@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include <nlohmann/json.hpp>
+#include "engine/core/log.h"
 
 #include <httplib.h>
 
@@ -298,6 +298,12 @@ TEST(DepositInfoUIGameServer, ARiskHoldOpensNoPageAndRaisesNoEvent) {
   EXPECT_FALSE(shop.world.Shown("DontDestroyOnLoad/PayWebViewCanvas"));
   EXPECT_EQ(events.succeeded + events.failed, 0);
   EXPECT_TRUE(shop.world.Shown(kDeposit));
+  // The notice says when to try again, on the player's clock.
+  ASSERT_TRUE(shop.world.Shown("DontDestroyOnLoad/PaymentNotice"));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::RiskHold);
+  const std::string until = PaymentNotice::LocalTime(*DepositInfoUI::chargeCreateResponse->data.risk_charge_end_time);
+  EXPECT_NE(PaymentNotice::Instance->message->text().find("try again after " + until), std::string::npos)
+      << PaymentNotice::Instance->message->text();
 }
 
 // A purchase played as a replay (the program's own actions), ending with the tips in the dump.

@@ -44,6 +44,8 @@ enum class WordIDs : int32_t {
   PayNotice_other_order_text,
   PayNotice_failed_title,
   PayNotice_failed_text,
+  PayNotice_risk_hold_title,
+  PayNotice_risk_hold_text,  // {0}: when to try again
   PayNotice_ok,
   PayNotice_contact,
   PayWait_launch,
@@ -55,9 +57,13 @@ enum class WordIDs : int32_t {
   PayForm_total_product_1,
   PayForm_total_product_2,
   PayForm_total_product_3,
+  // The receipt after a grant: {0} the amount, {1} the tips, {2} the order number.
+  Receipt_product_1,
+  Receipt_product_2,
+  Receipt_product_3,
 };
 
-inline constexpr int kWordCount = 46;
+inline constexpr int kWordCount = 51;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -96,6 +102,8 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayNotice_other_order_text",
     "PayNotice_failed_title",
     "PayNotice_failed_text",
+    "PayNotice_risk_hold_title",
+    "PayNotice_risk_hold_text",
     "PayNotice_ok",
     "PayNotice_contact",
     "PayWait_launch",
@@ -107,6 +115,9 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayForm_total_product_1",
     "PayForm_total_product_2",
     "PayForm_total_product_3",
+    "Receipt_product_1",
+    "Receipt_product_2",
+    "Receipt_product_3",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.
