@@ -176,6 +176,23 @@ class PaymentJourney : public ::testing::Test {
     return PageWindow() == XClient::kNoWindow;
   }
 
+  // The card form of the first pack, with the card typed into it key by key (the Tab keys going
+  // from field to field); the focus ends on the first name.
+  void TypeCard(const std::string& number, const std::string& expiry) {
+    OpenDeposit();
+    if (HasFatalFailure()) return;
+    Press(kCredit);
+    ASSERT_TRUE(Seen(kPay, 0.2f, 0.5f)) << game.Output();
+    game.Click(map.Point(std::string(kFields) + "InputField_Number"));
+    game.Type(number);
+    game.Key("Tab");
+    game.Type(expiry);
+    game.Key("Tab");
+    game.Type("737");
+    game.Key("Tab");
+    game.Key("Tab");  // the CVC's help
+  }
+
   // `text` on the desktop's clipboard, served by xclip until this test ends or another copy.
   void Copy(const std::string& text) {
     const std::string file = dir.File("clip-" + std::to_string(clips.size()));
@@ -208,17 +225,8 @@ class PaymentJourney : public ::testing::Test {
 // The card typed key by key: the number with dashes, the expiry with its slash, a name with an
 // accent; the rest pasted; paid at once, the receipt seen.
 TEST_F(PaymentJourney, ACardTypedAsPeopleTypeItIsPaid) {
-  OpenDeposit();
-  Press(kCredit);
-  ASSERT_TRUE(Seen(kPay, 0.2f, 0.5f)) << game.Output();
-  game.Click(map.Point(std::string(kFields) + "InputField_Number"));
-  game.Type("4242-4242-4242-4242");
-  game.Key("Tab");
-  game.Type("12/30");
-  game.Key("Tab");
-  game.Type("737");
-  game.Key("Tab");
-  game.Key("Tab");  // the CVC's help
+  TypeCard("4242-4242-4242-4242", "12/30");
+  if (HasFatalFailure()) return;
   game.Type("Zoë");
   game.Key("Tab");
   // The rest pasted from the desktop's clipboard, with both paste keys.
@@ -275,17 +283,8 @@ TEST_F(PaymentJourney, TheGamesCloseButtonClosesThePageAtTheFirstClick) {
 // The card whose bank wants a check on its own page: the page's script fills it, the person
 // pays there.
 TEST_F(PaymentJourney, TheBanksCheckPageIsPaidAndTheGameStaysInFront) {
-  OpenDeposit();
-  Press(kCredit);
-  ASSERT_TRUE(Seen(kPay, 0.2f, 0.5f)) << game.Output();
-  game.Click(map.Point(std::string(kFields) + "InputField_Number"));
-  game.Type("4000 0000 0000 3220");
-  game.Key("Tab");
-  game.Type("1230");
-  game.Key("Tab");
-  game.Type("737");
-  game.Key("Tab");
-  game.Key("Tab");
+  TypeCard("4000 0000 0000 3220", "1230");
+  if (HasFatalFailure()) return;
   game.Type("Ann");
   game.Key("Tab");
   game.Type("Lee");
