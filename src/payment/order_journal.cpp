@@ -17,6 +17,7 @@
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
 #include "net/util/debug_log.h"
+#include "payment/purchase_history.h"
 
 namespace qm {
 
@@ -99,9 +100,10 @@ bool OrderJournal::Open(const Entry& entry) {
   entries.push_back(entry);
   if (entries.back().time == 0) entries.back().time = Now();
   const bool stored = Write(entries);
-  if (stored)
+  if (stored) {
     DebugLog::Log("order journal: opened " + KeyOf(entry) + " (" + entry.road + ")");
-  else
+    PurchaseHistory::Opened(KeyOf(entry), entry.commodity, entries.back().time);
+  } else
     DebugLog::LogError("order journal: could not store the order " + KeyOf(entry));
   return stored;
 }
@@ -117,8 +119,10 @@ void OrderJournal::Launched(const std::string& app_order_id, const std::string& 
     if (order_no.empty()) {
       DebugLog::Log("order journal: the launch of " + app_order_id + " made no order");
       entries.erase(it);
+      PurchaseHistory::Closed(app_order_id, PurchaseHistory::State::Failed);
     } else {
       it->order = order_no;
+      PurchaseHistory::Renamed(app_order_id, order_no);
     }
     Write(entries);
     return;
@@ -129,6 +133,7 @@ void OrderJournal::Forget(std::string_view order) {
   if (Find(order)) {
     DebugLog::Log("order journal: " + std::string(order) + " cannot be paid here; closed");
     Remove(order);
+    PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
   }
 }
 
@@ -159,6 +164,7 @@ OrderJournal::Outcome OrderJournal::Grant(const Entry& entry) {
     hub->grantingOrder = KeyOf(entry);
     hub->OnChargeSucc(entry.commodity);
     hub->grantingOrder.clear();
+    PurchaseHistory::Closed(KeyOf(entry), PurchaseHistory::State::Paid);
     return true;
   });
   if (!done) {
@@ -184,6 +190,8 @@ OrderJournal::Outcome OrderJournal::Settle(std::string_view asked, std::string_v
     Remove(asked);
     outcome = Outcome::Expired;
   }
+  if (outcome == Outcome::Unpaid || outcome == Outcome::Expired)
+    PurchaseHistory::Closed(asked, PurchaseHistory::State::Failed);
   DebugLog::Log("order journal: " + std::string(asked) + " status=" + std::to_string(status) + ": " + Name(outcome));
   const std::string order(asked);
   onSettled.Invoke(order, outcome);
@@ -218,6 +226,7 @@ void OrderJournal::Refused(const std::string& order, const PayCenterResponse& re
   // Never made on the server (its launch did not arrive): nothing was paid for it.
   asking_.erase(order);
   Remove(order);
+  PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
   DebugLog::LogWarning("order journal: " + order + ": " + Name(Outcome::NoSuchOrder) +
                        " (error_code=" + std::to_string(PayCenterError::kNoSuchOrder) + ")");
   onSettled.Invoke(order, Outcome::NoSuchOrder);
@@ -229,6 +238,7 @@ void OrderJournal::Unanswered(const std::string& order, const std::string& why) 
   const std::optional<Entry> entry = Find(order);
   if (entry && Now() - entry->time > kMaxAgeSeconds) {
     Remove(order);
+    PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
     outcome = Outcome::Expired;
   }
   DebugLog::LogWarning("order journal: no answer about " + order + " (" + why + "): " + Name(outcome));

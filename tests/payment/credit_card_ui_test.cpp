@@ -19,6 +19,7 @@
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_notice.h"
 #include "payment/payment_world.h"
+#include "payment/purchase_history.h"
 #include "payment/waitting_ui.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
@@ -117,6 +118,9 @@ TEST(CreditCardUI, ACompleteCardIsPaidAtOnceAndGrantsThePackOnce) {
   // The receipt: what, for how much, and the order.
   ASSERT_NE(Toast::Main(), nullptr);
   EXPECT_EQ(Toast::Main()->CurrentText(), "Paid $5 for 20 Remove Tips. Order " + w.OrderNo());
+  ASSERT_FALSE(PurchaseHistory::Entries().empty());
+  EXPECT_EQ(PurchaseHistory::Entries().front().order, w.OrderNo());
+  EXPECT_EQ(PurchaseHistory::Entries().front().GetState(), PurchaseHistory::State::Paid);
   // Closed without going back to the deposit screen.
   EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
   EXPECT_FALSE(w.Shown(ShopWorld::kDeposit));

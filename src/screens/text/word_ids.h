@@ -61,9 +61,18 @@ enum class WordIDs : int32_t {
   Receipt_product_1,
   Receipt_product_2,
   Receipt_product_3,
+  // The shop's list of purchases; a pack's {0} is its number of tips.
+  Purchases_title,
+  Purchases_none,
+  Purchase_paid,
+  Purchase_waiting,
+  Purchase_failed,
+  Purchase_product_1,
+  Purchase_product_2,
+  Purchase_product_3,
 };
 
-inline constexpr int kWordCount = 51;
+inline constexpr int kWordCount = 59;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -118,6 +127,14 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "Receipt_product_1",
     "Receipt_product_2",
     "Receipt_product_3",
+    "Purchases_title",
+    "Purchases_none",
+    "Purchase_paid",
+    "Purchase_waiting",
+    "Purchase_failed",
+    "Purchase_product_1",
+    "Purchase_product_2",
+    "Purchase_product_3",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.
