@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "net/game/net_world.h"
 #include "net/game/server_clock.h"
 #include "net/game/test_hub.h"
@@ -17,7 +18,6 @@
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
-#include "engine/core/log.h"
 #include "net/util/aes_tool.h"
 #include "net/util/helper_funcs.h"
 #include "support/sandbox_process.h"
@@ -191,8 +191,9 @@ TEST(PayCenterResponse, StatusErrorTextAndUnreadableReplies) {
     EXPECT_TRUE(PayCenterResponse::ToObject<QueryOrderResponse>(c.text).IsFailed()) << c.text.substr(0, 40);
     int warned = 0;
     for (const std::string& line : Log::Recent())
-      warned += line.find("[warn]") != std::string::npos && line.find("payment center: the reply cannot be read") !=
-                    std::string::npos && line.find(c.reason) != std::string::npos;
+      warned += line.find("[warn]") != std::string::npos &&
+                line.find("payment center: the reply cannot be read") != std::string::npos &&
+                line.find(c.reason) != std::string::npos;
     EXPECT_EQ(warned, 1) << c.text.substr(0, 40);
   }
 }
