@@ -242,7 +242,8 @@ TEST_F(PaymentJourney, ACardTypedAsPeopleTypeItIsPaid) {
   EXPECT_EQ(log.find("4242"), std::string::npos) << "card digits in the log";
 }
 
-// PayPal's page in the browser's window over the game: paid there, the game stays in front.
+// PayPal's page in the browser's window over the game, following it when it moves: paid there,
+// the game stays in front.
 TEST_F(PaymentJourney, PaypalInTheBrowserWindowKeepsTheGameInFront) {
   OpenDeposit();
   game.Click(map.Point(kPaypal));  // the model pays nothing
@@ -254,6 +255,16 @@ TEST_F(PaymentJourney, PaypalInTheBrowserWindowKeepsTheGameInFront) {
   EXPECT_LE(page.x + page.width, window.x + window.width + 1);
   EXPECT_GT(page.y, window.y);  // under the game's toolbar
   EXPECT_LE(page.y + page.height, window.y + window.height + 1);
+  // The game window moved (up, so that all of it stays on the screen): the page goes with it.
+  ChildProcess move({"xdotool", "windowmove", std::to_string(game.Id()), std::to_string(window.x - 60),
+                     std::to_string(window.y - 30)},
+                    {{"DISPLAY", x.Name()}}, dir.File("move.txt"));
+  ASSERT_EQ(move.WaitExit(Wait::kLong), 0);
+  ASSERT_TRUE(Until([&] {
+    const XClient::Geometry moved = game.Geometry();
+    const XClient::Geometry now = x.Client().WindowGeometry(PageWindow());
+    return moved.x != window.x && now.x - moved.x == page.x - window.x && now.y - moved.y == page.y - window.y;
+  })) << game.Log();
   ASSERT_TRUE(Until([&] { return ClickPagePay(); })) << game.Log();
   ExpectGranted();
 }
