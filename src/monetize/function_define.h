@@ -59,9 +59,14 @@ class FunctionDefine : public SingleInstanceBase<FunctionDefine, Component>, pub
   ChargeEvent chargeFailCallBackParams1;
 
   int32_t userId = 0;
+  // The order whose grant the success event is raising now (for the receipt); empty otherwise.
+  std::string grantingOrder;
 
   // Reads the configuration from `settings`; missing values are empty (switches off).
   void ApplySettings(const Settings& settings);
+
+  // Whether there is a shop server to pay at (without one no payment screen opens).
+  static bool HasShopServer() { return Instance && !Instance->payCenterUrl.empty(); }
 
   void OnChargeSucc(const Commodity& commodity);
   // Logs the commodity id and raises the failure event; the other arguments are not used.

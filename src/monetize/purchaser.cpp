@@ -1,9 +1,12 @@
 #include "monetize/purchaser.h"
 
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "engine/services/ad_service.h"
 #include "engine/services/app_store.h"
+#include "engine/services/text_table.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/toast.h"
 #include "engine/ui/view.h"
@@ -11,6 +14,7 @@
 #include "monetize/function_define.h"
 #include "monetize/purchaser_link.h"
 #include "net/util/debug_log.h"
+#include "net/util/helper_funcs.h"
 #include "net/util/random_center.h"
 #include "state/reward_scriptable_object.h"
 
@@ -75,6 +79,17 @@ std::string Purchaser::SuccessText(const ProductData& entry) {
   return stock ? "Successful purchase " + std::to_string(entry.count) + stock->suffix : std::string();
 }
 
+std::string Purchaser::ReceiptText(const ProductData& entry, const std::string& order) {
+  const std::string key = "Receipt_" + entry.productType;
+  std::string text = TextTable::Translate(key);
+  if (order.empty() || text == key) return SuccessText(entry);
+  const std::pair<std::string_view, std::string> fills[] = {
+      {"{0}", "$" + HelperFuncs::AutoDoubleCash(entry.amount)}, {"{1}", std::to_string(entry.count)}, {"{2}", order}};
+  for (const auto& [mark, value] : fills)
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  return text;
+}
+
 void Purchaser::Awake() {
   if (!instance) instance = this;
   if (RestoreButton) RestoreButton->SetActive(false);
@@ -128,7 +143,8 @@ void Purchaser::OnChargeSuccess(const Commodity& commodity) {
   if (const TipStock* stock = StockOf(entry.productType)) {
     AddTips(*stock, entry.count);
     if (Scene* scene = Scene::Main()) {
-      Toast::Ensure(*scene).Show(SuccessText(entry), kToastSeconds, kToastGreen, Toast::Position::Bottom);
+      const std::string order = FunctionDefine::Instance ? FunctionDefine::Instance->grantingOrder : std::string();
+      Toast::Ensure(*scene).Show(ReceiptText(entry, order), kToastSeconds, kToastGreen, Toast::Position::Bottom);
     }
     if (link) link->HideShop();
   }

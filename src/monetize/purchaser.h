@@ -41,6 +41,9 @@ class Purchaser : public Component {
   static ProductData GetProductDataByIndex(int32_t index);
   // The toast text for a granted pack ("Successful purchase 20 Remove Tip!"); empty for an unknown kind.
   static std::string SuccessText(const ProductData& entry);
+  // The receipt of a grant for `order` in the player's language: what was bought, for how much,
+  // and the order number; SuccessText when the order or the text is missing.
+  static std::string ReceiptText(const ProductData& entry, const std::string& order);
 
   bool initializationInProgress = false;
   View* RestoreButton = nullptr;

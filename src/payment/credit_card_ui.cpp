@@ -10,9 +10,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/tab_order.h"
 #include "engine/ui/view.h"
 #include "monetize/function_define.h"
 #include "net/paycenter/launch_credit_card_request.h"
+#include "net/paycenter/pay_center_http_manager.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -85,8 +87,8 @@ void CreditCardUI::_Awake() {
   if (View* amount = view().Find("No_Main/Amount")) text_amount = amount->GetComponent<Label>();
   btn_confirm = ButtonAt(&view(), "No_Main/OnConfirm");
   if (btn_confirm) btn_confirm->onClick.Add(this, &CreditCardUI::OnConfirm);
-  if (Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn"))
-    help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
+  Button* help = ButtonAt(if_cardcvc->gameObject, "Title/HelpBtn");
+  if (help) help->onClick.Add(this, &CreditCardUI::ShowFloatCVC);
   gob_ClickCVC = view().Find("ClickCVC");
   if (Button* catcher = gob_ClickCVC ? gob_ClickCVC->GetComponent<Button>() : nullptr)
     catcher->onClick.Add(this, &CreditCardUI::HideFloatCVC);
@@ -95,10 +97,28 @@ void CreditCardUI::_Awake() {
   if (tf_floatCVC) tf_floatCVC->SetActive(false);
   closeBtn = ButtonAt(&view(), "No_Main/_OnClose_");
   if (closeBtn) closeBtn->onClick.Add(this, &CreditCardUI::OnCloseBtn);
+  // Tab follows the form as it is filled in: the card, the CVC's help after the CVC, the holder,
+  // Pay, and the close button last.
+  View* order[] = {if_cardnumber->gameObject,
+                   if_carddate->gameObject,
+                   if_cardcvc->gameObject,
+                   help ? &help->view() : nullptr,
+                   if_firstname->gameObject,
+                   if_lastname->gameObject,
+                   if_email->gameObject,
+                   btn_confirm ? &btn_confirm->view() : nullptr,
+                   closeBtn ? &closeBtn->view() : nullptr};
+  int place = 0;
+  for (View* control : order)
+    if (control && !control->GetComponent<TabOrder>()) control->AddComponent<TabOrder>(place++);
   view().SetActive(false);
 }
 
 void CreditCardUI::Show(const Commodity& _commodity) {
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   IsBrowserMode = false;
   commodity = _commodity;
   backShowUI = kDepositInfoUI;
@@ -133,7 +153,10 @@ std::string CreditCardUI::AmountText(const Commodity& c) {
   const auto count = c.extra_items.find("2");
   const std::string tips =
       count == c.extra_items.end() ? std::string() : std::to_string(static_cast<int64_t>(count->second));
-  const std::string total = PaymentNotice::Localized(kTotalKeyPrefix + c.productId);
+  const std::string key = kTotalKeyPrefix + c.productId;
+  const std::string total = PaymentNotice::Localized(key);
+  // A pack without its sentence shows its price, never the key.
+  if (c.productId.empty() || total == key) return DepositInfoUI::AmountText(c.amount);
   return fill(fill(total, "{0}", DepositInfoUI::AmountText(c.amount)), "{1}", tips);
 }
 
@@ -228,6 +251,10 @@ void CreditCardUI::LaunchCharge_PayC(const DepositChargeData& data) {
   request->waitParent = &view();
   request->waitDesc = PaymentNotice::Localized(PaymentNotice::kWaitLaunchKey);
   request->OnUnreachable = [] { PaymentNotice::Tell(PaymentNotice::Kind::Unreachable); };
+  if (!PayCenterHttpManager::WouldSend(*request)) {
+    DebugLog::Log("OnConfirm_PayC: a launch is already under way; this press is dropped");
+    return;
+  }
   // The launch itself may charge the card: journaled before it goes, so that a payment it
   // makes is never lost, whatever happens to the answer.
   OrderJournal::OpenLaunch(data.app_order_id, "credit_card", commodity);

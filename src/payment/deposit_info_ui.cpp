@@ -9,6 +9,7 @@
 #include "net/game/messages/charge_create_request.h"
 #include "net/paycenter/launch_paypal_request.h"
 #include "net/paycenter/launch_paypal_response.h"
+#include "net/paycenter/pay_center_http_manager.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
@@ -86,6 +87,11 @@ DepositChargeData DepositInfoUI::PaypalChargeData(const Commodity& commodity) {
 std::string DepositInfoUI::AmountText(double amount) { return "$" + HelperFuncs::AutoDoubleCash(amount); }
 
 void DepositInfoUI::Show(const Commodity& c) {
+  // No server to pay at, whatever pressed the way here (a replay, a stale button): no screen.
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   commodity = c;
   view().SetActive(true);
   // Also when it was open already (showing makes no enable then) and on the first show, whose
@@ -102,6 +108,10 @@ void DepositInfoUI::UpdateUI() {
 void DepositInfoUI::ClosePanel() { view().SetActive(false); }
 
 void DepositInfoUI::OnCharge(std::string_view channelKey) {
+  if (!FunctionDefine::HasShopServer()) {
+    PaymentNotice::Tell(PaymentNotice::Kind::NoServer);
+    return;
+  }
   if (channelKey == channel_key_paypal) {
     const DepositChargeData data = PaypalChargeData(commodity);
     if (FunctionDefine::Instance && FunctionDefine::Instance->isPayCenter) {
@@ -133,6 +143,10 @@ void DepositInfoUI::LaunchPaypalCharge_PayC(const DepositChargeData& data) {
   request->AddParam("amount", data.amount);
   request->AddParam("callback_url", data.call_back_url);
   request->AddParam("currency", data.currency);
+  if (!PayCenterHttpManager::WouldSend(*request)) {
+    DebugLog::Log("LaunchPaypalCharge_PayC: a launch is already under way; this press is dropped");
+    return;
+  }
   // Journaled before it goes: whatever happens to the answer, the order is asked about later.
   OrderJournal::OpenLaunch(data.app_order_id, channel_key_paypal, commodity);
   PayCenterRequest::Post(std::move(request));
@@ -242,7 +256,7 @@ void DepositInfoUI::OnChargeCreate_BS(const Commodity& paying, const Response& r
   chargeCreateResponse = *created;
   if (created->data.IsInRisk()) {
     FailedNotice();
-    PaymentNotice::Tell(PaymentNotice::Kind::Failed);
+    PaymentNotice::TellRiskHold(*created->data.risk_charge_end_time);
     return;
   }
   // Written before the page opens: a payment made on it is never lost.

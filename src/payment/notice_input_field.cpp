@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <regex>
+#include <utility>
 
 #include "engine/services/text_table.h"
 #include "engine/ui/input_field.h"
@@ -16,6 +17,26 @@ namespace {
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+// The letters of the languages the game speaks (and the accents typed as marks of their own):
+// Latin with its accents, Greek, Cyrillic, Hangul and the CJK ideographs.
+bool IsNameLetter(char32_t c) {
+  if (IsLetter(c)) return true;
+  if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;  // Latin-1 letters and Latin Extended
+  const std::pair<char32_t, char32_t> ranges[] = {
+      {0x300, 0x36F},    // combining accents
+      {0x370, 0x3FF},    // Greek
+      {0x400, 0x52F},    // Cyrillic
+      {0x1100, 0x11FF},  // Hangul jamo
+      {0x1E00, 0x1EFF},  // Latin Extended Additional
+      {0x3131, 0x318E},  // Hangul compatibility jamo
+      {0x3400, 0x4DBF},  // CJK Extension A
+      {0x4E00, 0x9FFF},  // CJK ideographs
+      {0xAC00, 0xD7A3},  // Hangul syllables
+  };
+  for (const auto& [from, to] : ranges)
+    if (c >= from && c <= to) return c != 0x37E && c != 0x387;  // the Greek question mark and ano teleia
+  return false;
+}
 bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 bool AllDigits(std::string_view text) {
   for (char c : text)
@@ -52,8 +73,8 @@ std::string Utf8(char32_t c) {
 }
 
 std::string Describe(char32_t c) {
-  if (c == U' ') return "space";
-  if (c < 0x20 || c == 0x7F) return "control character";
+  if (c == U' ') return TextTable::Translate("space");
+  if (c < 0x20 || c == 0x7F) return TextTable::Translate("control character");
   return Utf8(c);
 }
 
@@ -111,8 +132,9 @@ void NoticeInputField::Refuse(char32_t ch) {
   if (refusedChars_.find(shown) == std::string::npos) refusedChars_ += refusedChars_.empty() ? shown : " " + shown;
   refused_ = TextTable::Translate(kRefusedMessage);
   if (const size_t at = refused_.find("{0}"); at != std::string::npos) refused_.replace(at, 3, refusedChars_);
+  refusedText_ = Value();
   if (noticePanel) {
-    noticePanel->SetW(refused_);
+    noticePanel->ShowWrong(refused_);
     // The notice under the box is what the player must see.
     if (ScrollView* scroll = ScrollView::Around(*noticePanel->gameObject))
       scroll->ScrollToShow(*noticePanel->gameObject);
@@ -137,9 +159,13 @@ char32_t NoticeInputField::FilterChar(NIFType mode, std::string_view text, char3
     case NIFType::Email:
       if (ch >= U'A' && ch <= U'Z') return ch - U'A' + U'a';
       return IsLetter(ch) || IsDigit(ch) || ch == U'-' || ch == U'.' || ch == U'@' || ch == U'_' ? ch : 0;
-    case NIFType::CardNumber: return IsDigit(ch) || ch == U' ' ? ch : 0;
-    case NIFType::CreditDate: return IsDigit(ch) || ch == U'/' ? ch : 0;
-    case NIFType::EnName:
+    // Printed cards group the digits with spaces or dashes: a dash stands for a space.
+    case NIFType::CardNumber:
+      if (ch == U'-') return U' ';
+      return IsDigit(ch) || ch == U' ' ? ch : 0;
+    // "12 / 30": the spaces are taken and left out by the formatting.
+    case NIFType::CreditDate: return IsDigit(ch) || ch == U'/' || ch == U' ' ? ch : 0;
+    case NIFType::EnName: return IsNameLetter(ch) ? ch : 0;
     case NIFType::CountryCode: return IsLetter(ch) ? ch : 0;
     case NIFType::CVC:
     case NIFType::Numbers: return IsDigit(ch) ? ch : 0;
@@ -187,6 +213,7 @@ void NoticeInputField::Wipe() {
   temp_value.clear();
   refused_.clear();
   refusedChars_.clear();
+  refusedText_.clear();
   lastExpiry_.clear();
   lengthSeen_ = 0;
   ClearNotice();
@@ -251,8 +278,15 @@ void NoticeInputField::FormatCardNumber() {
 }
 
 void NoticeInputField::FormatDate() {
-  std::string text = Value();
-  const std::string before = text;
+  const std::string before = Value();
+  // Spaces and a slash after the one the field put in are how people type dates: left out.
+  std::string text;
+  bool slash = false;
+  for (const char c : before) {
+    if (c == ' ' || (c == '/' && slash)) continue;
+    slash = slash || c == '/';
+    text += c;
+  }
   switch (text.size()) {
     case 1:
       if (text[0] == '/')
@@ -284,9 +318,10 @@ void NoticeInputField::FormatDate() {
   const bool grew = text.size() > lastExpiry_.size();
   if (grew && !IsExpiryPrefix(text)) {
     text = lastExpiry_;
-    refused_ = std::string(kMonthMessage);
+    refused_ = TextTable::Translate(kMonthMessage);
+    refusedText_ = text;
     lengthSeen_ = static_cast<int32_t>(text.size());
-    if (noticePanel) noticePanel->SetW(kMonthMessage);
+    if (noticePanel) noticePanel->ShowWrong(refused_);
   }
   lastExpiry_ = text;
   if (text != before) {
@@ -297,11 +332,13 @@ void NoticeInputField::FormatDate() {
 }
 
 bool NoticeInputField::Report(bool valid, std::string_view message, bool showR) {
-  if (!refused_.empty()) {
-    // The refusal is what the player must see first.
-    if (noticePanel) noticePanel->SetW(refused_);
+  if (!refused_.empty() && (!valid || Value() == refusedText_)) {
+    // The refusal is what the player must see first, until the text is put right.
+    if (noticePanel) noticePanel->ShowWrong(refused_);
     return false;
   }
+  refused_.clear();
+  refusedChars_.clear();
   if (noticePanel) {
     if (!valid)
       noticePanel->SetW(message);

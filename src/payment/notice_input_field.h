@@ -108,8 +108,9 @@ class NoticeInputField : public BaseCell {
   // "/" and up to four digits of the year.
   static bool IsExpiryPrefix(std::string_view text);
 
-  // The message of a refused edit (characters it cannot take, a month out of range) until the
-  // player corrects the text; while there is one, the field's check fails with it.
+  // The message of a refused edit (characters it cannot take, a month out of range), in the
+  // player's language, until the player deletes from the text or changes it into a valid one;
+  // while there is one, the field's check fails with it.
   [[nodiscard]] const std::string& refused() const { return refused_; }
 
  private:
@@ -124,8 +125,9 @@ class NoticeInputField : public BaseCell {
 
   std::string refused_;  // the message of a refusal still to be corrected
   std::string refusedChars_;
-  std::string lastExpiry_;  // the last expiry text that was a possible expiry
-  int32_t lengthSeen_ = 0;  // a shorter text is a correction: it ends a refusal
+  std::string refusedText_;  // the text when the refusal came: a refusal outlives no change
+  std::string lastExpiry_;   // the last expiry text that was a possible expiry
+  int32_t lengthSeen_ = 0;   // a shorter text is a correction: it ends a refusal
   // The input may outlive this field or go first (its view's children go before their parent's
   // components): its handlers check that the field is still there.
   LifeToken life_;

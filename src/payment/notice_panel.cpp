@@ -1,6 +1,7 @@
 #include "payment/notice_panel.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/services/text_table.h"
 #include "engine/ui/label.h"
@@ -16,16 +17,21 @@ NoticePanel::NoticePanel(View& notice) : BaseCell(notice) {
 
 void NoticePanel::Clear() { SetActiveSelf(false); }
 
-void NoticePanel::SetW(std::string_view message) { Set(false, message); }
+void NoticePanel::SetW(std::string_view message) {
+  Set(false, message.empty() ? std::string() : TextTable::Translate(message));
+}
 
-void NoticePanel::SetR(std::string_view message) { Set(true, message); }
+void NoticePanel::SetR(std::string_view message) {
+  Set(true, message.empty() ? std::string() : TextTable::Translate(message));
+}
 
-void NoticePanel::Set(bool right, std::string_view message) {
+void NoticePanel::ShowWrong(std::string shown) { Set(false, std::move(shown)); }
+
+void NoticePanel::Set(bool right, std::string shown) {
   SetActiveSelf(true);
   if (gob_w) gob_w->SetActive(!right);
   if (gob_r) gob_r->SetActive(right);
-  // The messages are English; the player reads them in the language of the texts.
-  if (text_desc) text_desc->SetText(message.empty() ? std::string() : TextTable::Translate(message));
+  if (text_desc) text_desc->SetText(std::move(shown));
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "payment/base_cell.h"
@@ -19,11 +20,14 @@ class NoticePanel : public BaseCell {
   View* gob_r = nullptr;
 
   void Clear();
+  // The messages are table keys (English words), shown in the player's language.
   void SetW(std::string_view message);
   void SetR(std::string_view message);
+  // A wrong mark with a text already in the player's language.
+  void ShowWrong(std::string shown);
 
  private:
-  void Set(bool right, std::string_view message);
+  void Set(bool right, std::string shown);
 };
 
 }  // namespace qm

@@ -17,6 +17,7 @@
 #include "net/paycenter/query_order_response.h"
 #include "net/paycenter/query_order_state.h"
 #include "net/util/debug_log.h"
+#include "payment/purchase_history.h"
 
 namespace qm {
 
@@ -47,6 +48,7 @@ const char* Name(OrderJournal::Outcome outcome) {
     case OrderJournal::Outcome::Expired: return "a day old, given up";
     case OrderJournal::Outcome::OtherOrder: return "answer names another order";
     case OrderJournal::Outcome::Unreachable: return "server unreachable";
+    case OrderJournal::Outcome::NoSuchOrder: return "the server has no such order, closed";
   }
   return "?";
 }
@@ -98,9 +100,10 @@ bool OrderJournal::Open(const Entry& entry) {
   entries.push_back(entry);
   if (entries.back().time == 0) entries.back().time = Now();
   const bool stored = Write(entries);
-  if (stored)
+  if (stored) {
     DebugLog::Log("order journal: opened " + KeyOf(entry) + " (" + entry.road + ")");
-  else
+    PurchaseHistory::Opened(KeyOf(entry), entry.commodity, entries.back().time);
+  } else
     DebugLog::LogError("order journal: could not store the order " + KeyOf(entry));
   return stored;
 }
@@ -116,8 +119,10 @@ void OrderJournal::Launched(const std::string& app_order_id, const std::string& 
     if (order_no.empty()) {
       DebugLog::Log("order journal: the launch of " + app_order_id + " made no order");
       entries.erase(it);
+      PurchaseHistory::Closed(app_order_id, PurchaseHistory::State::Failed);
     } else {
       it->order = order_no;
+      PurchaseHistory::Renamed(app_order_id, order_no);
     }
     Write(entries);
     return;
@@ -128,6 +133,7 @@ void OrderJournal::Forget(std::string_view order) {
   if (Find(order)) {
     DebugLog::Log("order journal: " + std::string(order) + " cannot be paid here; closed");
     Remove(order);
+    PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
   }
 }
 
@@ -155,7 +161,10 @@ OrderJournal::Outcome OrderJournal::Grant(const Entry& entry) {
   // The tips and the journal in one transaction: a crash leaves both old or both new.
   const bool done = store->InTransaction([&] {
     if (!Remove(KeyOf(entry))) return false;
+    hub->grantingOrder = KeyOf(entry);
     hub->OnChargeSucc(entry.commodity);
+    hub->grantingOrder.clear();
+    PurchaseHistory::Closed(KeyOf(entry), PurchaseHistory::State::Paid);
     return true;
   });
   if (!done) {
@@ -181,6 +190,8 @@ OrderJournal::Outcome OrderJournal::Settle(std::string_view asked, std::string_v
     Remove(asked);
     outcome = Outcome::Expired;
   }
+  if (outcome == Outcome::Unpaid || outcome == Outcome::Expired)
+    PurchaseHistory::Closed(asked, PurchaseHistory::State::Failed);
   DebugLog::Log("order journal: " + std::string(asked) + " status=" + std::to_string(status) + ": " + Name(outcome));
   const std::string order(asked);
   onSettled.Invoke(order, outcome);
@@ -207,15 +218,30 @@ void OrderJournal::CheckOpenOrders() {
   }
 }
 
-void OrderJournal::Unanswered(const std::string& order) {
+void OrderJournal::Refused(const std::string& order, const PayCenterResponse& response) {
+  if (!response.error || response.error->error_code != PayCenterError::kNoSuchOrder) {
+    Unanswered(order, "the server refused: " + response.ErrorString());
+    return;
+  }
+  // Never made on the server (its launch did not arrive): nothing was paid for it.
+  asking_.erase(order);
+  Remove(order);
+  PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
+  DebugLog::LogWarning("order journal: " + order + ": " + Name(Outcome::NoSuchOrder) +
+                       " (error_code=" + std::to_string(PayCenterError::kNoSuchOrder) + ")");
+  onSettled.Invoke(order, Outcome::NoSuchOrder);
+}
+
+void OrderJournal::Unanswered(const std::string& order, const std::string& why) {
   asking_.erase(order);
   Outcome outcome = Outcome::Unreachable;
   const std::optional<Entry> entry = Find(order);
   if (entry && Now() - entry->time > kMaxAgeSeconds) {
     Remove(order);
+    PurchaseHistory::Closed(order, PurchaseHistory::State::Failed);
     outcome = Outcome::Expired;
   }
-  DebugLog::LogWarning("order journal: no answer about " + order + ": " + Name(outcome));
+  DebugLog::LogWarning("order journal: no answer about " + order + " (" + why + "): " + Name(outcome));
   onSettled.Invoke(order, outcome);
 }
 
@@ -232,7 +258,7 @@ void OrderJournal::Check(const Entry& entry) {
           if (!life.Alive()) return;
           const auto* commit = response.As<ChargeWebviewCommitResponse>();
           if (response.code != 0 || !commit) {
-            Unanswered(order);
+            Unanswered(order, response.code < 0 ? "no answer" : "code " + std::to_string(response.code));
             return;
           }
           asking_.erase(order);
@@ -247,14 +273,14 @@ void OrderJournal::Check(const Entry& entry) {
         if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
         if (response.IsFailed()) {
-          Unanswered(order);
+          Refused(order, response);
           return;
         }
         asking_.erase(order);
         Settle(order, response.data.order_no, response.data.status);
       });
   request->OnUnreachable = [this, life = life_.Watch(), order] {
-    if (life.Alive()) Unanswered(order);
+    if (life.Alive()) Unanswered(order, "no answer");
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));
@@ -267,8 +293,12 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
       std::string(), [this, life = life_.Watch(), appOrder](const std::string& text) {
         if (!life.Alive()) return;
         const auto response = PayCenterResponse::ToObject<QueryOrderResponse>(text);
-        if (response.IsFailed() || response.data.order_no.empty()) {
-          Unanswered(appOrder);
+        if (response.IsFailed()) {
+          Refused(appOrder, response);
+          return;
+        }
+        if (response.data.order_no.empty()) {
+          Unanswered(appOrder, "the answer names no order");
           return;
         }
         asking_.erase(appOrder);
@@ -281,7 +311,7 @@ void OrderJournal::CheckLaunch(const Entry& entry) {
       });
   request->AddParam("app_order_id", appOrder);
   request->OnUnreachable = [this, life = life_.Watch(), appOrder] {
-    if (life.Alive()) Unanswered(appOrder);
+    if (life.Alive()) Unanswered(appOrder, "no answer");
   };
   request->waitForTurn = true;
   PayCenterRequest::Get(std::move(request));

@@ -15,6 +15,8 @@
 
 namespace qm {
 
+class PayCenterResponse;
+
 // The orders a player may have paid and not yet been granted, kept in the preference store so
 // that nothing paid is lost to a kill, a crash or a closed window. An order is written before
 // its page or the browser opens; it leaves the journal when its server calls it final (the
@@ -47,6 +49,7 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
     Expired,         // not final and a day old: closed
     OtherOrder,      // a "paid" answer that names another order: nothing granted
     Unreachable,     // no answer from the server: kept
+    NoSuchOrder,     // the server knows no such order (it was never made): closed
   };
 
   // Writes (or replaces) the entry of `entry.order`; false (logged) when it could not be stored.
@@ -86,8 +89,10 @@ class OrderJournal : public SingleInstanceBase<OrderJournal, Component> {
   static const std::string& KeyOf(const Entry& entry) { return entry.order.empty() ? entry.app_order_id : entry.order; }
   void Check(const Entry& entry);
   void CheckLaunch(const Entry& entry);
-  // No answer (unreachable, or a failed reply): kept, unless it is a day old.
-  void Unanswered(const std::string& order);
+  // No answer (unreachable, or a failed reply, `why`): kept, unless it is a day old.
+  void Unanswered(const std::string& order, const std::string& why);
+  // A failed reply: the order closed when the server has no such order, else kept.
+  void Refused(const std::string& order, const PayCenterResponse& response);
 
   static inline std::set<std::string, std::less<>> held_;
   std::set<std::string, std::less<>> asking_;

@@ -71,6 +71,7 @@ void PayWebViewCanvas::Start() {
 
 void PayWebViewCanvas::Show(const Commodity& _commodity, PayWebViewParams params) {
   buyStatus = 0;
+  toldUnreachable_ = false;
   currPageStartedUrl.clear();
   currPageFinishedUrl.clear();
   commodity = _commodity;
@@ -196,6 +197,13 @@ void PayWebViewCanvas::OnClose(bool _dis) {
   view().SetActive(false);
 }
 
+void PayWebViewCanvas::GiveWay(PaymentNotice::Kind kind) {
+  if (!view().ActiveSelf() || !webView) return;
+  DebugLog::Log("PayWebViewCanvas: the page closes for a notice");
+  toldUnreachable_ = kind == PaymentNotice::Kind::Unreachable;
+  OnClose(true);
+}
+
 void PayWebViewCanvas::OnGo() {
   if (inputField && webView) webView->LoadUrl(inputField->text());
 }
@@ -253,7 +261,7 @@ void PayWebViewCanvas::Commit_PayC(int32_t pay_status) {
   request->OnUnreachable = [this, life = life_.Watch()] {
     if (!life.Alive()) return;
     OrderJournal::Release(OrderOf(uniWebViewParams));
-    PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
+    if (!toldUnreachable_) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
   };
   PayCenterRequest::Get(std::move(request));
   HideForCommit();
@@ -307,7 +315,9 @@ void PayWebViewCanvas::OnCommitResult_BS(const Response& response) {
   if (response.code != 0 || !commit) {
     HelperFuncs::ShowNotification(kFailedNotice);
     // Made by the client when no answer came at all.
-    PaymentNotice::Tell(response.code < 0 ? PaymentNotice::Kind::Unreachable : PaymentNotice::Kind::Failed);
+    const bool gone = response.code < 0;
+    if (!gone || !toldUnreachable_)
+      PaymentNotice::Tell(gone ? PaymentNotice::Kind::Unreachable : PaymentNotice::Kind::Failed);
     OnClose(true);
     Failed();
     return;

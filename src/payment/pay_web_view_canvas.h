@@ -13,6 +13,7 @@
 #include "net/util/interval_time.h"
 #include "payment/order_journal.h"
 #include "payment/pay_web_view_params.h"
+#include "payment/payment_notice.h"
 
 namespace qm {
 
@@ -61,6 +62,9 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   void OnCommit();
   void OnCopy();
   void SetDevp();
+  // Closes an open page (committing as a close does) so that the notice `kind`, which the player
+  // must answer, is seen; nothing when no page is open.
+  void GiveWay(PaymentNotice::Kind kind);
   // Commits once the URL contains an end marker.
   void EndCheck(const std::string& url);
 
@@ -89,6 +93,8 @@ class PayWebViewCanvas : public SingleInstanceBase<PayWebViewCanvas, Component> 
   void Failed();
 
   bool closedBeforeEnd_ = false;
+  // The page gave way to the notice that the server is gone: its commit does not tell it again.
+  bool toldUnreachable_ = false;
   LifeToken life_;
 };
 

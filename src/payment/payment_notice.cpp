@@ -1,9 +1,14 @@
 #include "payment/payment_notice.h"
 
+#include <ctime>
+#include <string>
+#include <utility>
+
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "net/util/debug_log.h"
+#include "payment/pay_web_view_canvas.h"
 
 namespace qm {
 namespace {
@@ -18,6 +23,7 @@ const char* KeyPart(PaymentNotice::Kind kind) {
     case PaymentNotice::Kind::NoServer: return "no_server";
     case PaymentNotice::Kind::OtherOrder: return "other_order";
     case PaymentNotice::Kind::Failed: return "failed";
+    case PaymentNotice::Kind::RiskHold: return "risk_hold";
   }
   return "failed";
 }
@@ -68,16 +74,37 @@ void PaymentNotice::_Awake() {
   view().SetActive(false);
 }
 
-void PaymentNotice::Tell(Kind kind) {
+void PaymentNotice::Tell(Kind kind, std::string_view fill) {
   DebugLog::Log(std::string(DebugLog::DepositWarning) + "payment notice: " + KeyPart(kind) +
                 std::string(DebugLog::End));
-  if (Instance) Instance->Show(kind);
+  if (Instance) Instance->Show(kind, fill);
 }
 
-void PaymentNotice::Show(Kind kind) {
+std::string PaymentNotice::LocalTime(int64_t unixSeconds) {
+  const auto at = static_cast<std::time_t>(unixSeconds);
+  const std::time_t now = std::time(nullptr);
+  std::tm then{};
+  std::tm today{};
+  localtime_r(&at, &then);
+  localtime_r(&now, &today);
+  const bool sameDay = then.tm_year == today.tm_year && then.tm_yday == today.tm_yday;
+  char text[32] = {};
+  std::strftime(text, sizeof text, sameDay ? "%H:%M" : "%Y-%m-%d %H:%M", &then);
+  return text;
+}
+
+void PaymentNotice::TellRiskHold(int64_t until) { Tell(Kind::RiskHold, LocalTime(until)); }
+
+void PaymentNotice::Show(Kind kind, std::string_view fill) {
   shown = kind;
+  // The page's window lies over the game's: a notice under it could be neither read nor answered.
+  if (PayWebViewCanvas::Instance) PayWebViewCanvas::Instance->GiveWay(kind);
   if (title) title->SetText(Localized(TitleKey(kind)));
-  if (message) message->SetText(Localized(MessageKey(kind)));
+  if (message) {
+    std::string text = Localized(MessageKey(kind));
+    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, fill);
+    message->SetText(std::move(text));
+  }
   if (okText) okText->SetText(Localized(kOkKey));
   if (contactText) contactText->SetText(Localized(kContactKey));
   // Drawn over every other payment screen, however they were shown since.

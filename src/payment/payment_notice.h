@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class PaymentNotice : public SingleInstanceBase<PaymentNotice, Component> {
     NoServer,       // this build has no shop server
     OtherOrder,     // the server confirmed a different order
     Failed,         // any other refusal
+    RiskHold,       // payments are held for a while: the message says until when
   };
 
   // The text of a table key in the player's language, and the support mail; the app links them.
@@ -47,8 +49,14 @@ class PaymentNotice : public SingleInstanceBase<PaymentNotice, Component> {
   // The notice for an order that was not granted.
   static Kind ForOutcome(OrderJournal::Outcome outcome);
 
-  // Shows `kind` on the single notice (logged too); only the log without one.
-  static void Tell(Kind kind);
+  // Shows `kind` on the single notice (logged too); only the log without one. `fill` takes the
+  // place of "{0}" in the message.
+  static void Tell(Kind kind, std::string_view fill = {});
+  // The risk hold that ends at Unix second `until`, told with that time on the player's clock.
+  static void TellRiskHold(int64_t until);
+  // A Unix second as the player's clock shows it: the time of day, with the date when it is not
+  // today.
+  static std::string LocalTime(int64_t unixSeconds);
 
   Label* title = nullptr;
   Label* message = nullptr;
@@ -56,7 +64,7 @@ class PaymentNotice : public SingleInstanceBase<PaymentNotice, Component> {
   Label* contactText = nullptr;
   Kind shown = Kind::Failed;
 
-  void Show(Kind kind);
+  void Show(Kind kind, std::string_view fill = {});
   void Hide();
 
  protected:

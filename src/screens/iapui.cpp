@@ -26,9 +26,7 @@ Purchaser* ShopController() {
 
 }  // namespace
 
-bool IAPUI::ShopServerConfigured() {
-  return FunctionDefine::Instance && !FunctionDefine::Instance->payCenterUrl.empty();
-}
+bool IAPUI::ShopServerConfigured() { return FunctionDefine::HasShopServer(); }
 
 void IAPUI::OnBuy(int32_t index) {
   AudioSystem::PlayOneShotEffect(Res::SFX_BTN);

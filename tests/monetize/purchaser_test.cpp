@@ -12,8 +12,11 @@
 #include "engine/ui/toast.h"
 #include "monetize/function_define.h"
 #include "monetize/shop_world.h"
+#include "payment/credit_card_ui.h"
 #include "payment/deposit_info_ui.h"
 #include "payment/payment_notice.h"
+#include "screens/text/language.h"
+#include "screens/text/localization.h"
 #include "state/reward_scriptable_object.h"
 #include "support/temp_folder.h"
 
@@ -74,6 +77,17 @@ TEST(Purchaser, ToastTextsNameTheCountAndTheKind) {
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(7)), "Successful purchase 2000 Remove Tip!");
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(8)), "Successful purchase 1000 Hint Tip!");
   EXPECT_EQ(Purchaser::SuccessText(Purchaser::GetProductDataByIndex(6)), "Successful purchase 200 Undo Tip!");
+}
+
+// The receipt of a granted order, in the player's language; without an order, the plain toast.
+TEST(PurchaserScene, TheReceiptNamesThePackThePriceAndTheOrder) {
+  ShopWorld world;
+  const Purchaser::ProductData pack = Purchaser::GetProductDataByIndex(5);
+  EXPECT_EQ(Purchaser::ReceiptText(pack, "PC42"), "Paid $100 for 200 Hint Tips. Order PC42");
+  EXPECT_EQ(Purchaser::ReceiptText(pack, ""), "Successful purchase 200 Hint Tip!");
+  Localization::SetLanguage(Language::Russian);
+  EXPECT_EQ(Purchaser::ReceiptText(pack, "PC42"), "Оплачено $100 за 200 подсказок «Подсказка». Заказ PC42");
+  Localization::SetLanguage(Language::English);
 }
 
 TEST(PurchaserScene, APackButtonOpensTheDepositScreenWithThePacksCommodity) {
@@ -155,6 +169,21 @@ TEST(PurchaserScene, WithoutAServerThePacksAreUnavailableAndOpenNoPaymentScreen)
   ASSERT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
   EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::NoServer);
   EXPECT_EQ(PaymentNotice::Instance->title->text(), "Shop unavailable");
+  // No other road opens a payment screen either: the deposit screen shown directly, its card
+  // channel pressed (as a replay does), the card form shown directly.
+  PaymentNotice::Instance->Hide();
+  const Commodity stray;
+  DepositInfoUI::Instance->Show(stray);
+  DepositInfoUI::Instance->OnCharge(DepositInfoUI::channel_key_credit_card);
+  CreditCardUI::Instance->Show(stray);
+  world.h().StepFrames(2);
+  EXPECT_FALSE(world.Shown(ShopWorld::kDeposit));
+  EXPECT_FALSE(world.Shown("DontDestroyOnLoad/CreditCardUI"));
+  EXPECT_TRUE(world.Shown("DontDestroyOnLoad/PaymentNotice"));
+  // A pack the texts have no sentence for shows its price, not a key.
+  Commodity unnamed;
+  unnamed.amount = 5;
+  EXPECT_EQ(CreditCardUI::AmountText(unnamed), "$5");
 }
 
 // The shop shows the stock of each tip, and follows it while open.

@@ -13,12 +13,14 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/toast.h"
 #include "engine/ui/view.h"
 #include "payment/notice_input_field.h"
 #include "payment/order_journal.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_notice.h"
 #include "payment/payment_world.h"
+#include "payment/purchase_history.h"
 #include "payment/waitting_ui.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
@@ -114,6 +116,12 @@ TEST(CreditCardUI, ACompleteCardIsPaidAtOnceAndGrantsThePackOnce) {
   EXPECT_TRUE(w.failed.empty());
   EXPECT_EQ(w.paid[0].id, PaymentWorld::kPack);
   EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore + PaymentWorld::PackTips());
+  // The receipt: what, for how much, and the order.
+  ASSERT_NE(Toast::Main(), nullptr);
+  EXPECT_EQ(Toast::Main()->CurrentText(), "Paid $5 for 20 Remove Tips. Order " + w.OrderNo());
+  ASSERT_FALSE(PurchaseHistory::Entries().empty());
+  EXPECT_EQ(PurchaseHistory::Entries().front().order, w.OrderNo());
+  EXPECT_EQ(PurchaseHistory::Entries().front().GetState(), PurchaseHistory::State::Paid);
   // Closed without going back to the deposit screen.
   EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
   EXPECT_FALSE(w.Shown(ShopWorld::kDeposit));
@@ -224,6 +232,114 @@ TEST(CreditCardUI, TheFormIsReadyForTheNumberAndTheKeyboardAndWheelMoveThroughIt
   EXPECT_GT(form.scrollRect->verticalNormalizedPosition(), before);
 }
 
+// Each character in a frame of its own, as keys come.
+void TypeKeys(PaymentWorld& w, const std::string& field, const std::string& text) {
+  ASSERT_TRUE(w.shop.h().Press(std::string(PaymentWorld::kFields) + field)) << field;
+  Scene& scene = w.shop.h().scene();
+  scene.KeyInput(Key::End);
+  for (int i = 0; i < 40; ++i) scene.KeyInput(Key::Backspace);
+  for (size_t at = 0; at < text.size();) {
+    size_t next = at + 1;
+    while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    w.shop.h().TypeText(text.substr(at, next - at));
+    w.shop.h().StepFrames(1);
+    at = next;
+  }
+  w.shop.h().StepFrames(1);
+}
+
+// Dates, numbers and names the way people type them are taken, and Pay opens for them.
+TEST(CreditCardUI, WhatPeopleTypeIsTakenKeyByKey) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  const CreditCardUI& form = *CreditCardUI::Instance;
+  w.FillCard(kComplete);
+  ASSERT_TRUE(w.ConfirmEnabled());
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"InputField_Date", "12/30", "12/30"},
+      {"InputField_Date", "1230", "12/30"},
+      {"InputField_Date", "12 / 30", "12/30"},
+      {"InputField_Date", "12/2030", "12/2030"},
+      {"InputField_Date", "7/29", "07/29"},
+      {"InputField_Number", "4242-4242-4242-4242", "4242 4242 4242 4242 "},
+      {"InputField_Number", "4242 4242 4242 4242", "4242 4242 4242 4242 "},
+      {"InputField_First", "Zoë", "Zoë"},
+      {"InputField_First", "José", "José"},
+      {"InputField_First", "Çağla", "Çağla"},
+      {"InputField_Last", "Анна", "Анна"},
+      {"InputField_Last", "李雷", "李雷"},
+      {"InputField_Last", "지민", "지민"},
+  };
+  for (const auto& c : cases) {
+    TypeKeys(w, c.field, c.typed);
+    const NoticeInputField* field = nullptr;
+    for (const NoticeInputField* f :
+         {form.if_cardnumber.get(), form.if_carddate.get(), form.if_firstname.get(), form.if_lastname.get()})
+      if (f->gameObject->Name() == c.field) field = f;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->Value(), c.kept) << c.typed;
+    EXPECT_TRUE(field->refused().empty()) << c.typed << ": " << field->refused();
+    EXPECT_TRUE(w.ConfirmEnabled()) << c.typed;
+  }
+}
+
+// A refused character is told in the player's language and goes once the field is valid again.
+TEST(CreditCardUI, ARefusalIsTranslatedAndClearsWhenTheFieldIsValid) {
+  PaymentWorld w;
+  Localization::SetLanguage(Language::French);
+  w.OpenCardForm();
+  const CreditCardUI& form = *CreditCardUI::Instance;
+  const Label& notice =
+      *w.shop.root().Find(std::string(PaymentWorld::kFields) + "InputField_CVC/Notice/Text")->GetComponent<Label>();
+  TypeKeys(w, "InputField_CVC", "73 ");
+  EXPECT_EQ(notice.text(), "« espace » n'est pas accepté ici");
+  EXPECT_EQ(w.LogLinesWith("has no fr translation"), 0) << PaymentWorld::DumpLog();
+  TypeKeys(w, "InputField_CVC", "737");
+  EXPECT_TRUE(form.if_cardcvc->refused().empty());
+  EXPECT_EQ(notice.text(), "");
+  Localization::SetLanguage(Language::English);
+}
+
+// Tab goes Number, Expiry, CVC, its help, the names, e-mail, Pay and the close button, and
+// comes round inside the form; the back key closes the notice over the form before the form.
+TEST(CreditCardUI, TabFollowsTheFormAndTheBackKeyClosesTheTopmostLayer) {
+  PaymentWorld w;
+  w.OpenCardForm();
+  CreditCardUI& form = *CreditCardUI::Instance;
+  Scene& scene = w.shop.h().scene();
+  w.FillCard(kComplete);
+  ASSERT_TRUE(w.ConfirmEnabled());
+  ASSERT_TRUE(w.shop.h().Press(std::string(PaymentWorld::kFields) + "InputField_Number"));
+  const View* expected[] = {
+      form.if_carddate->gameObject,  form.if_cardcvc->gameObject,  form.if_cardcvc->gameObject->Find("Title/HelpBtn"),
+      form.if_firstname->gameObject, form.if_lastname->gameObject, form.if_email->gameObject,
+      &form.btn_confirm->view(),     &form.closeBtn->view(),       form.if_cardnumber->gameObject,
+      form.if_carddate->gameObject};
+  for (const View* next : expected) {
+    scene.KeyInput(Key::Tab);
+    w.shop.h().StepFrames(1);
+    ASSERT_EQ(scene.Navigator().Focused(), next) << next->Name();
+  }
+  // Only the form's controls take their turn.
+  EXPECT_EQ(scene.Navigator().Controls().size(), 9U);
+
+  PaymentNotice::Tell(PaymentNotice::Kind::Failed);
+  w.shop.h().StepFrames(1);
+  ASSERT_TRUE(w.Shown(kNotice));
+  w.shop.h().BackKey();
+  w.shop.h().StepFrames(2);
+  EXPECT_FALSE(w.Shown(kNotice));
+  EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
+  w.shop.h().BackKey();
+  w.shop.h().StepFrames(2);
+  EXPECT_FALSE(w.Shown(PaymentWorld::kCard));
+  EXPECT_TRUE(w.Shown(ShopWorld::kDeposit));
+}
+
 // Dragged up, the fields leave the top of their viewport: nothing of them shows over the
 // amount line, and the close button keeps its glyph.
 TEST(CreditCardUI, FieldsDraggedUpStayInsideTheirViewport) {
@@ -302,20 +418,19 @@ TEST(CreditCardUI, RefusedInputIsToldAndTheMonthStaysAMonth) {
   w.OpenCardForm();
   CreditCardUI& form = *CreditCardUI::Instance;
   Scene& scene = w.shop.h().scene();
-  w.TypeInto("InputField_Email", "jürgen@mail.de");
+  w.TypeInto("InputField_Email", "jürgen@mail");
   w.shop.h().StepFrames(1);
-  EXPECT_EQ(form.if_email->Value(), "jrgen@mail.de");
+  EXPECT_EQ(form.if_email->Value(), "jrgen@mail");
   const Label& emailNotice =
       *w.shop.root().Find(std::string(PaymentWorld::kFields) + "InputField_Email/Notice/Text")->GetComponent<Label>();
   EXPECT_EQ(emailNotice.text(), "\"ü\" cannot be used here");
   EXPECT_FALSE(form.if_email->CheckEmail(true));
-  // Corrected: the refusal goes.
-  scene.KeyInput(Key::End);
-  scene.KeyInput(Key::Backspace);
-  w.TypeInto("InputField_Email", "e");
+  // The text becomes valid: the refusal goes.
+  w.TypeInto("InputField_Email", ".de");
   w.shop.h().StepFrames(1);
   EXPECT_TRUE(form.if_email->refused().empty());
   EXPECT_TRUE(form.if_email->CheckEmail(true));
+  EXPECT_EQ(emailNotice.text(), "");
 
   // Expiry: a digit typed in the middle that would make month 19 is undone and told.
   w.TypeInto("InputField_Date", "1230");

@@ -1,7 +1,9 @@
 #include "payment/deposit_info_ui.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include "engine/core/log.h"
 
 #include <httplib.h>
 
@@ -212,6 +214,13 @@ TEST(DepositInfoUIPayCenter, PressingPaypalTwiceWhileTheLaunchIsOutSendsOneReque
   ASSERT_TRUE(shop.world.StepUntil([&] { return shop.PageShown(); })) << shop.Log();
   shop.world.StepFrames(10);
   EXPECT_EQ(CountOf(shop.Log(), "POST /api/v1/payments/paypal"), 1) << shop.Log();
+  // The dropped press wrote nothing: the journal holds the one order that went out.
+  ASSERT_EQ(OrderJournal::Entries().size(), 1U);
+  EXPECT_FALSE(OrderJournal::Entries().front().order.empty());
+  int dropped = 0;
+  for (const std::string& line : Log::Recent())
+    dropped += line.find("a launch is already under way; this press is dropped") != std::string::npos;
+  EXPECT_EQ(dropped, 1);
 }
 
 // The order query of the "complete" step, on orders the card launch settles at once.
@@ -289,6 +298,12 @@ TEST(DepositInfoUIGameServer, ARiskHoldOpensNoPageAndRaisesNoEvent) {
   EXPECT_FALSE(shop.world.Shown("DontDestroyOnLoad/PayWebViewCanvas"));
   EXPECT_EQ(events.succeeded + events.failed, 0);
   EXPECT_TRUE(shop.world.Shown(kDeposit));
+  // The notice says when to try again, on the player's clock.
+  ASSERT_TRUE(shop.world.Shown("DontDestroyOnLoad/PaymentNotice"));
+  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::RiskHold);
+  const std::string until = PaymentNotice::LocalTime(*DepositInfoUI::chargeCreateResponse->data.risk_charge_end_time);
+  EXPECT_NE(PaymentNotice::Instance->message->text().find("try again after " + until), std::string::npos)
+      << PaymentNotice::Instance->message->text();
 }
 
 // A purchase played as a replay (the program's own actions), ending with the tips in the dump.

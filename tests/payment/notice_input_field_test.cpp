@@ -103,7 +103,7 @@ TEST(NoticeInputField, FormattingModesFilterTheirCharacters) {
   const struct {
     NIFType mode;
     std::u32string kept;
-  } cases[] = {{NIFType::CardNumber, U"9 "}, {NIFType::CreditDate, U"9/"}};
+  } cases[] = {{NIFType::CardNumber, U"9 -"}, {NIFType::CreditDate, U"9 /"}};
   for (const auto& c : cases) {
     std::u32string kept;
     for (char32_t ch : typed)

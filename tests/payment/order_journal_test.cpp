@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/services/preference_store.h"
+#include "engine/ui/label.h"
 #include "monetize/function_define.h"
 #include "net/paycenter/query_order_state.h"
+#include "payment/payment_notice.h"
 #include "payment/payment_world.h"
 
 namespace qm::test {
@@ -114,6 +116,72 @@ TEST(OrderJournal, TheNextStartGrantsWhatWasPaidWhileTheGameWasGone) {
   again.h().Foreground();
   again.StepRealSeconds(0.5);
   EXPECT_EQ(PaymentWorld::Tips(), before + 20);
+}
+
+// Orders the server never made (a launch that did not arrive, a number it does not know) are
+// closed at the next start with a line that says so, not asked about forever.
+TEST(OrderJournal, OrdersTheServerDoesNotKnowAreClosed) {
+  TempFolder data;
+  SandboxProcess sandbox;
+  {
+    ShopWorld world(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+    OrderJournal::Entry launch = EntryFor("");
+    launch.app_order_id = "never-sent";
+    ASSERT_TRUE(OrderJournal::Open(launch));
+    ASSERT_TRUE(OrderJournal::Open(EntryFor("PC0000000000000000")));
+  }
+  Log::Clear();
+  ShopWorld again(data.path().string(), ShopWorld::AtSandbox(sandbox, true));
+  const int before = PaymentWorld::Tips();
+  ASSERT_TRUE(again.StepUntil([] { return OrderJournal::Entries().empty(); })) << PaymentWorld::DumpLog();
+  int closed = 0;
+  int unreachable = 0;
+  for (const std::string& line : Log::Recent()) {
+    closed += line.find("the server has no such order, closed (error_code=4004)") != std::string::npos;
+    unreachable += line.find("server unreachable") != std::string::npos;
+  }
+  EXPECT_EQ(closed, 2) << PaymentWorld::DumpLog();
+  EXPECT_EQ(unreachable, 0) << PaymentWorld::DumpLog();
+  EXPECT_EQ(PaymentWorld::Tips(), before);
+}
+
+// The shop's "Your purchases" lists every sent order with its pack, price, date, number and
+// state, the newest first.
+TEST(OrderJournal, TheShopListsThePurchasesNewestFirst) {
+  ShopWorld world;
+  const int64_t now = static_cast<int64_t>(std::time(nullptr));
+  ASSERT_TRUE(OrderJournal::Open(EntryFor("PC1", now - 30)));
+  OrderJournal::Settle("PC1", "PC1", kPaid);
+  ASSERT_TRUE(OrderJournal::Open(EntryFor("PC2", now - 20)));
+  OrderJournal::Settle("PC2", "PC2", kFailed);
+  ASSERT_TRUE(OrderJournal::Open(EntryFor("PC3", now - 10)));
+  OrderJournal::Settle("PC3", "PC3", kPaying);
+  world.h().Press("MenuPanel/Card/Shop");
+  ASSERT_TRUE(world.h().Press("MenuPanel/Shop/Card/History"));
+  world.h().StepFrames(1);
+  ASSERT_TRUE(world.Shown("MenuPanel/Shop/Purchases"));
+  const auto text = [&](int row, const char* part) {
+    const View* v = world.root().Find("MenuPanel/Shop/Purchases/Card/Row" + std::to_string(row) + "/" + part);
+    return v && v->ActiveInHierarchy() ? v->GetComponent<Label>()->text() : std::string("(hidden)");
+  };
+  const struct {
+    const char* order;
+    const char* state;
+  } rows[] = {{"PC3", "Waiting"}, {"PC2", "Failed"}, {"PC1", "Paid"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(text(i, "Order"), rows[i].order);
+    EXPECT_EQ(text(i, "State"), rows[i].state) << rows[i].order;
+    EXPECT_EQ(text(i, "Pack"), "20 Remove Tips");
+    EXPECT_EQ(text(i, "Amount"), "$5");
+    EXPECT_EQ(text(i, "Date"), PaymentNotice::LocalTime(now - 30 + 10 * (2 - i)));
+  }
+  EXPECT_EQ(text(3, "Order"), "(hidden)");
+  EXPECT_FALSE(world.Shown("MenuPanel/Shop/Purchases/Card/None"));
+  // The back key closes the list, not the shop.
+  world.h().BackKey();
+  world.h().StepFrames(2);
+  EXPECT_FALSE(world.Shown("MenuPanel/Shop/Purchases"));
+  EXPECT_TRUE(world.Shown("MenuPanel/Shop"));
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ std::string ProviderPages::OrderPage(const Order& order, std::string_view notice
     return body;
   }
   const std::string page = SiteLinks::PagePath(order.id);
-  body += std::string("<form id=\"") + kFormId + "\" method=\"post\" action=\"" + Escape(page) + "/pay\">";
+  // The server checks the form (an incomplete one comes back with the notice), not the browser,
+  // whose bubble would stay beside a field that the page script filled since.
+  body += std::string("<form id=\"") + kFormId + "\" method=\"post\" action=\"" + Escape(page) + "/pay\" novalidate>";
   if (order.NeedsCardForm()) {
     body += std::string("<label for=\"") + kHolderField + "\">Card holder</label><input id=\"" + kHolderField +
             "\" name=\"" + kHolderField + "\" autocomplete=\"cc-name\" required>" + "<label for=\"" + kCodeField +

@@ -4,6 +4,7 @@
 
 #include "app/layout/panel_kit.h"
 #include "engine/services/text_table.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
@@ -44,7 +45,10 @@ PaymentNotice& BuildPaymentNotice(View& v) {
   TextPill(card, "Contact", -kCard.x / 4 + 10, PanelKit::kWell, PanelKit::kInk);
   PaymentNotice::localize = [](std::string_view key) { return Localization::Table().Text(key); };
   PaymentNotice::contactUs = [] { return SupportMail::Send(); };
-  return v.AddComponent<PaymentNotice>();
+  PaymentNotice& notice = v.AddComponent<PaymentNotice>();
+  // The notice is the topmost layer: the back key closes it before the screens under it.
+  v.AddComponent<BackKeyTarget>([&notice] { notice.Hide(); });
+  return notice;
 }
 
 }  // namespace qm

@@ -4,12 +4,14 @@
 
 #include "app/layout/panel_kit.h"
 #include "app/layout/tip_glyphs.h"
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
 #include "monetize/purchaser.h"
 #include "net/util/helper_funcs.h"
 #include "screens/iapui.h"
+#include "screens/purchases_panel.h"
 
 namespace qm {
 namespace {
@@ -25,6 +27,8 @@ constexpr float kPackGap = 26;
 constexpr float kGridTop = kRowsTop + 2 * kRowHeight + (kRowHeight - 18) / 2 + 28;
 constexpr Vec2 kVideo{860, 132};
 constexpr float kGridHeight = 3 * kPack.y + 2 * kPackGap;
+// The newest purchases the list shows.
+constexpr int kPurchaseRows = 8;
 
 struct Kind {
   const char* productType;
@@ -97,6 +101,52 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   v.AddComponent<Button>().onClick.Add(&shop, [&shop, index] { shop.OnBuy(index); });
 }
 
+// The list of purchases over the shop's card: rows of two lines (pack and amount; date, order
+// number and state), the newest at the top.
+PurchasesPanel& BuildPurchases(View& shop) {
+  constexpr Vec2 kListCard{940, 1380};
+  constexpr float kListTop = kListCard.y / 2;
+  constexpr Vec2 kRow{860, 132};
+  constexpr float kRowsStart = 200;
+  constexpr float kRowStep = kRow.y + 14;
+  View& v = shop.AddChild("Purchases");
+  v.Stretch();
+  PanelKit::Shade(v);
+  View& card = PanelKit::Card(v, "Card", kListCard, {});
+  PanelKit::WordText(card, "Title", WordIDs::Purchases_title, {kListCard.x - 260, 100}, {0, kListTop - 84},
+                     PanelKit::kTitleText, PanelKit::kInk);
+  Button& close = PanelKit::CloseButton(card, "Close", kListCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset);
+  PurchasesPanel& panel = v.AddComponent<PurchasesPanel>();
+  // A label by its left (Start) or right (End) edge, `from` in from that edge of the row.
+  const auto line = [&kRow](View& row, const std::string& name, float width, float from, float y, float size,
+                            Color color, Label::Align align) {
+    const float edge = align == Label::Align::End ? kRow.x / 2 - from - width / 2 : -kRow.x / 2 + from + width / 2;
+    Label& label = PanelKit::Text(row, name, {width, 50}, {edge, y}, size, color);
+    label.hAlign = align;
+    return &label;
+  };
+  constexpr float kPad = 32;
+  constexpr float kSmall = PanelKit::kSmallText - 6;
+  for (int i = 0; i < kPurchaseRows; ++i) {
+    const float y = kListTop - kRowsStart - kRowStep * static_cast<float>(i) - kRow.y / 2;
+    View& row = PanelKit::Place(card, "Row" + std::to_string(i), kRow, {0, y});
+    PanelKit::Paint(row, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(24);
+    PurchasesPanel::Row r;
+    r.view = &row;
+    r.pack = line(row, "Pack", 560, kPad, 28, PanelKit::kCaptionText, PanelKit::kInk, Label::Align::Start);
+    r.amount = line(row, "Amount", 220, kPad, 28, PanelKit::kCaptionText, PanelKit::kInk, Label::Align::End);
+    r.date = line(row, "Date", 250, kPad, -32, kSmall, PanelKit::kInkSoft, Label::Align::Start);
+    r.order = line(row, "Order", 360, kPad + 260, -32, kSmall, PanelKit::kInkSoft, Label::Align::Start);
+    r.state = line(row, "State", 170, kPad, -32, PanelKit::kSmallText, PanelKit::kInk, Label::Align::End);
+    panel.rows.push_back(r);
+  }
+  panel.none = &PanelKit::Text(card, "None", {kListCard.x - 120, 80}, {0, 0}, PanelKit::kBodyText, PanelKit::kInkSoft);
+  close.onClick.Add(&panel, &PurchasesPanel::Hide);
+  v.AddComponent<BackKeyTarget>([&panel] { panel.Hide(); });
+  v.SetActive(false);
+  return panel;
+}
+
 }  // namespace
 
 View& BuildShopView(View& parent, Button*& close) {
@@ -128,6 +178,12 @@ View& BuildShopView(View& parent, Button*& close) {
   const View* videoText = video.view().Find("Text");
   labels.video = videoText ? videoText->GetComponent<Label>() : nullptr;
   video.onClick.Add(&labels, &IAPUI::OnRewardAd);
+  // What was bought: the list opens from the card's other top corner.
+  PurchasesPanel& purchases = BuildPurchases(shop);
+  PanelKit::RoundButton(card, "History", PanelKit::kPopupClose,
+                        {-kCard.x / 2 + PanelKit::kPopupCloseInset, kTop - PanelKit::kPopupCloseInset}, "≡",
+                        PanelKit::kWell, PanelKit::kInk, false)
+      .onClick.Add(&purchases, &PurchasesPanel::Show);
   return shop;
 }
 

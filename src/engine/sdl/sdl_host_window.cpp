@@ -49,6 +49,20 @@ void FindWindowsOf(Display* display, Window parent, Atom pidAtom, pid_t pid, int
 // handler would end this program over that.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// _MOTIF_WM_HINTS: the decorations field is set.
+constexpr long kMotifDecorations = 2;
+
+// The top-level windows of `pid`.
+std::vector<Window> WindowsOf(const SDL_SysWMinfo& info, pid_t pid) {
+  Display* display = info.info.x11.display;
+  std::vector<Window> found;
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == None) return found;
+  // Top-level windows sit at most a frame or two below the root.
+  FindWindowsOf(display, DefaultRootWindow(display), pidAtom, pid, 2, found);
+  return found;
+}
+
 }  // namespace
 
 Vec2 SdlHostWindow::DesktopOf(Vec2 px) const {
@@ -68,24 +82,28 @@ float SdlHostWindow::PointsPerPixel() const {
   return pixels > 0 ? static_cast<float>(points) / static_cast<float>(pixels) : 1.0f;
 }
 
+bool SdlHostWindow::X11(SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) return true;
+  if (!reportedNoX11_) Log::Info("host window: no X11 window; the browser window is not kept above the game");
+  reportedNoX11_ = true;
+  return false;
+}
+
 bool SdlHostWindow::KeepAbove(pid_t pid) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
-    if (!reportedNoX11_) Log::Info("host window: no X11 window; the browser window is not kept above the game");
-    reportedNoX11_ = true;
-    return false;
-  }
+  if (!X11(info)) return false;
   Display* display = info.info.x11.display;
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-  if (pidAtom == None) return false;
   XSync(display, False);
   const auto previous = XSetErrorHandler(&IgnoreXError);
-  // Top-level windows sit at most a frame or two below the root.
-  std::vector<Window> browser;
-  FindWindowsOf(display, DefaultRootWindow(display), pidAtom, pid, 2, browser);
+  const std::vector<Window> browser = WindowsOf(info, pid);
+  const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  // Flags, functions, decorations, input mode, status: no frame of the window manager's.
+  const long noFrame[5] = {kMotifDecorations, 0, 0, 0, 0};
   for (const Window window : browser) {
     XSetTransientForHint(display, window, info.info.x11.window);
+    XChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(noFrame),
+                    5);
     XRaiseWindow(display, window);
   }
   XSync(display, False);
@@ -93,6 +111,35 @@ bool SdlHostWindow::KeepAbove(pid_t pid) {
   if (browser.empty()) return false;
   Log::Info("host window: the browser's window is kept above the game");
   return true;
+}
+
+void SdlHostWindow::Release(pid_t pid) {
+  SDL_SysWMinfo info;
+  if (!X11(info)) return;
+  Display* display = info.info.x11.display;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(&IgnoreXError);
+  for (const Window window : WindowsOf(info, pid)) XDeleteProperty(display, window, XA_WM_TRANSIENT_FOR);
+  // Done before the browser is asked to minimise: the window manager sees the two in this order.
+  XSync(display, False);
+  XSetErrorHandler(previous);
+}
+
+void SdlHostWindow::TakeFocus() {
+  SDL_RaiseWindow(window_);
+  SDL_SysWMinfo info;
+  if (!X11(info)) return;
+  Display* display = info.info.x11.display;
+  // Raising alone does not move the focus under every window manager: ask it to activate us.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = info.info.x11.window;
+  event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // from an application
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
 }
 
 }  // namespace qm

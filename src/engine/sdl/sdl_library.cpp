@@ -35,6 +35,9 @@ SdlLibrary::SdlLibrary(bool video) {
   // SDL reads the Wayland app id from the environment only; one set by the person wins.
   if (const std::string& id = AppIdentity::Current().desktopId; video && !id.empty())
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+  // A click that brings the focus back (from the payment page's window) is a click: the page's
+  // close button above it works at the first press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Game controllers in every mode: a pad plugged in offscreen is still logged and read.
   const unsigned wanted = (video ? SDL_INIT_VIDEO : 0u) | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
   if (SDL_InitSubSystem(wanted) != 0) {

@@ -174,6 +174,8 @@ std::vector<std::string> ChromiumProcess::Arguments(const Options& options, cons
   } else {
     args.insert(args.end(), {std::string("--app=") + kBlankAppPage,
                              "--window-size=" + std::to_string(options.width) + "," + std::to_string(options.height)});
+    if (options.left && options.top)
+      args.push_back("--window-position=" + std::to_string(*options.left) + "," + std::to_string(*options.top));
   }
   return args;
 }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ChromiumProcess {
     // The window's size in pixels (the app window's, in a window).
     int width = 800;
     int height = 600;
+    // Where the window opens on the desktop, so that it never shows anywhere else first.
+    std::optional<int> left;
+    std::optional<int> top;
   };
 
   // The browser to run: the setting "chromium_path" when it names a program, else the first of

@@ -90,7 +90,14 @@ int ChromiumWebView::PixelHeight() const {
 
 bool ChromiumWebView::StartBrowser() {
   std::string error;
-  process_ = ChromiumProcess::Start({executable_, headless_, PixelWidth(), PixelHeight()}, error);
+  ChromiumProcess::Options options{executable_, headless_, PixelWidth(), PixelHeight(), {}, {}};
+  if (const Placement place = Place(); place.onDesktop && !headless_) {
+    options.width = place.width;
+    options.height = place.height;
+    options.left = place.left;
+    options.top = place.top;
+  }
+  process_ = ChromiumProcess::Start(options, error);
   if (!process_) {
     Log::Error("web view: " + error);
     Defer([this] { onPageErrorReceived.Invoke(kErrorLoadFailed, "the browser could not be started"); });
@@ -205,33 +212,59 @@ void ChromiumWebView::BrowserCall(const std::string& method, json params, Devtoo
   if (session_) session_->Send(method, std::move(params), "", std::move(done));
 }
 
+ChromiumWebView::Placement ChromiumWebView::Place() const {
+  Placement place{0, 0, PixelWidth(), PixelHeight(), false};
+  // Over the game's web area: the game window's place on the desktop plus the area's offset.
+  const HostWindow* host = HostWindow::Main();
+  const Scene* scene = Scene::Main();
+  if (!host || !scene) return place;
+  const Vec2 layout = scene->LayoutSize();
+  const Vec2 topLeft = host->DesktopOf(scene->RootToScreen({frame_.x - layout.x / 2, layout.y / 2 - frame_.y}));
+  const float points = host->PointsPerPixel();
+  place.left = static_cast<int>(std::lround(topLeft.x));
+  place.top = static_cast<int>(std::lround(topLeft.y));
+  place.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelWidth()) * points)));
+  place.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelHeight()) * points)));
+  place.onDesktop = true;
+  return place;
+}
+
 void ChromiumWebView::ApplyWindow() {
   if (phase_ != Phase::Open || !windowId_) return;
   // A minimised window takes no size, so the size follows the return to normal.
   if (hidden_) {
+    placed_.reset();
     BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", {{"windowState", "minimized"}}}},
                 LogFailure("hiding the window"));
     return;
   }
   BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", {{"windowState", "normal"}}}},
               LogFailure("showing the window"));
-  json bounds = {{"width", PixelWidth()}, {"height", PixelHeight()}};
-  // Over the game's web area: the game window's place on the desktop plus the area's offset.
-  HostWindow* host = HostWindow::Main();
-  const Scene* scene = Scene::Main();
-  if (host && scene) {
-    const Vec2 layout = scene->LayoutSize();
-    const Vec2 topLeft = host->DesktopOf(scene->RootToScreen({frame_.x - layout.x / 2, layout.y / 2 - frame_.y}));
-    const float points = host->PointsPerPixel();
-    bounds = {{"left", static_cast<int>(std::lround(topLeft.x))},
-              {"top", static_cast<int>(std::lround(topLeft.y))},
-              {"width", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelWidth()) * points)))},
-              {"height", std::max(1, static_cast<int>(std::lround(static_cast<float>(PixelHeight()) * points)))}};
+  PlaceWindow(Place());
+  // Kept above the game while it is open; the browser's window may take a moment to appear.
+  if (HostWindow* host = HostWindow::Main(); host && process_ && !keptAbove_)
+    keptAbove_ = host->KeepAbove(process_->Pid());
+}
+
+void ChromiumWebView::PlaceWindow(const Placement& place) {
+  json bounds = {{"width", place.width}, {"height", place.height}};
+  if (place.onDesktop) {
+    bounds["left"] = place.left;
+    bounds["top"] = place.top;
   }
+  placed_ = place;
   BrowserCall("Browser.setWindowBounds", {{"windowId", *windowId_}, {"bounds", bounds}},
               LogFailure("placing the window"));
-  // Kept above the game while it is open; the browser's window may take a moment to appear.
-  if (host && process_ && !keptAbove_) keptAbove_ = host->KeepAbove(process_->Pid());
+}
+
+void ChromiumWebView::ReleaseWindow() {
+  if (!keptAbove_ || !process_) return;
+  if (HostWindow* host = HostWindow::Main()) host->Release(process_->Pid());
+  keptAbove_ = false;
+}
+
+void ChromiumWebView::FocusGame() {
+  if (HostWindow* host = HostWindow::Main()) host->TakeFocus();
 }
 
 void ChromiumWebView::SetFrame(const Rect& frame) {
@@ -303,13 +336,20 @@ void ChromiumWebView::Show() {
 }
 
 void ChromiumWebView::Hide() {
+  if (hidden_) return;
   hidden_ = true;
+  // Let go first: minimising a transient minimises the game with it.
+  ReleaseWindow();
   ApplyWindow();
+  if (phase_ != Phase::Off) FocusGame();
 }
 
 void ChromiumWebView::Destroy() {
-  if (phase_ != Phase::Off) Log::Info("web view: closing the page");
+  const bool wasOn = phase_ != Phase::Off;
+  if (wasOn) Log::Info("web view: closing the page");
+  ReleaseWindow();
   Teardown();  // what waits is dropped, not failed
+  if (wasOn && !headless_) FocusGame();
   DropDeferred();
   hidden_ = false;
   status_ = 0;
@@ -346,8 +386,11 @@ void ChromiumWebView::Poll() {
   if (!session_) return;
   // The browser's window shows up a little after the page: look for it now and then until it is
   // kept above the game.
-  if (!keptAbove_ && !hidden_ && windowId_ && process_ && ++keepAbovePolls_ % kKeepAboveEvery == 0) {
-    if (HostWindow* host = HostWindow::Main()) keptAbove_ = host->KeepAbove(process_->Pid());
+  if (!hidden_ && windowId_ && process_ && ++keepAbovePolls_ % kKeepAboveEvery == 0) {
+    HostWindow* host = HostWindow::Main();
+    if (host && !keptAbove_) keptAbove_ = host->KeepAbove(process_->Pid());
+    // The game window moved or changed size: the page goes with it.
+    if (const Placement place = Place(); placed_ && !(place == *placed_)) PlaceWindow(place);
   }
   const LifeToken::Watcher life = Life().Watch();
   const uint64_t generation = generation_;
@@ -446,6 +489,7 @@ std::vector<DevtoolsSession::Message> ChromiumWebView::Teardown() {
   process_.reset();  // kills and reaps the browser, removes its profile
   keptAbove_ = false;
   keepAbovePolls_ = 0;
+  placed_.reset();
   phase_ = Phase::Off;
   ++generation_;
   targetId_.clear();
@@ -463,7 +507,9 @@ std::vector<DevtoolsSession::Message> ChromiumWebView::Teardown() {
 void ChromiumWebView::PageLost(const std::string& why) {
   const bool wasOpen = phase_ == Phase::Open;
   Log::Warning("web view: " + why + "; the browser is stopped");
+  ReleaseWindow();
   std::vector<DevtoolsSession::Message> unanswered = Teardown();
+  if (!headless_) FocusGame();
   const LifeToken::Watcher life = Life().Watch();
   for (DevtoolsSession::Message& m : unanswered) {
     if (m.done) m.done(m.answer);

@@ -14,11 +14,11 @@
 
 namespace qm {
 
-// The web view on Chromium, driven over the DevTools pipe: headless, or as an app window sized
-// like the web area (layout units times the canvas scale; where the window goes is the window
-// manager's choice). Hidden means minimised. The browser starts with the first LoadUrl and stops when the view is
-// destroyed or its page goes away (the window closed, the browser ended or crashed); the next
-// LoadUrl starts a new one. Its one page is attached in flattened mode.
+// The web view on Chromium, driven over the DevTools pipe: headless, or as an app window over the
+// game's web area (opened there, and following the game window as it moves or changes size).
+// Hidden means minimised, after letting go of the game window. The browser starts with the first LoadUrl and stops when
+// the view is destroyed or its page goes away (the window closed, the browser ended or crashed); the next LoadUrl
+// starts a new one. Its one page is attached in flattened mode.
 //
 // Page started: the main frame's document request (not its redirects). Page finished: the main
 // frame's load event, with the HTTP status of its document. Url(): the main frame's committed URL
@@ -68,7 +68,22 @@ class ChromiumWebView final : public WebView {
   // Done of a command whose answer matters only to this browser (ignored once it is gone).
   DevtoolsSession::Done Mine(void (ChromiumWebView::*handler)(const DevtoolsSession::Answer&));
   void RunScript(std::string script, bool wantValue, ScriptDone done, std::string what);
+  // Where the window goes: over the game's web area (onDesktop), else only its size.
+  struct Placement {
+    int left;
+    int top;
+    int width;
+    int height;
+    bool onDesktop;
+    bool operator==(const Placement&) const = default;
+  };
+  [[nodiscard]] Placement Place() const;
   void ApplyWindow();
+  void PlaceWindow(const Placement& place);
+  // Undoes the keeping above, so that hiding or closing the page leaves the game window alone.
+  void ReleaseWindow();
+  // The game window takes the focus back from the browser's.
+  static void FocusGame();
   void OnEvent(const DevtoolsSession::Message& event);
   void OnPageEvent(const std::string& method, const nlohmann::json& params);
   void ReportLoadError(const std::string& id, const std::string& text, const std::string& url);
@@ -87,6 +102,7 @@ class ChromiumWebView final : public WebView {
   bool keptAbove_ = false;                    // the browser's window is a transient of the game's
   static constexpr int kKeepAboveEvery = 15;  // polls
   int keepAbovePolls_ = 0;
+  std::optional<Placement> placed_;  // the bounds last sent while shown
   Phase phase_ = Phase::Off;
   std::unique_ptr<ChromiumProcess> process_;
   std::unique_ptr<DevtoolsSession> session_;

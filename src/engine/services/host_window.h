@@ -7,8 +7,8 @@
 namespace qm {
 
 // The program's own window on the desktop, for windows of other programs that belong to it (the
-// payment page's browser window): where a point of it lies on the desktop, and keeping such a
-// window above it.
+// payment page's browser window): where a point of it lies on the desktop, keeping such a window
+// above it, and letting it go again without the window manager treating the two as one.
 class HostWindow {
  public:
   HostWindow();
@@ -26,6 +26,11 @@ class HostWindow {
   // Makes the top-level window of process `pid` a transient of this one (kept above it, never
   // behind it); false while the process shows no window yet.
   virtual bool KeepAbove(pid_t pid) = 0;
+  // Undoes KeepAbove for the windows of `pid`, so that minimising or closing them leaves this
+  // window as it is (a window manager minimises a transient together with its owner).
+  virtual void Release(pid_t pid) = 0;
+  // Raises this window and gives it the keyboard focus (after another program's window went).
+  virtual void TakeFocus() = 0;
 
  private:
   static inline HostWindow* main_ = nullptr;

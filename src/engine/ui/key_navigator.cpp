@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/ui/back_key_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/key_shortcut.h"
 #include "engine/ui/key_target.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/tab_order.h"
 #include "engine/ui/view.h"
 
 namespace qm {
@@ -100,7 +103,9 @@ View* KeyNavigator::Focused() const { return IsControl(focused_) ? focused_ : nu
 
 std::vector<View*> KeyNavigator::Controls() const {
   std::vector<View*> all;
-  Collect(const_cast<View&>(scene_.Root()), all);
+  // Inside the topmost layer (a pop-up, a payment screen) only: never a banner or a panel under it.
+  const BackKeyTarget* layer = BackKeyTarget::Topmost(scene_.Root());
+  Collect(layer ? layer->view() : const_cast<View&>(scene_.Root()), all);
   struct Entry {
     View* view;
     Box box;
@@ -144,6 +149,13 @@ std::vector<View*> KeyNavigator::Controls() const {
     for (size_t i = start; i < end; ++i) ordered.push_back(reachable[i].view);
     start = end;
   }
+  // A layer's own order first, then the rest as read.
+  const auto place = [](const View* v) {
+    const TabOrder* order = v->GetComponent<TabOrder>();
+    return order ? order->index : std::numeric_limits<int>::max();
+  };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&place](const View* a, const View* b) { return place(a) < place(b); });
   return ordered;
 }
 

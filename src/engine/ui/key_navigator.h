@@ -14,8 +14,9 @@ class Scene;
 class View;
 
 // Key and gamepad navigation of one scene. A focus ring goes through the controls a pointer
-// could press now (shown, interactable buttons and input fields not covered by a pop-up, so
-// those of the topmost panel or pop-up) in reading order: Tab and Shift+Tab, and the arrows
+// could press now (shown, interactable buttons and input fields not covered by a pop-up, and
+// only those of the topmost layer, a BackKeyTarget, when one is shown) in reading order, or in
+// the layer's TabOrder where it gives one: Tab and Shift+Tab, and the arrows
 // and d-pad while no key target is in play, move it; Enter, Space and the pad's A press the
 // control under it. While a key target (the board's cursor) is in play, directions and the
 // press go to it instead, and the ring goes away. Buttons with a KeyShortcut are clicked by

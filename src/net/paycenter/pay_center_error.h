@@ -11,6 +11,9 @@ namespace qm {
 // envelope: a nested class with member initialisers is not default-constructible (for every
 // compiler's `get<>`) until the envelope is complete.
 struct PayCenterError {
+  // The server has no order under the number or app order id asked about.
+  static constexpr int32_t kNoSuchOrder = 4004;
+
   int32_t error_code = 0;
   std::string error_msg;
 };

@@ -22,6 +22,10 @@ void PayCenterHttpManager::Post(std::unique_ptr<PayCenterRequest> request) {
   Instance->Accept(std::move(request));
 }
 
+bool PayCenterHttpManager::WouldSend(const PayCenterRequest& request) {
+  return Instance && Instance->IsActive() && (!Instance->IsInFlight(request.api) || request.waitForTurn);
+}
+
 void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
   if (!request || !Instance || (Instance->IsInFlight(request->api) && !request->waitForTurn)) return;
   request->isGet = true;

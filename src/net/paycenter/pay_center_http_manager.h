@@ -19,6 +19,9 @@ class PayCenterHttpManager : public SingleInstanceBase<PayCenterHttpManager, Req
 
   // Nothing happens without a dispatcher; a request whose API is in flight is dropped.
   static void Post(std::unique_ptr<PayCenterRequest> request);
+  // Whether Post or Get would send `request` now (a dispatcher is running and the API is free,
+  // or the request waits its turn): what depends on the request going out is done only then.
+  static bool WouldSend(const PayCenterRequest& request);
   static void Get(std::unique_ptr<PayCenterRequest> request);
 
   // Base URL (server root + "/api/v1"), fixed the first time the charge hub knows the root.

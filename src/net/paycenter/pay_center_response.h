@@ -35,6 +35,8 @@ class PayCenterResponse {
   // {"info":"","status":0,"error":{"error_code":0,"error_msg":message}}
   static std::string FailureText(std::string_view message);
 
+  // The error of a reply that cannot be read for `reason`, told in a warning line.
+  static Error Unreadable(std::string_view reason);
   // The text read into T. A text that does not read gives a default T without a status (so
   // IsFailed) whose error names the reason.
   template <typename T>
@@ -43,7 +45,7 @@ class PayCenterResponse {
       return JsonText::ToObject<T>(text);
     } catch (const std::exception& e) {
       T failed{};
-      failed.error = Error{0, std::string("the reply cannot be read: ") + e.what()};
+      failed.error = Unreadable(e.what());
       return failed;
     }
   }

@@ -44,6 +44,8 @@ enum class WordIDs : int32_t {
   PayNotice_other_order_text,
   PayNotice_failed_title,
   PayNotice_failed_text,
+  PayNotice_risk_hold_title,
+  PayNotice_risk_hold_text,  // {0}: when to try again
   PayNotice_ok,
   PayNotice_contact,
   PayWait_launch,
@@ -66,9 +68,22 @@ enum class WordIDs : int32_t {
   Pass_new_best,
   Pause_restart,
   Pause_menu,
+  // The receipt after a grant: {0} the amount, {1} the tips, {2} the order number.
+  Receipt_product_1,
+  Receipt_product_2,
+  Receipt_product_3,
+  // The shop's list of purchases; a pack's {0} is its number of tips.
+  Purchases_title,
+  Purchases_none,
+  Purchase_paid,
+  Purchase_waiting,
+  Purchase_failed,
+  Purchase_product_1,
+  Purchase_product_2,
+  Purchase_product_3,
 };
 
-inline constexpr int kWordCount = 55;
+inline constexpr int kWordCount = 68;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -107,6 +122,8 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayNotice_other_order_text",
     "PayNotice_failed_title",
     "PayNotice_failed_text",
+    "PayNotice_risk_hold_title",
+    "PayNotice_risk_hold_text",
     "PayNotice_ok",
     "PayNotice_contact",
     "PayWait_launch",
@@ -127,6 +144,17 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "Pass_new_best",
     "Pause_restart",
     "Pause_menu",
+    "Receipt_product_1",
+    "Receipt_product_2",
+    "Receipt_product_3",
+    "Purchases_title",
+    "Purchases_none",
+    "Purchase_paid",
+    "Purchase_waiting",
+    "Purchase_failed",
+    "Purchase_product_1",
+    "Purchase_product_2",
+    "Purchase_product_3",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.

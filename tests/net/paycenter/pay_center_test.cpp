@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "net/game/net_world.h"
 #include "net/game/server_clock.h"
 #include "net/game/test_hub.h"
@@ -173,6 +174,28 @@ TEST(PayCenterResponse, StatusErrorTextAndUnreadableReplies) {
   }
   EXPECT_EQ(PayCenterResponse::ToObject<QueryOrderResponse>(deep).ErrorString(),
             "error_code=0,error_msg=the reply cannot be read: JSON nested deeper than 128 levels");
+
+  // Each unreadable reply leaves a warning that names why.
+  const struct {
+    std::string text;
+    const char* reason;
+  } unreadable[] = {
+      {deep, "nested deeper than 128"},
+      {R"({"status":NaN})", "parse error"},
+      {R"({"status":1e400})", "number overflow"},
+      {R"({"status":1,"data":{"sta)", "parse error"},
+      {"<html><body>502</body></html>", "parse error"},
+  };
+  for (const auto& c : unreadable) {
+    Log::Clear();
+    EXPECT_TRUE(PayCenterResponse::ToObject<QueryOrderResponse>(c.text).IsFailed()) << c.text.substr(0, 40);
+    int warned = 0;
+    for (const std::string& line : Log::Recent())
+      warned += line.find("[warn]") != std::string::npos &&
+                line.find("payment center: the reply cannot be read") != std::string::npos &&
+                line.find(c.reason) != std::string::npos;
+    EXPECT_EQ(warned, 1) << c.text.substr(0, 40);
+  }
 }
 
 // What one request's OnResult was told.
