@@ -59,7 +59,7 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
     std::vector<Vec2> points;
     for (const ReplayAction::Cell& c : chain) points.push_back(map.Cell(c[0], c[1]));
     game.Drag(points);
-    EXPECT_TRUE(Wait::Until(Wait::kLong, [&] { return game.Audio().SoundSince(mark); }))
+    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return game.Audio().SoundSince(mark); }))
         << "no sound after the merge of tutorial step " << steps;
     map.model().DragCells(chain);
     bot.Settle();
