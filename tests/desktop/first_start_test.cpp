@@ -34,15 +34,13 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
   ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 
   // The card over the menu: its Decline button as the scene draws it.
-  const Vec2 decline = map.Point(kDecline, 0.1f, 0.5f);
-  ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.SeenIn(game, decline); })) << game.Output();
+  ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, kDecline); })) << game.Shot("consent");
   game.Click(map.Point(kDecline));
   ASSERT_TRUE(map.model().Press(kDecline));
   map.model().StepSeconds(1);
 
-  // The menu without its dimmer: the play button's disc.
-  const Vec2 play = map.Point("MenuPanel/Start", 0.5f, 0.15f);
-  ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.SeenIn(game, play); })) << game.Output();
+  // The menu without the card's dimmer.
+  ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, "MenuPanel/Card"); })) << game.Shot("menu");
   game.Click(map.Point("MenuPanel/Start"));
   ASSERT_TRUE(map.model().Press("MenuPanel/Start"));
 
@@ -51,7 +49,8 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
   int steps = 0;
   while (map.model().game().isGuide) {
     ASSERT_LT(steps, 10) << "the tutorial does not end";
-    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.BoardSeenIn(game); })) << "tutorial step " << steps;
+    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.BoardSeenIn(game); }))
+        << "tutorial step " << steps << ": " << game.Shot("tutorial");
     const BoardBot::Cells chain = bot.FindChain();
     ASSERT_FALSE(chain.empty()) << "tutorial step " << steps;
     // Silence first, so what follows is the merge's.
@@ -60,7 +59,7 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
     std::vector<Vec2> points;
     for (const ReplayAction::Cell& c : chain) points.push_back(map.Cell(c[0], c[1]));
     game.Drag(points);
-    EXPECT_TRUE(Wait::Until(Wait::kLong, [&] { return game.Audio().SoundSince(mark); }))
+    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return game.Audio().SoundSince(mark); }))
         << "no sound after the merge of tutorial step " << steps;
     map.model().DragCells(chain);
     bot.Settle();
@@ -71,7 +70,12 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
   // After the tutorial the board fills with the first real game.
   const auto& grid = map.model().game().dots;
   const int cells = static_cast<int>(grid.size() * grid.front().size());
-  EXPECT_TRUE(Wait::Until(Wait::kLong, [&] { return map.DotsSeenIn(game) >= cells - 1; }));
+  EXPECT_TRUE(Wait::Until(Wait::kLong, [&] {
+    int dots = 0;
+    for (const std::vector<int>& column : map.LevelsSeenIn(game))
+      dots += static_cast<int>(std::count_if(column.begin(), column.end(), [](int l) { return l >= 0; }));
+    return dots >= cells - 1;
+  }));
   ASSERT_EQ(game.Quit(), 0) << game.Output();
   const nlohmann::json state = game.Dump();
   ASSERT_TRUE(state.is_object()) << game.Output();

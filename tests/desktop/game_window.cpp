@@ -1,5 +1,6 @@
 #include "desktop/game_window.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "desktop/installed_game.h"
 #include "desktop/wait.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/ui/scene.h"
 
 namespace qm {
@@ -95,12 +97,20 @@ bool GameWindow::Iconic() const {
 
 XClient::Pixels GameWindow::Grab() const { return x_.Client().Grab(window_); }
 
-uint32_t GameWindow::ColourAt(Vec2 design) const {
+std::string GameWindow::Shot(const std::string& name) const {
   const XClient::Pixels p = Grab();
-  const Vec2 at = ToWindow(design);
-  const int x = std::clamp(static_cast<int>(at.x), 0, std::max(0, p.width - 1));
-  const int y = std::clamp(static_cast<int>(at.y), 0, std::max(0, p.height - 1));
-  return p.rgb.empty() ? 0 : p.At(x, y);
+  std::vector<uint32_t> argb(p.rgb.size());
+  std::transform(p.rgb.begin(), p.rgb.end(), argb.begin(), [](uint32_t rgb) { return 0xFF000000U | rgb; });
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path folder = fs::path(QM_BINARY_DIR) / "desktop-shots";
+  fs::create_directories(folder);
+  std::string file =
+      (folder /
+       ((test ? std::string(test->test_suite_name()) + "." + test->name() + "-" : std::string()) + name + ".png"))
+          .string();
+  std::string error;
+  if (!FrameImage(p.width, p.height, std::move(argb)).SavePng(file, error)) return error;
+  return file;
 }
 
 void GameWindow::Click(Vec2 design) {

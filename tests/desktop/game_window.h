@@ -61,8 +61,9 @@ class GameWindow {
   [[nodiscard]] Vec2 ToScreen(Vec2 design) const;
   [[nodiscard]] bool Iconic() const;
   [[nodiscard]] XClient::Pixels Grab() const;
-  // The window's colour at a design point (0xRRGGBB).
-  [[nodiscard]] uint32_t ColourAt(Vec2 design) const;
+  // The window's pixels into a PNG file that outlives the test, for a person to look at when a
+  // journey fails (BUILD/desktop-shots/SUITE.TEST-NAME.png); its path, or why there is none.
+  std::string Shot(const std::string& name) const;
 
   // A click: the pointer moves there, presses and lets go, as a hand does.
   void Click(Vec2 design);

@@ -1,6 +1,7 @@
 #include "desktop/view_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "board/game.h"
 #include "board/level_color.h"
 #include "desktop/game_window.h"
+#include "engine/sdl/frame_image.h"
 #include "engine/ui/scene.h"
 #include "support/game_harness.h"
 
@@ -68,45 +70,60 @@ int ViewMap::RingMatches(const GameWindow& window, const XClient::Pixels& seen, 
 
 bool ViewMap::BoardSeenIn(const GameWindow& window) const {
   const Game& g = model_->game();
-  const XClient::Pixels seen = window.Grab();
-  if (seen.rgb.empty()) return false;
+  const std::vector<std::vector<int>> seen = LevelsSeenIn(window);
+  const auto colours = static_cast<int32_t>(LevelColor::kColors.size());
   int dots = 0;
   int shown = 0;
   for (size_t c = 0; c < g.dots.size(); ++c) {
     for (size_t r = 0; r < g.dots[c].size(); ++r) {
-      const Dot* d = g.dots[c][r];
-      if (d == nullptr) continue;
+      if (g.dots[c][r] == nullptr) continue;
       ++dots;
-      const Color colour = LevelColor::Of(d->numberLevel);
-      if (RingMatches(window, seen, Cell(static_cast<int>(c), static_cast<int>(r)),
-                      [&](uint32_t rgb) { return Near(rgb, colour); }) >= kRingPoints / 2)
-        ++shown;
+      if (seen[c][r] == g.dots[c][r]->numberLevel % colours) ++shown;
     }
   }
   return dots > 0 && shown >= dots - 1;
 }
 
-int ViewMap::DotsSeenIn(const GameWindow& window) const {
+std::vector<std::vector<int>> ViewMap::LevelsSeenIn(const GameWindow& window) const {
   const Game& g = model_->game();
   const XClient::Pixels seen = window.Grab();
-  if (seen.rgb.empty()) return 0;
-  const auto anyLevel = [](uint32_t rgb) {
-    return std::any_of(LevelColor::kColors.begin(), LevelColor::kColors.end(),
-                       [rgb](const Color& c) { return Near(rgb, c); });
-  };
-  int shown = 0;
-  for (size_t c = 0; c < g.dots.size(); ++c)
-    for (size_t r = 0; r < g.dots[c].size(); ++r)
-      if (RingMatches(window, seen, Cell(static_cast<int>(c), static_cast<int>(r)), anyLevel) >= kRingPoints / 2)
-        ++shown;
-  return shown;
+  std::vector<std::vector<int>> levels(g.dots.size());
+  for (size_t c = 0; c < g.dots.size(); ++c) {
+    levels[c].assign(g.dots[c].size(), -1);
+    if (seen.rgb.empty()) continue;
+    for (size_t r = 0; r < g.dots[c].size(); ++r) {
+      for (size_t level = 0; level < LevelColor::kColors.size() && levels[c][r] < 0; ++level) {
+        const Color colour = LevelColor::kColors[level];
+        if (RingMatches(window, seen, Cell(static_cast<int>(c), static_cast<int>(r)),
+                        [&](uint32_t rgb) { return Near(rgb, colour); }) >= kRingPoints / 2)
+          levels[c][r] = static_cast<int>(level);
+      }
+    }
+  }
+  return levels;
 }
 
 bool ViewMap::SeenIn(const GameWindow& window, Vec2 design) const {
+  const XClient::Pixels seen = window.Grab();
+  return Matches(window, seen, model_->Screenshot(), design);
+}
+
+bool ViewMap::ViewSeenIn(const GameWindow& window, const std::string& path) const {
+  const XClient::Pixels seen = window.Grab();
   const FrameImage frame = model_->Screenshot();
+  const std::array<Vec2, 4> fractions = {Vec2(0.2f, 0.5f), Vec2(0.8f, 0.5f), Vec2(0.5f, 0.2f), Vec2(0.5f, 0.8f)};
+  return std::all_of(fractions.begin(), fractions.end(),
+                     [&](Vec2 f) { return Matches(window, seen, frame, Point(path, f.x, f.y)); });
+}
+
+bool ViewMap::Matches(const GameWindow& window, const XClient::Pixels& seen, const FrameImage& frame,
+                      Vec2 design) const {
   const Vec2 px = model_->scene().RootToScreen(DesignToRoot(design));
   const FrameImage::Rgba m = frame.Pixel(static_cast<int>(px.x), static_cast<int>(px.y));
-  return Near(window.ColourAt(design), Color::Rgb(m.r, m.g, m.b));
+  const Vec2 at = window.ToWindow(design);
+  const int x = static_cast<int>(at.x);
+  const int y = static_cast<int>(at.y);
+  return x >= 0 && y >= 0 && x < seen.width && y < seen.height && Near(seen.At(x, y), Color::Rgb(m.r, m.g, m.b));
 }
 
 }  // namespace qm

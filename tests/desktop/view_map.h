@@ -4,12 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/x_client.h"
 #include "engine/core/math.h"
 
 namespace qm {
 
+class FrameImage;
 class GameHarness;
 class GameWindow;
 
@@ -34,16 +36,26 @@ class ViewMap {
   // one; one dot may be hidden (the tutorial's hand passes over the board). Only as long as the
   // two boards hold the same dots, as through the tutorial's fixed layouts.
   [[nodiscard]] bool BoardSeenIn(const GameWindow& window) const;
-  // The cells of the model's board where the window shows a dot of any level.
-  [[nodiscard]] int DotsSeenIn(const GameWindow& window) const;
+  // The board as the window shows it, by the dots' colours: one array per column, bottom to top
+  // as --dump-state writes them, -1 where no level's colour shows (an empty cell, a dot on its
+  // way). Levels from 18 on share the colours of those 18 below.
+  [[nodiscard]] std::vector<std::vector<int>> LevelsSeenIn(const GameWindow& window) const;
   // The window shows the model's colour at a design point (the model's last frame).
   [[nodiscard]] bool SeenIn(const GameWindow& window, Vec2 design) const;
+  // The window shows the model's colours at four points inside the view's rect, a fifth of its
+  // size in from each side's middle: a view growing in or sliding in does not match yet. The
+  // model keeps the first theme; a journey that changes the theme compares views that do not
+  // follow it (cards, buttons, the board).
+  [[nodiscard]] bool ViewSeenIn(const GameWindow& window, const std::string& path) const;
   GameHarness& model() { return *model_; }
 
  private:
   // How many of the points on a ring inside the disc at `cell` (clear of its number) `match`.
   [[nodiscard]] int RingMatches(const GameWindow& window, const XClient::Pixels& seen, Vec2 cell,
                                 const std::function<bool(uint32_t)>& match) const;
+  // The window's pixel at a design point is the model frame's there.
+  [[nodiscard]] bool Matches(const GameWindow& window, const XClient::Pixels& seen, const FrameImage& frame,
+                             Vec2 design) const;
 
   std::unique_ptr<GameHarness> model_;
 };

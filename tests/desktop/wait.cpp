@@ -13,6 +13,14 @@ bool Wait::Until(std::chrono::milliseconds limit, const std::function<bool()>& d
   }
 }
 
+bool Wait::Steady(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  int held = 0;
+  return Until(limit, [&] {
+    held = done() ? held + 1 : 0;
+    return held >= 3;
+  });
+}
+
 void Wait::Pause(std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }
 
 }  // namespace qm

@@ -13,6 +13,8 @@ class Wait {
   static constexpr std::chrono::seconds kLong{60};
 
   static bool Until(std::chrono::milliseconds limit, const std::function<bool()>& done);
+  // Until the condition has held on three polls in a row: what a person sees has stopped moving.
+  static bool Steady(std::chrono::milliseconds limit, const std::function<bool()>& done);
   // A pause between a person's actions (the time a hand takes), never a check.
   static void Pause(std::chrono::milliseconds length);
 };

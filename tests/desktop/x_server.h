@@ -22,8 +22,6 @@ class XServer {
   // ":N".
   [[nodiscard]] const std::string& Name() const { return name_; }
   XClient& Client() { return *client_; }
-  // The window manager's process: a test can end it, as a crashed desktop would.
-  ChildProcess& WindowManager() { return *openbox_; }
 
  private:
   std::string name_;
