@@ -66,6 +66,8 @@ class Renderer {
   [[nodiscard]] int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
   [[nodiscard]] size_t BackdropCount() const { return backdrop_.count(); }
+  // Tinted copies made so far.
+  [[nodiscard]] int64_t CopiesMade() const { return copies_->made(); }
   // How many large shapes are kept composed.
   [[nodiscard]] size_t CompositeCount() const { return composites_.count(); }
   [[nodiscard]] FrameImage Read() const { return target_->Read(); }
@@ -99,10 +101,13 @@ class Renderer {
     bool stretchY = false;
     // An upright rectangle of one colour: filled straight (blended only when translucent).
     bool solid = false;
-    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one.
+    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one,
+    // or its `area` part scaled, multiplied by `color` when `modulated`.
     bool copy = false;
+    bool modulated = false;
     SDL_Rect fill{};    // a solid fill's or a copy's rectangle
-    SDL_Color color{};  // a solid fill's
+    SDL_Rect area{};    // a copy's part of its texture; empty: all of it
+    SDL_Color color{};  // a solid fill's, a modulated copy's
     uint64_t hash = 0;
   };
   // The drawings of one large shape, and what it and all under it compose to inside its box.
@@ -162,6 +167,8 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
+  // A listed copy, with its modulation when it has one.
+  void DrawCopy(const Item& item);
   void SetClip(const SDL_Rect& clip, SDL_Rect& current);
 
   std::unique_ptr<RenderTarget> target_;
