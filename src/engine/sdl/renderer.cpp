@@ -65,12 +65,11 @@ void Hash(uint64_t& h, const void* data, size_t size) {
   }
 }
 
-// Tinted copies kept: a few frames' worth of pixels, so a screen and the next one both fit.
+// Tinted copies kept: one frame's worth of pixels. Only what stays is copied, so a screen's
+// dots in every level colour, its texts and cards fit, and what it no longer draws goes first.
 size_t CopyBudget(int width, int height) {
-  constexpr size_t kFrames = 3;
   constexpr size_t kLeast = 4u << 20;
-  return std::max(kLeast,
-                  kFrames * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+  return std::max(kLeast, 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
 TextCache::LineAlign LineAlignOf(Label::Align a) {
@@ -133,7 +132,8 @@ void Renderer::Resize(int width, int height) {
 }
 
 bool Renderer::DrawIfChanged(const Scene& scene) {
-  if (drawnOnce_ && !View::Dirty()) return false;
+  // A frame after one drawn in the middle of a change: what stays now gets its copies.
+  if (drawnOnce_ && !View::Dirty() && !settling_) return false;
   return Draw(scene, false);
 }
 
@@ -153,6 +153,7 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   groups_.clear();
   if (!all) copies_->BeginFrame();
   DrawView(scene.Root(), rootToScreen, 1.0f);
+  if (!all) settling_ = copies_->changing() > 0;
   KeyGroups();
   damage_.Reset(target_->width(), target_->height());
   if (all || !drawnOnce_) {

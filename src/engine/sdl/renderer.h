@@ -53,7 +53,8 @@ class Renderer {
 
   RenderTarget& target() { return *target_; }
 
-  // Draws when something changed since the last drawn frame (View::Dirty()). True when drawn.
+  // Draws when something changed since the last drawn frame (View::Dirty()), or when that frame
+  // drew changing shapes without copies of their own (they get them now). True when drawn.
   bool DrawIfChanged(const Scene& scene);
   // Draws the whole frame again from nothing, changed or not: every drawing, none of them
   // taken from the backdrop layer (which stays as it is for the frames that follow).
@@ -191,6 +192,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
   bool drawnOnce_ = false;
+  bool settling_ = false;  // the last listed frame drew changes without copies
   int64_t drawCount_ = 0;
   int batchCount_ = 0;
 };

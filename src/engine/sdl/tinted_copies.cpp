@@ -84,6 +84,7 @@ TintedCopies::Drawing TintedCopies::Get(const Source& source, const Area& area, 
   white.tint = Pack(SDL_Color{255, 255, 255, 255});
   Key untinted = key;
   untinted.tint = 0;
+  ++changing_;
   Drawing drawing;
   drawing.mod = tint;
   // The size stays (kept resampled, or asked before): its white copy, tinted by SDL.
@@ -132,6 +133,7 @@ bool TintedCopies::AskedBefore(const Key& key, bool anyTint) const {
 
 void TintedCopies::BeginFrame() {
   ++begun_;
+  changing_ = 0;
   std::swap(earlier_, before_);
   std::swap(before_, asked_);
   asked_.clear();

@@ -70,6 +70,9 @@ class TintedCopies {
   void EndFrame();
   void SetBudget(size_t bytes) { budget_ = bytes; }
   size_t bytes() const { return bytes_; }
+  // Drawings since BeginFrame that had no copy of their own: once they stay, the next frame
+  // draws them from their copies.
+  [[nodiscard]] int changing() const { return changing_; }
   // Copies made so far (a benchmark's measure of copy work).
   [[nodiscard]] int64_t made() const { return made_; }
 
@@ -118,6 +121,7 @@ class TintedCopies {
   std::vector<Key> earlier_;  // the one before that's
   int64_t made_ = 0;
   int64_t begun_ = 0;  // frames begun
+  int changing_ = 0;
 };
 
 }  // namespace qm
