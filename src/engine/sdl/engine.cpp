@@ -33,9 +33,10 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   WindowPlacement::Geometry place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, false};
   if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
-      options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title,
-                                                   place.width, place.height, options.backend, error);
+      options.offscreen
+          ? RenderTarget::OpenOffscreen(options.width, options.height, error)
+          : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title,
+                                     {place.x, place.y, place.width, place.height}, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {
@@ -257,6 +258,10 @@ void Engine::Resize(int width, int height) {
 void Engine::WaitForNextFrame() {
   const auto now = SteadyClock::now();
   nextDue_ += kFrame;
+  if (!options_.offscreen) {
+    ++pacedFrames_;
+    if (nextDue_ < now) missedSlots_ += 1 + (now - nextDue_) / kFrame;
+  }
   if (nextDue_ < now) nextDue_ = now;  // a late frame does not make the later ones hurry
   if (options_.offscreen) {
     if (!options_.fast) std::this_thread::sleep_until(nextDue_);
@@ -309,6 +314,9 @@ void Engine::Run(int64_t maxFrames) {
     else
       WaitForNextFrame();
   }
+  if (!options_.offscreen)
+    Log::Info("window: " + std::to_string(pacedFrames_) + " frames at the 60 Hz pace, " + std::to_string(missedSlots_) +
+              " slots missed");
 }
 
 void Engine::RequestCapture(std::function<void(const FrameImage&)> done) { captures_.push_back(std::move(done)); }
