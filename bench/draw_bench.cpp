@@ -236,6 +236,7 @@ void BM_PlayMoves(benchmark::State& state) {
   state.counters["drawn_per_move"] = static_cast<double>(renderer.DrawCount() - drawnBefore) / iterations;
   state.counters["copies_per_move"] = static_cast<double>(renderer.CopiesMade() - madeBefore) / iterations;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["kept_buffers"] = renderer.KeptBuffers();
 }
 BENCHMARK(BM_PlayMoves)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -29,6 +29,10 @@ class BackdropLayer {
   void Drop();
 
   [[nodiscard]] SDL_Texture* texture() const { return count_ ? texture_.get() : nullptr; }
+  // The pixels its texture holds (kept while dropped of its drawings, to be drawn into again).
+  [[nodiscard]] size_t bytes() const {
+    return texture_ ? 4 * static_cast<size_t>(width_) * static_cast<size_t>(height_) : 0;
+  }
   // How many leading drawings the layer holds.
   [[nodiscard]] size_t count() const { return count_; }
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace qm {
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60));
+constexpr int kMappedBytes = 128 * 1024;
 }  // namespace
 
 std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& error) {
@@ -25,6 +28,10 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     error = "the window size must be positive";
     return nullptr;
   }
+  // Pixel buffers (layers, copies, texts) come and go with what shows: mapped from the system
+  // and given back when freed. Left to itself, the C library raises the threshold to the largest
+  // buffer freed and keeps every later one in a heap that never shrinks.
+  mallopt(M_MMAP_THRESHOLD, kMappedBytes);
   auto sdl = std::make_unique<SdlLibrary>(!options.offscreen);
   if (!sdl->ok()) {
     error = sdl->error();

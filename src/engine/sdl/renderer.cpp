@@ -68,7 +68,7 @@ void Hash(uint64_t& h, const void* data, size_t size) {
 // Tinted copies kept: one frame's worth of pixels. Only what stays is copied, so a screen's
 // dots in every level colour, its texts and cards fit, and what it no longer draws goes first.
 size_t CopyBudget(int width, int height) {
-  constexpr size_t kLeast = 4u << 20;
+  constexpr size_t kLeast = 1u << 20;
   return std::max(kLeast, 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
@@ -129,6 +129,11 @@ void Renderer::Resize(int width, int height) {
   if (!shapes_) MakeCaches();
   copies_->SetBudget(CopyBudget(target_->width(), target_->height()));
   drawnOnce_ = false;
+}
+
+double Renderer::KeptBuffers() const {
+  const double frame = 4.0 * std::max(1, target_->width()) * std::max(1, target_->height());
+  return static_cast<double>(backdrop_.bytes() + composites_.bytes() + copies_->bytes()) / frame;
 }
 
 bool Renderer::DrawIfChanged(const Scene& scene) {

@@ -67,6 +67,9 @@ class Renderer {
   [[nodiscard]] int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
   [[nodiscard]] size_t BackdropCount() const { return backdrop_.count(); }
+  // Pixels the drawing keeps besides the output, in output-sized buffers: the backdrop, the
+  // composed shapes, the tinted copies.
+  [[nodiscard]] double KeptBuffers() const;
   // Tinted copies made so far.
   [[nodiscard]] int64_t CopiesMade() const { return copies_->made(); }
   // How many large shapes are kept composed.

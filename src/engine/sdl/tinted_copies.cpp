@@ -10,8 +10,9 @@ namespace {
 // Samples a copy takes per pixel along an axis at most: enough to shrink a shape level (two to
 // four times the size it is drawn at) without losing its soft edge.
 constexpr int kMaxTaps = 4;
-// Drawn frames a resampled area is kept unused: the length of a fade or two.
-constexpr int64_t kKeepResampled = 60;
+// Drawn frames a resampled area is kept unused: long enough for a new colour of its size to be
+// copied from it (fades no longer are).
+constexpr int64_t kKeepResampled = 8;
 // What a frame asked for without a copy, remembered for the next: a whole new screen's worth.
 constexpr size_t kMaxAsked = 1024;
 
