@@ -197,6 +197,7 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     batches += renderer.BatchCount();
   }
   Count(state, allocations, batches, frames - first);
+  state.counters["kept_buffers"] = renderer.KeptBuffers();
 }
 BENCHMARK(BM_DrawPlayFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

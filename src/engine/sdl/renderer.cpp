@@ -159,7 +159,7 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   if (!all) copies_->BeginFrame();
   DrawView(scene.Root(), rootToScreen, 1.0f);
   if (!all) settling_ = copies_->changing() > 0;
-  KeyGroups();
+  KeyGroups(all);
   damage_.Reset(target_->width(), target_->height());
   if (all || !drawnOnce_) {
     damage_.AddAll();
@@ -206,8 +206,9 @@ void Renderer::AddGroup(size_t first) {
   groups_.push_back({first, end - 1, box});
 }
 
-void Renderer::KeyGroups() {
+void Renderer::KeyGroups(bool all) {
   for (Group& group : groups_) {
+    if (!all && group.last < backdrop_.count()) continue;
     uint64_t key = 14695981039346656037ull;
     Hash(key, &group.box, sizeof group.box);
     bool composable = true;

@@ -133,8 +133,10 @@ class Renderer {
   void MakeCaches();
   // Lists the drawings from `first` on as one large shape when they are one.
   void AddGroup(size_t first);
-  // Keys the listed groups by all they compose; finds their kept layers.
-  void KeyGroups();
+  // Keys the listed groups by all they compose; finds their kept layers. `all`: a whole redraw,
+  // which draws without the backdrop layer; otherwise a group the backdrop holds keeps no layer
+  // (areas start from the backdrop, past it).
+  void KeyGroups(bool all);
   // Composes the ripe groups that a redrawn area reaches.
   void MakeComposites();
   // Lists the scene, finds what changed and draws that; true when anything was drawn.
