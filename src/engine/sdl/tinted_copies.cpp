@@ -95,9 +95,20 @@ TintedCopies::Drawing TintedCopies::Get(const Source& source, const Area& area, 
     drawing.texture = Keep(white, source, area);
     return drawing;
   }
-  // A size of this frame only: SDL scales the source's area.
-  drawing.texture = source.texture;
+  // A size of this frame only (a dot growing or shrinking): SDL scales the copy of its last
+  // size, one pass without temporary surfaces, or else the source's area.
   drawing.scaled = true;
+  if (const auto rest = rests_.find(AreaOf(key)); rest != rests_.end()) {
+    const uint32_t had = rest->second.tint;
+    const uint32_t want = Pack(tint);
+    if ((had | 0xFF000000u) == (want | 0xFF000000u) && (had >> 24) == 0xFF)
+      drawing.mod = {255, 255, 255, tint.a};
+    else if (had != white.tint)
+      drawing.mod.a = 0;  // no copy to modulate into this tint
+    if (drawing.mod.a != 0 && (drawing.texture = Find(rest->second))) return drawing;
+  }
+  drawing.mod = tint;
+  drawing.texture = source.texture;
   const auto x0 = static_cast<int>(std::lround(area.x0));
   const auto y0 = static_cast<int>(std::lround(area.y0));
   drawing.area = {x0, y0, static_cast<int>(std::lround(area.x1)) - x0, static_cast<int>(std::lround(area.y1)) - y0};
@@ -120,8 +131,17 @@ SDL_Texture* TintedCopies::Keep(const Key& key, const Source& source, const Area
   const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
   order_.push_front(Copy{key, std::move(texture), bytes, frame_});
   index_[key] = order_.begin();
+  rests_[AreaOf(key)] = key;
   bytes_ += bytes;
   return order_.front().texture.get();
+}
+
+TintedCopies::Key TintedCopies::AreaOf(const Key& key) {
+  Key area = key;
+  area.width = 0;
+  area.height = 0;
+  area.tint = 0;
+  return area;
 }
 
 bool TintedCopies::AskedBefore(const Key& key, bool anyTint) const {
@@ -234,6 +254,9 @@ void TintedCopies::EndFrame() {
   });
   while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) {
     bytes_ -= order_.back().bytes;
+    if (const auto rest = rests_.find(AreaOf(order_.back().key));
+        rest != rests_.end() && rest->second == order_.back().key)
+      rests_.erase(rest);
     index_.erase(order_.back().key);
     order_.pop_back();
   }

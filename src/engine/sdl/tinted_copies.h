@@ -21,7 +21,8 @@ namespace qm {
 // anything in the first frame (nothing is known to change yet). What
 // changes every frame (a fade, a colour change, a dot growing) would otherwise be resampled and
 // tinted anew each frame; it is drawn instead from the white copy of its size with SDL's colour
-// and alpha modulation, or, at a size not kept, scaled by SDL from the source itself.
+// and alpha modulation, or, at a size not kept, scaled by SDL from the last copy of its area (or
+// from the source itself).
 class TintedCopies {
  public:
   // What a copy is made from: its pixels (ARGB8888) and an id no other source ever gets, so a
@@ -105,6 +106,8 @@ class TintedCopies {
   SDL_Texture* Keep(const Key& key, const Source& source, const Area& area);
   TexturePtr Make(const Key& key, const Source& source, const Area& area);
   const std::vector<uint32_t>& Resample(const Key& key, const Source& source, const Area& area);
+  // The key of a source's area at no size in no tint.
+  static Key AreaOf(const Key& key);
   // Asked in one of the two frames before without a copy; `anyTint`: at this size in any tint.
   [[nodiscard]] bool AskedBefore(const Key& key, bool anyTint) const;
 
@@ -115,6 +118,7 @@ class TintedCopies {
   Order order_;
   std::unordered_map<Key, Order::iterator, KeyHash> index_;
   std::unordered_map<Key, Resampled, KeyHash> resampled_;  // keyed with no tint
+  std::unordered_map<Key, Key, KeyHash> rests_;            // an area's last copy made, by AreaOf
   std::vector<uint32_t> scratch_;
   std::vector<Key> asked_;    // this frame's, without a copy
   std::vector<Key> before_;   // the frame before's

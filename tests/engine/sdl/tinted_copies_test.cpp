@@ -100,8 +100,8 @@ TEST_F(TintedCopiesTest, TheBudgetDropsTheLeastRecentlyUsedButNeverWhatTheFrameD
 }
 
 // What changes every frame is drawn without a copy of its own: a size of one frame is scaled
-// from the source, a fade of a kept size is its white copy modulated; what stays, and all of the
-// first frame, gets its copy.
+// from the last copy of the area (or from the source when no copy has the colour), a fade of a
+// kept size is its white copy modulated; what stays, and all of the first frame, gets its copy.
 // A whole redraw of the same frame (no BeginFrame) decides as that frame did.
 TEST_F(TintedCopiesTest, OnlyWhatStaysIsCopiedAndChangesAreModulated) {
   TexturePtr texture(SDL_CreateTextureFromSurface(renderer.get(), source.get()));
@@ -110,40 +110,44 @@ TEST_F(TintedCopiesTest, OnlyWhatStaysIsCopiedAndChangesAreModulated) {
   TintedCopies copies(renderer.get(), 1 << 20);
   const TintedCopies::Area left{0, 0, 6, 16};
   const SDL_Color tint{200, 40, 90, 255};
-  enum class Expect { Scaled, WhiteModulated, OwnCopy };
+  const SDL_Color green{20, 140, 90, 255};
+  enum class From { OwnCopy, WhiteCopy, LastCopyScaled, SourceScaled };
   struct Step {
     const char* what;
     bool nextFrame;  // false: the same frame drawn again whole
     int size;
     SDL_Color tint;
-    Expect expect;
+    From from;
+    bool modulated;
     int64_t made;  // copies made by then
   };
   const Step steps[] = {
-      {"the first frame", true, 20, tint, Expect::OwnCopy, 1},
-      {"a size first asked", true, 30, tint, Expect::Scaled, 1},
-      {"the same frame drawn whole", false, 30, tint, Expect::Scaled, 1},
-      {"asked again in the next frame", true, 30, tint, Expect::OwnCopy, 2},
-      {"kept", true, 30, tint, Expect::OwnCopy, 2},
-      {"fading", true, 30, {200, 40, 90, 200}, Expect::WhiteModulated, 3},
-      {"fading on", true, 30, {200, 40, 90, 150}, Expect::WhiteModulated, 3},
-      {"another colour", true, 30, {20, 140, 90, 255}, Expect::WhiteModulated, 3},
-      {"that colour kept", true, 30, {20, 140, 90, 255}, Expect::OwnCopy, 4},
-      {"growing", true, 31, tint, Expect::Scaled, 4},
-      {"growing on", true, 32, tint, Expect::Scaled, 4},
+      {"the first frame", true, 20, tint, From::OwnCopy, false, 1},
+      {"a size first asked", true, 30, tint, From::LastCopyScaled, false, 1},
+      {"the same frame drawn whole", false, 30, tint, From::LastCopyScaled, false, 1},
+      {"asked again in the next frame", true, 30, tint, From::OwnCopy, false, 2},
+      {"kept", true, 30, tint, From::OwnCopy, false, 2},
+      {"fading", true, 30, {200, 40, 90, 200}, From::WhiteCopy, true, 3},
+      {"fading on", true, 30, {200, 40, 90, 150}, From::WhiteCopy, true, 3},
+      {"another colour", true, 30, green, From::WhiteCopy, true, 3},
+      {"that colour kept", true, 30, green, From::OwnCopy, false, 4},
+      {"growing in it and fading", true, 31, {20, 140, 90, 200}, From::LastCopyScaled, true, 4},
+      {"growing in the first colour", true, 32, tint, From::SourceScaled, true, 4},
+      {"growing on", true, 33, tint, From::SourceScaled, true, 4},
   };
   for (const Step& step : steps) {
     if (step.nextFrame) copies.BeginFrame();
     const TintedCopies::Drawing d = copies.Get(drawn, left, step.size, step.size, step.tint);
     ASSERT_TRUE(d.texture) << step.what;
     EXPECT_EQ(copies.made(), step.made) << step.what;
-    EXPECT_EQ(d.scaled, step.expect == Expect::Scaled) << step.what;
-    EXPECT_EQ(d.modulated(), step.expect != Expect::OwnCopy) << step.what;
-    if (step.expect == Expect::Scaled) {
-      EXPECT_EQ(d.texture, texture.get()) << step.what;
+    EXPECT_EQ(d.scaled, step.from == From::LastCopyScaled || step.from == From::SourceScaled) << step.what;
+    EXPECT_EQ(d.modulated(), step.modulated) << step.what;
+    EXPECT_EQ(d.texture == texture.get(), step.from == From::SourceScaled) << step.what;
+    if (step.from == From::SourceScaled)
       EXPECT_TRUE(d.area.x == 0 && d.area.y == 0 && d.area.w == 6 && d.area.h == 16) << step.what;
-    }
-    // Modulated or copied, the same pixels.
+    else
+      EXPECT_TRUE(SDL_RectEmpty(&d.area)) << step.what;
+    // However it is drawn, the same pixels.
     SDL_BlendMode blend{};
     SDL_GetTextureBlendMode(d.texture, &blend);
     SDL_SetTextureColorMod(d.texture, d.mod.r, d.mod.g, d.mod.b);
