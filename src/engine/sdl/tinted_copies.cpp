@@ -81,6 +81,20 @@ TintedCopies::Drawing TintedCopies::Get(const Source& source, const Area& area, 
   // SDL mirrors only through temporary surfaces.
   const bool mirrored = area.x1 < area.x0 || area.y1 < area.y0;
   if (steady || mirrored) return {Keep(key, source, area)};
+  const auto rest = rests_.find(AreaOf(key));
+  const bool restSized = rest != rests_.end() && rest->second.width == width && rest->second.height == height;
+  // Drawn one to one (a text), a copy takes no resampling: one is made at once, but a fade of
+  // one kept is that copy with SDL's alpha.
+  if (area.x1 - area.x0 == static_cast<float>(width) && area.y1 - area.y0 == static_cast<float>(height)) {
+    const uint32_t had = restSized ? rest->second.tint : 0;
+    if (!restSized || (had | 0xFF000000u) != (Pack(tint) | 0xFF000000u) || (had >> 24) != 0xFF)
+      return {Keep(key, source, area)};
+    ++changing_;
+    Drawing fade;
+    fade.mod = {255, 255, 255, tint.a};
+    fade.texture = Find(rest->second);
+    return fade;
+  }
   Key white = key;
   white.tint = Pack(SDL_Color{255, 255, 255, 255});
   Key untinted = key;
@@ -98,7 +112,7 @@ TintedCopies::Drawing TintedCopies::Get(const Source& source, const Area& area, 
   // A size of this frame only (a dot growing or shrinking): SDL scales the copy of its last
   // size, one pass without temporary surfaces, or else the source's area.
   drawing.scaled = true;
-  if (const auto rest = rests_.find(AreaOf(key)); rest != rests_.end()) {
+  if (rest != rests_.end()) {
     const uint32_t had = rest->second.tint;
     const uint32_t want = Pack(tint);
     if ((had | 0xFF000000u) == (want | 0xFF000000u) && (had >> 24) == 0xFF)
