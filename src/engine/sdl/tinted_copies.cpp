@@ -50,7 +50,7 @@ uint32_t Pack(SDL_Color c) {
 }  // namespace
 
 TintedCopies::TintedCopies(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
-  for (std::vector<Key>* asked : {&asked_, &before_, &earlier_}) asked->reserve(kMaxAsked);
+  for (std::vector<Key>* keys : {&asked_, &before_, &earlier_, &restsMade_}) keys->reserve(kMaxAsked);
 }
 
 uint64_t TintedCopies::NewSourceId() {
@@ -145,7 +145,7 @@ SDL_Texture* TintedCopies::Keep(const Key& key, const Source& source, const Area
   const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
   order_.push_front(Copy{key, std::move(texture), bytes, frame_});
   index_[key] = order_.begin();
-  rests_[AreaOf(key)] = key;
+  restsMade_.push_back(key);
   bytes_ += bytes;
   return order_.front().texture.get();
 }
@@ -167,6 +167,10 @@ bool TintedCopies::AskedBefore(const Key& key, bool anyTint) const {
 }
 
 void TintedCopies::BeginFrame() {
+  // The copies made since are drawn from only now: a whole redraw decides as its frame did.
+  for (const Key& made : restsMade_)
+    if (index_.contains(made)) rests_[AreaOf(made)] = made;
+  restsMade_.clear();
   ++begun_;
   changing_ = 0;
   std::swap(earlier_, before_);

@@ -119,6 +119,7 @@ class TintedCopies {
   std::unordered_map<Key, Order::iterator, KeyHash> index_;
   std::unordered_map<Key, Resampled, KeyHash> resampled_;  // keyed with no tint
   std::unordered_map<Key, Key, KeyHash> rests_;            // an area's last copy made, by AreaOf
+  std::vector<Key> restsMade_;                             // made this frame, for rests_ next
   std::vector<uint32_t> scratch_;
   std::vector<Key> asked_;    // this frame's, without a copy
   std::vector<Key> before_;   // the frame before's
