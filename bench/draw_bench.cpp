@@ -1,8 +1,8 @@
 // Drawing the program's own screens offscreen with SDL's software renderer: a whole frame of the
 // menu and of an untouched game screen drawn from nothing, a frame of play (the board's dots
 // change over the board's kept backdrop) and a clock tick, at the smallest and the full canvas
-// size, and a frame of the loop on an idle menu. Every heap allocation is counted, ours and
-// SDL's, and so are the draw calls a frame gives SDL.
+// size, a second of play move by move, and a frame of the loop on an idle menu. Every heap
+// allocation is counted, ours and SDL's, and so are the draw calls a frame gives SDL.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -94,6 +94,12 @@ class DrawWorld {
 
   void Frames(int64_t n) {
     replay_->Add(ReplayAction::Wait(n));
+    replay_->RunToEnd();
+  }
+  // A chain of two dots dragged; the frames after it play its merge, falls and fades.
+  void Move(ReplayAction::Cell from, ReplayAction::Cell to, int64_t framesAfter) {
+    replay_->Add(ReplayAction::Drag({from, to}));
+    replay_->Add(ReplayAction::Wait(framesAfter));
     replay_->RunToEnd();
   }
 
@@ -191,8 +197,49 @@ void BM_DrawPlayFrame(benchmark::State& state) {
     batches += renderer.BatchCount();
   }
   Count(state, allocations, batches, frames - first);
+  state.counters["kept_buffers"] = renderer.KeptBuffers();
 }
 BENCHMARK(BM_DrawPlayFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// Play as a person plays it: a chain dragged, its merge, the dots falling and the new ones
+// growing in, the fades, a move a second, at the full canvas size. Every frame of the loop is
+// counted, drawn or not, and so are the tinted copies made: what changes every frame is drawn
+// from what is kept, not copied anew.
+void BM_PlayMoves(benchmark::State& state) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  if (!world.ok()) {
+    state.SkipWithError(("the scene could not be made: " + world.error()).c_str());
+    return;
+  }
+  constexpr int64_t kFramesAfter = 54;  // with the drag's frames, a second a move
+  const Renderer& renderer = world.engine().renderer();
+  int moves = 0;
+  auto move = [&] {
+    const int c = moves % 5;
+    const int r = (moves / 5) % 4;
+    world.Move({c, r}, {c, r + 1}, kFramesAfter);
+    ++moves;
+  };
+  // Warm: every level's colour seen at its size.
+  for (int i = 0; i < 10; ++i) move();
+  const int64_t framesBefore = world.engine().FrameCount();
+  const int64_t drawnBefore = renderer.DrawCount();
+  const int64_t madeBefore = renderer.CopiesMade();
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::Allocations();
+    move();
+    allocations += bench::Allocations() - before;
+  }
+  const auto frames = static_cast<double>(world.engine().FrameCount() - framesBefore);
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["frames_per_move"] = frames / iterations;
+  state.counters["drawn_per_move"] = static_cast<double>(renderer.DrawCount() - drawnBefore) / iterations;
+  state.counters["copies_per_move"] = static_cast<double>(renderer.CopiesMade() - madeBefore) / iterations;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["kept_buffers"] = renderer.KeptBuffers();
+}
+BENCHMARK(BM_PlayMoves)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A frame in which only the game screen's clock changes, as it does every second of play: what
 // it costs to list the screen, find the change and draw only the clock again.

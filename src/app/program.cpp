@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -151,7 +152,8 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
       return;
     }
     audio.OpenDevice();
-    engine.onPoll.RemoveOwner(&audio);
+    // Once to let the device rest after the last sound, and no more.
+    if (const double rest = audio.Rest(); std::isfinite(rest)) Behaviour::WakeWithin(static_cast<float>(rest), true);
   });
   const std::unique_ptr<OpenUrl> links = MakeLinkOpener(*engine, options.offscreen);
 

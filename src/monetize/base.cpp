@@ -53,7 +53,8 @@ Routine Base::IconRoutine() {
   for (;;) {
     for (Image* icon : {removeVideo, lightVideo, undoViedo})
       if (icon) icon->SetPicture(videoDisable);
-    co_await WaitSeconds(kIconSeconds);
+    // They keep a picture nothing else changes: no reason to wake an idle window.
+    co_await WaitSecondsUnwoken(kIconSeconds);
   }
 }
 

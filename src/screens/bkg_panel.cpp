@@ -13,7 +13,8 @@ void BkgPanel::Start() { StartRoutine(CheckVideoRoutine()); }
 Routine BkgPanel::CheckVideoRoutine() {
   for (;;) {
     if (notiGo) notiGo->SetActive(false);
-    co_await WaitSeconds(kCheckVideoSeconds);
+    // It keeps the badge hidden, as nothing shows it: no reason to wake an idle window.
+    co_await WaitSecondsUnwoken(kCheckVideoSeconds);
   }
 }
 

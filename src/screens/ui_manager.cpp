@@ -109,7 +109,7 @@ void UIManager::Update() {
     resetRandomTim = 0;
     UpdateRandomState(-1);
   }
-  WakeWithin(kReseedSeconds - resetRandomTim);
+  // No wake for it: nothing draws while the loop sleeps, so the reseed waits for the next frame.
 }
 
 void UIManager::OnApplicationPause(bool paused) {

@@ -8,6 +8,10 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
   Scheduler::Main()->Suspend(h, realtime ? Scheduler::Wake::Realtime : Scheduler::Wake::Seconds, seconds);
 }
 
+void WaitSecondsUnwoken::await_suspend(std::coroutine_handle<> h) const {
+  Scheduler::Main()->Suspend(h, Scheduler::Wake::Unwoken, seconds);
+}
+
 void EndOfFrame::await_suspend(std::coroutine_handle<> h) const {
   Scheduler::Main()->Suspend(h, Scheduler::Wake::EndOfFrame, 0);
 }

@@ -76,6 +76,17 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+// Resumes in the first frame after `seconds` of scaled game time, without waking a sleeping loop
+// for it: for work that only keeps what shows as it is, and can wait for the next frame.
+struct WaitSecondsUnwoken {
+  float seconds = 0;
+
+  explicit WaitSecondsUnwoken(float s) : seconds(s) {}
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
 // Resumes at the end of the current frame, after drawing.
 struct EndOfFrame {
   [[nodiscard]] bool await_ready() const noexcept { return false; }

@@ -118,7 +118,8 @@ void Scheduler::RunRoutinesAndCalls() {
     if (t.dead || !t.top) continue;
     bool ready = false;
     switch (t.wake) {
-      case Wake::Seconds: ready = Clock::Time() >= t.wakeTime; break;
+      case Wake::Seconds:
+      case Wake::Unwoken: ready = Clock::Time() >= t.wakeTime; break;
       case Wake::Realtime: ready = Clock::UnscaledTime() >= t.wakeTime; break;
       case Wake::NextFrame: ready = Clock::FrameCount() > t.wakeFrame; break;
       case Wake::EndOfFrame: break;
@@ -217,6 +218,7 @@ double Scheduler::SecondsToNextWake() const {
     switch (t->wake) {
       case Wake::Seconds: next = std::min(next, fromGame(t->wakeTime)); break;
       case Wake::Realtime: next = std::min(next, fromRealtime(t->wakeTime)); break;
+      case Wake::Unwoken: break;
       case Wake::NextFrame:
       case Wake::EndOfFrame: return 0;
     }

@@ -52,8 +52,8 @@ class Scheduler {
   // the next frame is wanted; infinity when nothing is due.
   [[nodiscard]] double SecondsToNextWake() const;
 
-  // Used by the awaitables of routine.h.
-  enum class Wake { Seconds, Realtime, EndOfFrame, NextFrame };
+  // Used by the awaitables of routine.h. Unwoken: game seconds that ask no wake of their own.
+  enum class Wake { Seconds, Unwoken, Realtime, EndOfFrame, NextFrame };
   void Suspend(std::coroutine_handle<> h, Wake wake, float seconds);
 
  private:

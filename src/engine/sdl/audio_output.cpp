@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -124,6 +125,8 @@ void AudioOutput::OpenDevice() {
     return;
   }
   open_ = true;
+  awake_ = true;
+  lastSound_ = std::chrono::steady_clock::now();
   serials_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
   slots_.assign(serials_.size(), Slot{});
   Log::Info(std::string("sound: playing through ") + SDL_GetCurrentAudioDriver());
@@ -133,11 +136,37 @@ void AudioOutput::OpenDevice() {
   }
 }
 
+bool AudioOutput::Wake() {
+  if (awake_) return true;
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    Log::Warning(std::string("sound: the sound device cannot be opened again (") + Mix_GetError() +
+                 "), effects are silent");
+    open_ = false;
+    return false;
+  }
+  awake_ = true;
+  Mix_AllocateChannels(Channels());
+  std::fill(serials_.begin(), serials_.end(), 0);
+  return true;
+}
+
+double AudioOutput::Rest() {
+  if (!awake_) return std::numeric_limits<double>::infinity();
+  const auto now = std::chrono::steady_clock::now();
+  if (Mix_Playing(-1) > 0) lastSound_ = now;
+  const double quiet = std::chrono::duration<double>(now - lastSound_).count();
+  if (quiet < kRestSeconds) return kRestSeconds - quiet;
+  // Clips stay loaded: they are already in the device's format, which opening again keeps.
+  Mix_CloseAudio();
+  awake_ = false;
+  return std::numeric_limits<double>::infinity();
+}
+
 AudioOutput::~AudioOutput() {
-  if (open_) Mix_HaltChannel(-1);
+  if (awake_) Mix_HaltChannel(-1);
   for (Mix_Chunk* c : chunks_)
     if (c) Mix_FreeChunk(c);
-  if (open_) Mix_CloseAudio();
+  if (awake_) Mix_CloseAudio();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -162,7 +191,7 @@ std::vector<AudioService::Clip> AudioOutput::LoadFolder(const std::string& folde
       continue;
     }
     Mix_Chunk* chunk = nullptr;
-    if (open_) {
+    if (open_ && Wake()) {
       chunk = Mix_LoadWAV(path.c_str());
       if (!chunk) {
         Log::Error("sound: bad clip " + path + ": " + Mix_GetError());
@@ -209,6 +238,8 @@ void AudioOutput::OnMix(int channel, void* stream, int bytes, void* self) {
 
 AudioService::Voice AudioOutput::Play(int id) {
   if (!open_ || id < 0 || static_cast<size_t>(id) >= chunks_.size() || !chunks_[static_cast<size_t>(id)]) return {};
+  if (!Wake()) return {};
+  lastSound_ = std::chrono::steady_clock::now();
   const int channel = FreeChannel();
   const uint64_t serial = nextSerial_++;
   if (channel >= 0) {
@@ -244,7 +275,7 @@ std::vector<std::string> AudioOutput::Heard() const {
 }
 
 bool AudioOutput::IsPlaying(Voice voice) const {
-  if (!open_ || !voice.Valid() || voice.channel >= Channels()) return false;
+  if (!awake_ || !voice.Valid() || voice.channel >= Channels()) return false;
   return serials_[static_cast<size_t>(voice.channel)] == voice.serial && Mix_Playing(voice.channel) != 0;
 }
 

@@ -10,8 +10,11 @@ constexpr size_t kLeastDrawings = 4;
 
 size_t BackdropLayer::Follow(const std::vector<uint64_t>& hashes, size_t common) {
   const auto held = static_cast<std::ptrdiff_t>(count_);
-  if (count_ && (hashes.size() < count_ || !std::equal(hashes_.begin(), hashes_.begin() + held, hashes.begin())))
+  // No longer leading: its pixels go too (a frame-sized buffer), until the next settles.
+  if (count_ && (hashes.size() < count_ || !std::equal(hashes_.begin(), hashes_.begin() + held, hashes.begin()))) {
     count_ = 0;
+    texture_.reset();
+  }
   steadyFrames_ = common == lastCommon_ ? steadyFrames_ + 1 : 0;
   lastCommon_ = common;
   if (steadyFrames_ < kSettleFrames || common < kLeastDrawings || common <= count_) return 0;

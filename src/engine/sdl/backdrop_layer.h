@@ -20,8 +20,8 @@ class BackdropLayer {
   static constexpr int kSettleFrames = 8;
 
   // After listing a frame: `hashes` of its drawings, of which the first `common` are the same as
-  // in the frame before. Drops the layer when its drawings no longer lead the frame; returns how
-  // many leading drawings to draw into the layer now, 0 when it stays as it is.
+  // in the frame before. Drops the layer (and its texture) when its drawings no longer lead the
+  // frame; returns how many leading drawings to draw into the layer now, 0 when it stays as it is.
   size_t Follow(const std::vector<uint64_t>& hashes, size_t common);
   // The texture to draw `count` leading drawings of `hashes` into (made or remade at the output
   // size); nullptr when SDL cannot make it. From then on the layer holds them.
@@ -29,6 +29,10 @@ class BackdropLayer {
   void Drop();
 
   [[nodiscard]] SDL_Texture* texture() const { return count_ ? texture_.get() : nullptr; }
+  // The pixels its texture holds (kept while dropped of its drawings, to be drawn into again).
+  [[nodiscard]] size_t bytes() const {
+    return texture_ ? 4 * static_cast<size_t>(width_) * static_cast<size_t>(height_) : 0;
+  }
   // How many leading drawings the layer holds.
   [[nodiscard]] size_t count() const { return count_; }
 

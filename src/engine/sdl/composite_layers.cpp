@@ -21,8 +21,14 @@ SDL_Texture* CompositeLayers::Make(SDL_Renderer* renderer, uint64_t key, const S
   if (!texture) return nullptr;
   // Opaque: copied over what lies there as it is.
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
-  layers_.push_back({key, std::move(texture), true});
+  layers_.push_back({key, std::move(texture), 4 * static_cast<size_t>(box.w) * static_cast<size_t>(box.h), true});
   return layers_.back().texture.get();
+}
+
+size_t CompositeLayers::bytes() const {
+  size_t sum = 0;
+  for (const Layer& layer : layers_) sum += layer.bytes;
+  return sum;
 }
 
 void CompositeLayers::EndFrame() {

@@ -26,11 +26,14 @@ class CompositeLayers {
   void EndFrame();
   void Drop();
   [[nodiscard]] size_t count() const { return layers_.size(); }
+  // The pixels the layers hold.
+  [[nodiscard]] size_t bytes() const;
 
  private:
   struct Layer {
     uint64_t key = 0;
     TexturePtr texture;
+    size_t bytes = 0;
     bool named = false;
   };
 

@@ -1,5 +1,7 @@
 #include "engine/sdl/engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,7 @@ namespace qm {
 namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60));
+constexpr int kMappedBytes = 128 * 1024;
 }  // namespace
 
 std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& error) {
@@ -25,6 +28,10 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     error = "the window size must be positive";
     return nullptr;
   }
+  // Pixel buffers (layers, copies, texts) come and go with what shows: mapped from the system
+  // and given back when freed. Left to itself, the C library raises the threshold to the largest
+  // buffer freed and keeps every later one in a heap that never shrinks.
+  mallopt(M_MMAP_THRESHOLD, kMappedBytes);
   auto sdl = std::make_unique<SdlLibrary>(!options.offscreen);
   if (!sdl->ok()) {
     error = sdl->error();
@@ -33,9 +40,10 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
   WindowPlacement::Geometry place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, false};
   if (!options.offscreen && options.placeWindow) place = WindowPlacement::Initial();
   std::unique_ptr<RenderTarget> target =
-      options.offscreen ? RenderTarget::OpenOffscreen(options.width, options.height, error)
-                        : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title,
-                                                   place.width, place.height, options.backend, error);
+      options.offscreen
+          ? RenderTarget::OpenOffscreen(options.width, options.height, error)
+          : RenderTarget::OpenWindow(options.title.empty() ? AppIdentity::Current().name : options.title,
+                                     {place.x, place.y, place.width, place.height}, options.backend, error);
   if (!target) return nullptr;
   std::unique_ptr<Engine> engine(new Engine(options, std::move(sdl)));
   if (SDL_Window* window = target->window()) {
@@ -260,6 +268,10 @@ void Engine::Resize(int width, int height) {
 void Engine::WaitForNextFrame() {
   const auto now = SteadyClock::now();
   nextDue_ += kFrame;
+  if (!options_.offscreen) {
+    ++pacedFrames_;
+    if (nextDue_ < now) missedSlots_ += 1 + (now - nextDue_) / kFrame;
+  }
   if (nextDue_ < now) nextDue_ = now;  // a late frame does not make the later ones hurry
   if (options_.offscreen) {
     if (!options_.fast) std::this_thread::sleep_until(nextDue_);
@@ -312,6 +324,9 @@ void Engine::Run(int64_t maxFrames) {
     else
       WaitForNextFrame();
   }
+  if (!options_.offscreen)
+    Log::Info("window: " + std::to_string(pacedFrames_) + " frames at the 60 Hz pace, " + std::to_string(missedSlots_) +
+              " slots missed");
 }
 
 void Engine::RequestCapture(std::function<void(const FrameImage&)> done) { captures_.push_back(std::move(done)); }

@@ -125,6 +125,10 @@ class Engine {
   std::chrono::steady_clock::time_point nextDue_{};
   float slept_ = 0;  // seconds slept on purpose since the last frame began
   int64_t frames_ = 0;
+  // Frames of a window run at the 60 Hz pace (not after a sleep), and the 60 Hz slots they let
+  // pass without a new frame: the steadiness of what moves.
+  int64_t pacedFrames_ = 0;
+  int64_t missedSlots_ = 0;
   bool drew_ = false;  // by the frame under way
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;

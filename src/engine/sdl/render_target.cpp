@@ -54,15 +54,14 @@ bool RenderTarget::ParseBackend(std::string_view text, Backend& out) {
   return true;
 }
 
-std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, int width, int height, Backend backend,
+std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const std::string& title, const SDL_Rect& place, Backend backend,
                                                        std::string& error) {
   if (backend == Backend::Auto && NoGpu()) backend = Backend::Software;
   // Made once, ready for GL when GL may draw: SDL would otherwise make the window again.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (backend != Backend::Software) flags |= SDL_WINDOW_OPENGL;
   std::unique_ptr<RenderTarget> t(new RenderTarget());
-  t->window_.reset(
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+  t->window_.reset(SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags));
   if (!t->window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;

@@ -25,7 +25,9 @@ class RenderTarget {
   static constexpr const char* kSetting = "renderer";
   static bool ParseBackend(std::string_view text, Backend& out);
 
-  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, int width, int height,
+  // The window opens at `place` (SDL_WINDOWPOS_CENTERED allowed): placed later, it would wait
+  // for the desktop to move it.
+  [[nodiscard]] static std::unique_ptr<RenderTarget> OpenWindow(const std::string& title, const SDL_Rect& place,
                                                                 Backend backend, std::string& error);
   [[nodiscard]] static std::unique_ptr<RenderTarget> OpenOffscreen(int width, int height, std::string& error);
   ~RenderTarget();

@@ -65,12 +65,11 @@ void Hash(uint64_t& h, const void* data, size_t size) {
   }
 }
 
-// Tinted copies kept: a few frames' worth of pixels, so a screen and the next one both fit.
+// Tinted copies kept: one frame's worth of pixels. Only what stays is copied, so a screen's
+// dots in every level colour, its texts and cards fit, and what it no longer draws goes first.
 size_t CopyBudget(int width, int height) {
-  constexpr size_t kFrames = 3;
-  constexpr size_t kLeast = 4u << 20;
-  return std::max(kLeast,
-                  kFrames * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+  constexpr size_t kLeast = 1u << 20;
+  return std::max(kLeast, 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
 TextCache::LineAlign LineAlignOf(Label::Align a) {
@@ -132,8 +131,14 @@ void Renderer::Resize(int width, int height) {
   drawnOnce_ = false;
 }
 
+double Renderer::KeptBuffers() const {
+  const double frame = 4.0 * std::max(1, target_->width()) * std::max(1, target_->height());
+  return static_cast<double>(backdrop_.bytes() + composites_.bytes() + copies_->bytes()) / frame;
+}
+
 bool Renderer::DrawIfChanged(const Scene& scene) {
-  if (drawnOnce_ && !View::Dirty()) return false;
+  // A frame after one drawn in the middle of a change: what stays now gets its copies.
+  if (drawnOnce_ && !View::Dirty() && !settling_) return false;
   return Draw(scene, false);
 }
 
@@ -151,8 +156,10 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   list_.Clear();
   clips_.clear();
   groups_.clear();
+  if (!all) copies_->BeginFrame();
   DrawView(scene.Root(), rootToScreen, 1.0f);
-  KeyGroups();
+  if (!all) settling_ = copies_->changing() > 0;
+  KeyGroups(all);
   damage_.Reset(target_->width(), target_->height());
   if (all || !drawnOnce_) {
     damage_.AddAll();
@@ -199,8 +206,9 @@ void Renderer::AddGroup(size_t first) {
   groups_.push_back({first, end - 1, box});
 }
 
-void Renderer::KeyGroups() {
+void Renderer::KeyGroups(bool all) {
   for (Group& group : groups_) {
+    if (!all && group.last < backdrop_.count()) continue;
     uint64_t key = 14695981039346656037ull;
     Hash(key, &group.box, sizeof group.box);
     bool composable = true;
@@ -380,8 +388,7 @@ void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
     if (item.copy) {
       Flush();
       SetClip(clip, batchClip);
-      SDL_RenderCopy(r, item.texture, nullptr, &item.fill);
-      ++batchCount_;
+      DrawCopy(item);
       continue;
     }
     if (item.solid) {
@@ -416,6 +423,27 @@ void Renderer::DrawArea(const SDL_Rect& area, size_t from, size_t to) {
     }
   }
   Flush();
+}
+
+void Renderer::DrawCopy(const Item& item) {
+  SDL_Renderer* r = target_->renderer();
+  const SDL_Rect* area = SDL_RectEmpty(&item.area) ? nullptr : &item.area;
+  ++batchCount_;
+  if (!item.modulated) {
+    SDL_RenderCopy(r, item.texture, area, &item.fill);
+    return;
+  }
+  // The texture's colour, alpha and blending go with this copy only: it is shared.
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(item.texture, &blend);
+  const SDL_Color& c = item.color;
+  SDL_SetTextureColorMod(item.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(item.texture, c.a);
+  if (c.a < 255) SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(r, item.texture, area, &item.fill);
+  SDL_SetTextureColorMod(item.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(item.texture, 255);
+  SDL_SetTextureBlendMode(item.texture, blend);
 }
 
 void Renderer::SetClip(const SDL_Rect& clip, SDL_Rect& current) {
@@ -765,8 +793,9 @@ bool Renderer::ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners,
   const bool asItIs = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 && area.x0 == 0 &&
                       area.y0 == 0 && area.x1 == static_cast<float>(texW) && area.y1 == static_cast<float>(texH) &&
                       w == texW && h == texH;
-  SDL_Texture* copy = asItIs ? source.texture : copies_->Get(source, area, w, h, tint);
-  if (!copy) return false;
+  const TintedCopies::Drawing copy =
+      asItIs ? TintedCopies::Drawing{source.texture} : copies_->Get(source, area, w, h, tint);
+  if (!copy.texture) return false;
   const auto left = static_cast<float>(x0), right = static_cast<float>(x0 + w);
   const auto top = static_cast<float>(y0), bottom = static_cast<float>(y0 + h);
   corners[0].position = {aLeft ? left : right, aTop ? top : bottom};
@@ -775,11 +804,14 @@ bool Renderer::ListCopy(const TintedCopies::Source& source, SDL_Vertex* corners,
   corners[3].position = {aLeft ? right : left, aTop ? bottom : top};
   // A drawing wholly clipped away is not listed: the last item is then another one.
   const size_t listed = list_.items.size();
-  EndItem(copy, false, false);
+  EndItem(copy.texture, copy.scaled, copy.scaled);
   if (list_.items.size() > listed) {
     Item& item = list_.items.back();
     item.copy = true;
     item.fill = {x0, y0, w, h};
+    item.area = copy.area;
+    item.modulated = copy.modulated();
+    item.color = copy.mod;
   }
   return true;
 }

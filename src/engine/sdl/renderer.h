@@ -53,7 +53,8 @@ class Renderer {
 
   RenderTarget& target() { return *target_; }
 
-  // Draws when something changed since the last drawn frame (View::Dirty()). True when drawn.
+  // Draws when something changed since the last drawn frame (View::Dirty()), or when that frame
+  // drew changing shapes without copies of their own (they get them now). True when drawn.
   bool DrawIfChanged(const Scene& scene);
   // Draws the whole frame again from nothing, changed or not: every drawing, none of them
   // taken from the backdrop layer (which stays as it is for the frames that follow).
@@ -66,6 +67,11 @@ class Renderer {
   [[nodiscard]] int BatchCount() const { return batchCount_; }
   // How many leading drawings the backdrop layer holds now.
   [[nodiscard]] size_t BackdropCount() const { return backdrop_.count(); }
+  // Pixels the drawing keeps besides the output, in output-sized buffers: the backdrop, the
+  // composed shapes, the tinted copies.
+  [[nodiscard]] double KeptBuffers() const;
+  // Tinted copies made so far.
+  [[nodiscard]] int64_t CopiesMade() const { return copies_->made(); }
   // How many large shapes are kept composed.
   [[nodiscard]] size_t CompositeCount() const { return composites_.count(); }
   [[nodiscard]] FrameImage Read() const { return target_->Read(); }
@@ -99,10 +105,13 @@ class Renderer {
     bool stretchY = false;
     // An upright rectangle of one colour: filled straight (blended only when translucent).
     bool solid = false;
-    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one.
+    // An upright texture cell as a tinted copy of its exact size: `texture` copied one to one,
+    // or its `area` part scaled, multiplied by `color` when `modulated`.
     bool copy = false;
+    bool modulated = false;
     SDL_Rect fill{};    // a solid fill's or a copy's rectangle
-    SDL_Color color{};  // a solid fill's
+    SDL_Rect area{};    // a copy's part of its texture; empty: all of it
+    SDL_Color color{};  // a solid fill's, a modulated copy's
     uint64_t hash = 0;
   };
   // The drawings of one large shape, and what it and all under it compose to inside its box.
@@ -124,8 +133,10 @@ class Renderer {
   void MakeCaches();
   // Lists the drawings from `first` on as one large shape when they are one.
   void AddGroup(size_t first);
-  // Keys the listed groups by all they compose; finds their kept layers.
-  void KeyGroups();
+  // Keys the listed groups by all they compose; finds their kept layers. `all`: a whole redraw,
+  // which draws without the backdrop layer; otherwise a group the backdrop holds keeps no layer
+  // (areas start from the backdrop, past it).
+  void KeyGroups(bool all);
   // Composes the ripe groups that a redrawn area reaches.
   void MakeComposites();
   // Lists the scene, finds what changed and draws that; true when anything was drawn.
@@ -162,6 +173,8 @@ class Renderer {
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
   bool Place(Item& item, const SDL_Rect& box) const;
   void Flush();
+  // A listed copy, with its modulation when it has one.
+  void DrawCopy(const Item& item);
   void SetClip(const SDL_Rect& clip, SDL_Rect& current);
 
   std::unique_ptr<RenderTarget> target_;
@@ -184,6 +197,7 @@ class Renderer {
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Rect> clips_;  // nested clipping rects, innermost last
   bool drawnOnce_ = false;
+  bool settling_ = false;  // the last listed frame drew changes without copies
   int64_t drawCount_ = 0;
   int batchCount_ = 0;
 };

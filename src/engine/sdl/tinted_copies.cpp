@@ -10,8 +10,11 @@ namespace {
 // Samples a copy takes per pixel along an axis at most: enough to shrink a shape level (two to
 // four times the size it is drawn at) without losing its soft edge.
 constexpr int kMaxTaps = 4;
-// Drawn frames a resampled area is kept unused: the length of a fade or two.
-constexpr int64_t kKeepResampled = 60;
+// Drawn frames a resampled area is kept unused: long enough for a new colour of its size to be
+// copied from it (fades no longer are).
+constexpr int64_t kKeepResampled = 8;
+// What a frame asked for without a copy, remembered for the next: a whole new screen's worth.
+constexpr size_t kMaxAsked = 1024;
 
 // One bilinear sample along an axis: two neighbouring texels and the second one's weight.
 struct Tap {
@@ -46,6 +49,10 @@ uint32_t Pack(SDL_Color c) {
 
 }  // namespace
 
+TintedCopies::TintedCopies(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
+  for (std::vector<Key>* keys : {&asked_, &before_, &earlier_, &restsMade_}) keys->reserve(kMaxAsked);
+}
+
 uint64_t TintedCopies::NewSourceId() {
   static std::atomic<uint64_t> next{1};
   return next.fetch_add(1, std::memory_order_relaxed);
@@ -64,21 +71,111 @@ size_t TintedCopies::KeyHash::operator()(const Key& k) const {
   return static_cast<size_t>(h);
 }
 
-SDL_Texture* TintedCopies::Get(const Source& source, const Area& area, int width, int height, SDL_Color tint) {
-  if (!source.pixels || width <= 0 || height <= 0) return nullptr;
+TintedCopies::Drawing TintedCopies::Get(const Source& source, const Area& area, int width, int height, SDL_Color tint) {
+  if (!source.pixels || width <= 0 || height <= 0) return {};
   const Key key{source.id, area.x0, area.y0, area.x1, area.y1, width, height, Pack(tint)};
-  if (auto it = index_.find(key); it != index_.end()) {
-    order_.splice(order_.begin(), order_, it->second);
-    it->second->lastUsed = frame_;
-    return it->second->texture.get();
+  if (SDL_Texture* copy = Find(key)) return {copy};
+  // Nothing is known to change in the first frame: all of it is copied.
+  const bool steady = begun_ <= 1 || AskedBefore(key, false);
+  if (asked_.size() < kMaxAsked) asked_.push_back(key);
+  // SDL mirrors only through temporary surfaces.
+  const bool mirrored = area.x1 < area.x0 || area.y1 < area.y0;
+  if (steady || mirrored) return {Keep(key, source, area)};
+  const auto rest = rests_.find(AreaOf(key));
+  const bool restSized = rest != rests_.end() && rest->second.width == width && rest->second.height == height;
+  // Drawn one to one (a text), a copy takes no resampling: one is made at once, but a fade of
+  // one kept is that copy with SDL's alpha.
+  if (area.x1 - area.x0 == static_cast<float>(width) && area.y1 - area.y0 == static_cast<float>(height)) {
+    const uint32_t had = restSized ? rest->second.tint : 0;
+    if (!restSized || (had | 0xFF000000u) != (Pack(tint) | 0xFF000000u) || (had >> 24) != 0xFF)
+      return {Keep(key, source, area)};
+    ++changing_;
+    Drawing fade;
+    fade.mod = {255, 255, 255, tint.a};
+    fade.texture = Find(rest->second);
+    return fade;
   }
+  Key white = key;
+  white.tint = Pack(SDL_Color{255, 255, 255, 255});
+  Key untinted = key;
+  untinted.tint = 0;
+  ++changing_;
+  Drawing drawing;
+  drawing.mod = tint;
+  // The size stays (kept resampled, or asked before): its white copy, tinted by SDL.
+  if (!(key == white)) drawing.texture = Find(white);
+  if (drawing.texture) return drawing;
+  if (resampled_.contains(untinted) || AskedBefore(key, true)) {
+    drawing.texture = Keep(white, source, area);
+    return drawing;
+  }
+  // A size of this frame only (a dot growing or shrinking): SDL scales the copy of its last
+  // size, one pass without temporary surfaces, or else the source's area.
+  drawing.scaled = true;
+  if (rest != rests_.end()) {
+    const uint32_t had = rest->second.tint;
+    const uint32_t want = Pack(tint);
+    if ((had | 0xFF000000u) == (want | 0xFF000000u) && (had >> 24) == 0xFF)
+      drawing.mod = {255, 255, 255, tint.a};
+    else if (had != white.tint)
+      drawing.mod.a = 0;  // no copy to modulate into this tint
+    if (drawing.mod.a != 0 && (drawing.texture = Find(rest->second))) return drawing;
+  }
+  drawing.mod = tint;
+  drawing.texture = source.texture;
+  const auto x0 = static_cast<int>(std::lround(area.x0));
+  const auto y0 = static_cast<int>(std::lround(area.y0));
+  drawing.area = {x0, y0, static_cast<int>(std::lround(area.x1)) - x0, static_cast<int>(std::lround(area.y1)) - y0};
+  if (!drawing.texture || drawing.area.w <= 0 || drawing.area.h <= 0) return {Keep(key, source, area)};
+  return drawing;
+}
+
+SDL_Texture* TintedCopies::Find(const Key& key) {
+  const auto it = index_.find(key);
+  if (it == index_.end()) return nullptr;
+  order_.splice(order_.begin(), order_, it->second);
+  it->second->lastUsed = frame_;
+  return it->second->texture.get();
+}
+
+SDL_Texture* TintedCopies::Keep(const Key& key, const Source& source, const Area& area) {
   TexturePtr texture = Make(key, source, area);
   if (!texture) return nullptr;
-  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  ++made_;
+  const size_t bytes = static_cast<size_t>(key.width) * static_cast<size_t>(key.height) * 4;
   order_.push_front(Copy{key, std::move(texture), bytes, frame_});
   index_[key] = order_.begin();
+  restsMade_.push_back(key);
   bytes_ += bytes;
   return order_.front().texture.get();
+}
+
+TintedCopies::Key TintedCopies::AreaOf(const Key& key) {
+  Key area = key;
+  area.width = 0;
+  area.height = 0;
+  area.tint = 0;
+  return area;
+}
+
+bool TintedCopies::AskedBefore(const Key& key, bool anyTint) const {
+  auto same = [&key, anyTint](const Key& k) {
+    return k.source == key.source && k.x0 == key.x0 && k.y0 == key.y0 && k.x1 == key.x1 && k.y1 == key.y1 &&
+           k.width == key.width && k.height == key.height && (anyTint || k.tint == key.tint);
+  };
+  return std::any_of(before_.begin(), before_.end(), same) || std::any_of(earlier_.begin(), earlier_.end(), same);
+}
+
+void TintedCopies::BeginFrame() {
+  // The copies made since are drawn from only now: a whole redraw decides as its frame did.
+  for (const Key& made : restsMade_)
+    if (index_.contains(made)) rests_[AreaOf(made)] = made;
+  restsMade_.clear();
+  ++begun_;
+  changing_ = 0;
+  std::swap(earlier_, before_);
+  std::swap(before_, asked_);
+  asked_.clear();
 }
 
 const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source& source, const Area& area) {
@@ -88,17 +185,33 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
   out.lastUsed = frame_;
   if (!out.pixels.empty()) return out.pixels;
   const SDL_Surface& s = *source.pixels;
-  int tapsX = 1;
-  int tapsY = 1;
-  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, key.width, s.w, tapsX);
-  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
-  const float share = 1.0f / static_cast<float>(tapsX * tapsY);
   auto texel = [&s](int x, int y) {
     return static_cast<const uint32_t*>(
         s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) + static_cast<size_t>(x)];
   };
   auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
   out.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
+  bytes_ += out.pixels.size() * 4;
+  // One to one on whole texels (a text in its colour): each sample is its texel.
+  const auto x0 = static_cast<int>(area.x0);
+  const auto y0 = static_cast<int>(area.y0);
+  if (area.x0 == static_cast<float>(x0) && area.y0 == static_cast<float>(y0) &&
+      area.x1 == static_cast<float>(x0 + key.width) && area.y1 == static_cast<float>(y0 + key.height) &&
+      x0 + key.width <= s.w && y0 + key.height <= s.h && x0 >= 0 && y0 >= 0) {
+    for (int j = 0; j < key.height; ++j) {
+      for (int i = 0; i < key.width; ++i) {
+        const uint32_t c = texel(x0 + i, y0 + j);
+        out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] =
+            (c >> 24) ? c : 0;
+      }
+    }
+    return out.pixels;
+  }
+  int tapsX = 1;
+  int tapsY = 1;
+  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, key.width, s.w, tapsX);
+  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
+  const float share = 1.0f / static_cast<float>(tapsX * tapsY);
   for (int j = 0; j < key.height; ++j) {
     for (int i = 0; i < key.width; ++i) {
       // Colours are summed weighted by their alpha, so transparent texels lend no colour.
@@ -123,7 +236,6 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
       out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] = pixel;
     }
   }
-  bytes_ += out.pixels.size() * 4;
   return out.pixels;
 }
 
@@ -160,6 +272,9 @@ void TintedCopies::EndFrame() {
   });
   while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) {
     bytes_ -= order_.back().bytes;
+    if (const auto rest = rests_.find(AreaOf(order_.back().key));
+        rest != rests_.end() && rest->second == order_.back().key)
+      rests_.erase(rest);
     index_.erase(order_.back().key);
     order_.pop_back();
   }

@@ -73,8 +73,9 @@ WindowPlacement::Geometry WindowPlacement::Initial() {
 }
 
 WindowPlacement::WindowPlacement(SDL_Window* window, const Geometry& geometry) : window_(window), windowed_(geometry) {
+  // The window opened at its place: moved again to the same place, SDL would wait a tenth of a
+  // second for the desktop to move it.
   SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-  SDL_SetWindowPosition(window_, geometry.x, geometry.y);
   placePending_ = geometry.x != SDL_WINDOWPOS_CENTERED && !geometry.fullscreen;
   if (geometry.fullscreen)
     SetFullscreen(true);
@@ -101,7 +102,9 @@ void WindowPlacement::Track(const SDL_WindowEvent& event) {
     // Before the window was mapped the desktop's frame was unknown, and a frame placed where the
     // window should be pushes the window down by its title bar on every start; now it is known.
     placePending_ = false;
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     return;
   }
   if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

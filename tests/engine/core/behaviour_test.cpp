@@ -31,6 +31,10 @@ struct Probe : Component {
     co_await WaitSeconds(seconds);
     g_log.push_back(tag + ".r1@" + std::to_string(Clock::FrameCount()));
   }
+  Routine WaitsUnwoken(float seconds) {
+    co_await WaitSecondsUnwoken(seconds);
+    g_log.push_back(tag + ".unwoken@" + std::to_string(Clock::FrameCount()));
+  }
   Routine EndOfFrameThenNext() {
     co_await EndOfFrame();
     g_log.push_back(tag + ".eof@" + std::to_string(Clock::FrameCount()));
@@ -117,6 +121,20 @@ TEST_F(BehaviourTest, RoutineWaitsScaledSecondsAndResumesAfterTheFrameSteps) {
   world.Frame();  // frame 7: the wait ends between frames 6 and 7
   const std::vector<std::string> tail(g_log.end() - 2, g_log.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"p.update", "p.r1@7"}));
+  EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
+}
+
+// An unwoken wait lets the loop sleep through it, and ends in the first frame past its time.
+TEST_F(BehaviourTest, UnwokenWaitsAskNoWakeAndEndInTheFirstFramePastTheirTime) {
+  Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
+  world.Frame();
+  p.StartRoutine(p.WaitsUnwoken(0.09f));
+  EXPECT_EQ(world.scheduler.SecondsToNextWake(), std::numeric_limits<double>::infinity());
+  g_log.clear();
+  world.Frames(5);
+  EXPECT_EQ(g_log.back(), "p.update");
+  world.Frame();
+  EXPECT_EQ(g_log.back(), "p.unwoken@7");
   EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
 }
 

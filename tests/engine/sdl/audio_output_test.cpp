@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +70,49 @@ TEST(AudioOutputTest, ADeviceOpenedLaterPlaysTheClipsListedBefore) {
     // Once is all: told again, it keeps the device it has.
     audio.OpenDevice();
     EXPECT_FALSE(audio.Silent());
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
+}
+
+// A device whose mixing thread would wake many times a second for silence is let go after a
+// quiet spell, and the next play opens it again and is heard.
+TEST(AudioOutputTest, TheDeviceRestsWhenQuietAndTheNextPlayWakesIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string pattern = (std::filesystem::temp_directory_path() / "quillomar-audio-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  WriteTone(folder / "tone.wav");
+  {
+    AudioOutput audio(AudioOutput::Device::Now);
+    ASSERT_FALSE(audio.Silent()) << "the dummy sound driver did not open";
+    const std::vector<AudioService::Clip> clips = audio.LoadFolder(folder.string());
+    ASSERT_EQ(clips.size(), 1u);
+    const AudioService::Voice first = audio.Play(clips[0].id);
+    ASSERT_TRUE(first.Valid());
+    // Playing: the rest is a quiet spell away.
+    EXPECT_NEAR(audio.Rest(), AudioOutput::kRestSeconds, 0.5);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (audio.Heard().empty() && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    audio.Stop(first);
+    while (!audio.Resting() && std::chrono::steady_clock::now() < guard) {
+      const double rest = audio.Rest();
+      if (std::isfinite(rest)) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(rest, 0.5)));
+    }
+    ASSERT_TRUE(audio.Resting());
+    EXPECT_FALSE(audio.Silent()) << "resting is not silent";
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_EQ(audio.Rest(), std::numeric_limits<double>::infinity());
+
+    const AudioService::Voice again = audio.Play(clips[0].id);
+    EXPECT_TRUE(again.Valid());
+    EXPECT_FALSE(audio.Resting());
+    EXPECT_TRUE(audio.IsPlaying(again));
+    EXPECT_EQ(audio.Channels(), AudioOutput::kFirstChannels);
+    while (audio.Heard().size() < 2 && std::chrono::steady_clock::now() < guard)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(audio.Heard(), (std::vector<std::string>{"tone", "tone"}));
   }
   unsetenv("SDL_AUDIODRIVER");
   std::filesystem::remove_all(folder);

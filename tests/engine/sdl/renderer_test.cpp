@@ -419,11 +419,12 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   popup.SetActive(false);
   Draw();
 
+  // Two colours by turns: kept as copies of their own, as a frame drawn from nothing draws them.
   int frame = 0;
   auto dotsChange = [&] {
     ++frame;
     for (size_t i = 0; i < dots.size(); ++i)
-      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200, frame % 3 ? 255 : 170));
+      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200, frame % 2 ? 255 : 170));
     engine->Frame();
   };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
@@ -449,7 +450,8 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   for (const auto& [what, change] : changes) {
     change();
     engine->Frame();
-    // Two frames more over what stays: its layers are made, then drawn from.
+    // Frames more over what stays: its layers are made, then drawn from.
+    dotsChange();
     dotsChange();
     dotsChange();
     EXPECT_GT(renderer.CompositeCount(), 0u) << "nothing kept composed after " << what;
