@@ -176,6 +176,7 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
 
   // A sandbox that dies is reaped at once, and the player learns that the shop is gone.
   engine->onPoll.Add(&sandbox, [&sandbox] {
+    sandbox.Relay();
     if (sandbox.ReapIfEnded()) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
   });
   ReplayRunner replay(*engine);

@@ -119,6 +119,14 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
     CloseFd(input[1]);
     return false;
   }
+  // Its event lines reach the log through us, not the terminal the person started us from.
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0) {
+    error = std::string("pipe: ") + std::strerror(errno);
+    for (int* fd : {&input[0], &input[1], &output[0], &output[1]}) CloseFd(*fd);
+    return false;
+  }
+  fcntl(errors[0], F_SETFL, O_NONBLOCK);
   std::vector<std::string> args = {binary,          "--port",        "0",          "--app-key",   keys_.appKey,
                                    "--app-secret",  keys_.appSecret, "--auth-key", keys_.authKey, "--encrypt-key",
                                    keys_.encryptKey};
@@ -130,19 +138,23 @@ bool SandboxLauncher::Start(const std::string& binary, std::string& error) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
   pid_t pid = -1;
   const int failed = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   CloseFd(input[0]);
   CloseFd(output[1]);
+  CloseFd(errors[1]);
   if (failed != 0) {
     error = "cannot start the sandbox " + binary + ": " + std::strerror(failed);
     CloseFd(input[1]);
     CloseFd(output[0]);
+    CloseFd(errors[0]);
     return false;
   }
   pid_ = pid;
   stdinFd_ = input[1];
+  stderrFd_ = errors[0];
   const std::string line = ReadFirstLine(output[0], kStartSeconds);
   CloseFd(output[0]);
   const std::string_view prefix = kListening;
@@ -175,10 +187,7 @@ bool SandboxLauncher::ReapIfEnded() {
   if (done != pid_) return false;
   Log::Error("sandbox: it ended by itself (status " + std::to_string(ExitStatus(status)) +
              "); the shop is unreachable");
-  pid_ = -1;
-  CloseFd(stdinFd_);
-  port_ = 0;
-  root_.clear();
+  Forget();
   return true;
 }
 
@@ -189,6 +198,7 @@ int SandboxLauncher::Stop() {
   pid_t done = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStopSeconds);
   while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+    Relay();  // a full pipe would hold it up
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (done == 0) {
@@ -197,11 +207,34 @@ int SandboxLauncher::Stop() {
     while ((done = waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
     }
   }
+  Forget();
+  return done > 0 ? ExitStatus(status) : -1;
+}
+
+void SandboxLauncher::Forget() {
   pid_ = -1;
   CloseFd(stdinFd_);
+  Relay();
+  if (!partial_.empty()) Log::Info(partial_);
+  partial_.clear();
+  CloseFd(stderrFd_);
   port_ = 0;
   root_.clear();
-  return done > 0 ? ExitStatus(status) : -1;
+}
+
+void SandboxLauncher::Relay() {
+  if (stderrFd_ < 0) return;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(stderrFd_, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got < 0) continue;
+    partial_.append(buffer, static_cast<size_t>(got));
+    size_t end = 0;
+    while ((end = partial_.find('\n')) != std::string::npos) {
+      Log::Info(std::string_view(partial_).substr(0, end));
+      partial_.erase(0, end + 1);
+    }
+  }
 }
 
 }  // namespace qm

@@ -51,6 +51,9 @@ class SandboxLauncher {
 
   // Reaps a sandbox that ended by itself (its status logged); true once, when it did.
   bool ReapIfEnded();
+  // Moves the lines the sandbox wrote since the last call into the program's log: the terminal
+  // shows them only when the log's terminal level does.
+  void Relay();
 
   [[nodiscard]] bool Running() const { return pid_ > 0; }
   [[nodiscard]] const std::string& Root() const { return root_; }
@@ -58,9 +61,14 @@ class SandboxLauncher {
   [[nodiscard]] const Keys& keys() const { return keys_; }
 
  private:
+  // After the sandbox ended: its last lines logged, its pipes closed.
+  void Forget();
+
   Keys keys_;
   pid_t pid_ = -1;
   int stdinFd_ = -1;
+  int stderrFd_ = -1;    // our end, non-blocking
+  std::string partial_;  // a line not yet ended
   int port_ = 0;
   std::string root_;
 };

@@ -1,16 +1,20 @@
 #include "app/sandbox_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/services/settings.h"
 #include "monetize/function_define.h"
 #include "support/sandbox_process.h"
@@ -50,6 +54,15 @@ TEST(SandboxLauncher, StartsTheSandboxPointsTheSettingsAtItAndStopsIt) {
   EXPECT_FALSE(launcher.Running());
   EXPECT_FALSE(client.Get("/api/v1/pay/merchant"));
   EXPECT_EQ(launcher.Stop(), -1);
+
+  // What it said on its way reached the log, its last words included.
+  const std::vector<std::string> lines = Log::Recent();
+  const auto said = [&lines](const std::string& what) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&what](const std::string& line) { return line.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("[sandbox] ")) << "no line of the sandbox's in the log";
+  EXPECT_TRUE(said("[sandbox] stopping")) << "its last line was lost";
 }
 
 TEST(SandboxLauncher, EveryStartHasKeysOfItsOwn) {
@@ -98,12 +111,22 @@ TEST(SandboxLauncher, TheProgramRunsTheSandboxForItsSession) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // The terminal it was started from: its stderr.
+  const std::string terminal = (data.path() / "terminal.txt").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, terminal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The sandbox's lines go to the log, not to the person's terminal.
+  std::ifstream said(terminal);
+  const std::string shown((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(shown.find("[sandbox]"), std::string::npos) << shown;
 
   std::ifstream in(dump);
   const nlohmann::json state = nlohmann::json::parse(in);
