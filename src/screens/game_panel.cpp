@@ -126,7 +126,7 @@ void GamePanel::UpdateLevel() {
   // A continued game above the stored best shows as the best, as the counter would show it.
   SetText(txtBestScore, BestText(std::max(user ? user->bestRecord : 0, targetScore)));
   costTim = user ? user->lastTime : 0;
-  SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+  SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
   reviveOffered_ = false;
   finished_ = false;
 }
@@ -138,7 +138,7 @@ void GamePanel::Update() {
   if (game && game->status == PLAYSTATUS::RUN && (!scene || scene->hasFocus())) {
     const float dt = Clock::DeltaTime();
     costTim += dt;
-    SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+    SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
     // The shown clock changes at the next whole second of play.
     WakeWithin(std::floor(costTim) + 1 - costTim);
     videoCheckTime += dt;

@@ -40,7 +40,8 @@ std::string ReadAll(const fs::path& file) {
   return bytes.str();
 }
 
-// Runs `args` with these environment variables added (or replaced), its output into a file.
+// Runs `args` with these environment variables added (or replaced; an empty value leaves the
+// variable out), its output into a file.
 Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                    const std::string& outputFile) {
   std::vector<std::string> vars;
@@ -48,7 +49,8 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::str
     const std::string var = *e;
     if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
   }
-  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  for (const auto& [name, value] : env)
+    if (!value.empty()) vars.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
@@ -229,6 +231,34 @@ TEST_F(InstallTest, MissingDataIsNamedAndTheProgramExitsOne) {
   EXPECT_NE(moved.output.find("missing data file " + dir.File("nowhere/words.json") + " (the \"text_table\" setting)"),
             std::string::npos)
       << moved.output;
+}
+
+// A data setting of the wrong type is logged and the shipped file is used, as for any other setting.
+TEST_F(InstallTest, AWrongTypedDataSettingFallsBackToTheShippedFile) {
+  const std::vector<std::string> settings = {R"({"music_dir": null})", R"({"text_table": 12})",
+                                             R"({"themes_file": ["x"]})", R"({"data_dir": false, "music_dir": ""})"};
+  for (const std::string& text : settings) {
+    const std::string file = dir.Write("settings" + std::to_string(runs) + ".json", text);
+    const Outcome run = Run(prefix_, {"--settings", file, "--offscreen", "--fast", "--frames", "5"});
+    EXPECT_EQ(run.status, 0) << text << ": " << run.output;
+    EXPECT_NE(run.output.find("is not the name of a file or folder; using the default"), std::string::npos)
+        << text << ": " << run.output;
+    EXPECT_NE(run.output.find("data: texts " + (prefix_ / "share/quillomar/text/words.json").string() + ", themes " +
+                              (prefix_ / "share/quillomar/themes.json").string() + ", sounds " +
+                              (prefix_ / "share/quillomar/music").string()),
+              std::string::npos)
+        << text << ": " << run.output;
+  }
+}
+
+TEST_F(InstallTest, WithoutADisplayTheWindowIsRefusedAndOffscreenStillRuns) {
+  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  const Outcome window = Run(prefix_, {"--frames", "5"}, noDisplay);
+  EXPECT_EQ(window.status, 1) << window.output;
+  EXPECT_NE(window.output.find("quillomar: no display to open the window on"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("--offscreen runs without one"), std::string::npos) << window.output;
+  const Outcome offscreen = Run(prefix_, {"--offscreen", "--fast", "--frames", "5"}, noDisplay);
+  EXPECT_EQ(offscreen.status, 0) << offscreen.output;
 }
 
 TEST_F(InstallTest, SystemDataFoldersAreSearchedWhenNothingIsBesideTheProgram) {

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/app_identity.h"
 #include "engine/core/log.h"
@@ -38,6 +39,18 @@ SdlLibrary::SdlLibrary(bool video) {
     return;
   }
   subsystems_ = wanted;
+  // Without a display SDL settles for a driver that draws nowhere, and a window nobody sees
+  // would run until killed.
+  if (video) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy") {
+      error_ =
+          "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set or cannot be reached); "
+          "--offscreen runs without one";
+      return;
+    }
+  }
   if (TTF_Init() != 0) {
     error_ = std::string("SDL_ttf: ") + TTF_GetError();
     return;
