@@ -127,6 +127,8 @@ void GamePanel::UpdateLevel() {
   SetText(txtBestScore, BestText(std::max(user ? user->bestRecord : 0, targetScore)));
   costTim = user ? user->lastTime : 0;
   SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
+  Log::Info("game screen: a game is on at score " + std::to_string(targetScore) + " after " +
+            TimeText(static_cast<int64_t>(costTim)) + " of play");
   reviveOffered_ = false;
   finished_ = false;
 }

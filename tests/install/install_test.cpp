@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -40,10 +41,10 @@ std::string ReadAll(const fs::path& file) {
   return bytes.str();
 }
 
-// Runs `args` with these environment variables added (or replaced; an empty value leaves the
-// variable out), its output into a file.
-Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                   const std::string& outputFile) {
+// Starts `args` with these environment variables added (or replaced; an empty value leaves the
+// variable out), its output into a file; the process, or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            const std::string& outputFile) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
@@ -65,15 +66,35 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::str
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  Outcome outcome;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  }
+  return failed == 0 ? pid : -1;
+}
+
+// The exit status of a process started by Spawn; -1 when it ended by a signal.
+int Wait(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                   const std::string& outputFile) {
+  Outcome outcome;
+  outcome.status = Wait(Spawn(args, env, outputFile));
   outcome.output = ReadAll(outputFile);
   return outcome;
+}
+
+// Waits until `file` holds `text` (a minute at most, for a loaded machine); false when it never does
+// or `pid` ended first.
+bool WaitForText(const std::string& file, const std::string& text, pid_t pid) {
+  for (int i = 0; i < 600; ++i) {
+    if (ReadAll(file).find(text) != std::string::npos) return true;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    usleep(100 * 1000);
+  }
+  return false;
 }
 
 bool Holds(const std::string& bytes, const std::string& part) {
@@ -132,10 +153,21 @@ class InstallTest : public ::testing::Test {
             {"XDG_DATA_HOME", dir.File("data")}};
   }
   Outcome Run(const fs::path& prefix, std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+    const std::string output = dir.File("output" + std::to_string(++runs) + ".txt");
+    return RunProgram(Command(prefix, std::move(args)), Environment(env), output);
+  }
+  // Starts the program without waiting; its output goes to `output`.
+  pid_t Start(std::vector<std::string> args, const std::string& output, std::map<std::string, std::string> env = {}) {
+    return Spawn(Command(prefix_, std::move(args)), Environment(env), output);
+  }
+  static std::vector<std::string> Command(const fs::path& prefix, std::vector<std::string> args) {
     args.insert(args.begin(), (prefix / "bin" / "quillomar").string());
+    return args;
+  }
+  std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> all = Home();
     for (const auto& [name, value] : env) all[name] = value;
-    return RunProgram(args, all, dir.File("output" + std::to_string(++runs) + ".txt"));
+    return all;
   }
 
   static inline TempFolder* root_ = nullptr;
@@ -259,6 +291,83 @@ TEST_F(InstallTest, WithoutADisplayTheWindowIsRefusedAndOffscreenStillRuns) {
   EXPECT_NE(window.output.find("--offscreen runs without one"), std::string::npos) << window.output;
   const Outcome offscreen = Run(prefix_, {"--offscreen", "--fast", "--frames", "5"}, noDisplay);
   EXPECT_EQ(offscreen.status, 0) << offscreen.output;
+}
+
+// A run that goes on until it is ended, on the game screen (from the menu, the ads question
+// answered) once its output says so.
+constexpr const char* kGameOn = "game screen: a game is on";
+std::string StartTheGame(const TempFolder& dir) {
+  return dir.Write("start.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+                                     {"press": "MenuPanel/Start"}])");
+}
+
+TEST_F(InstallTest, OneCopyRunsPerDataFolderAndAKilledCopysLockIsTakenOver) {
+  const std::string running = dir.File("running.txt");
+  const pid_t first =
+      Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000"}, running);
+  ASSERT_TRUE(WaitForText(running, kGameOn, first)) << ReadAll(running);
+
+  // Offscreen a second copy cannot do its work: it says why and fails.
+  const std::string data = dir.File("data/quillomar");
+  const Outcome second = Run(prefix_, {"--offscreen", "--fast", "--frames", "5"});
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("quillomar: Quillomar already runs on the data folder " + data + " (process " +
+                               std::to_string(first) + "); a second copy would overwrite its game"),
+            std::string::npos)
+      << second.output;
+  // Another data folder is another player's.
+  const Outcome elsewhere = Run(prefix_, {"--offscreen", "--fast", "--frames", "5", "--data-dir", dir.File("other")});
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.output;
+
+  // Killed, the first copy leaves its lock file and socket behind; the next start takes them over.
+  kill(first, SIGKILL);
+  EXPECT_EQ(Wait(first), -1);
+  EXPECT_TRUE(fs::exists(data + "/quillomar.lock"));
+  const std::string dump = dir.File("after.json");
+  const Outcome after = Run(prefix_, {"--offscreen", "--fast", "--frames", "5", "--dump-state", dump});
+  EXPECT_EQ(after.status, 0) << after.output;
+  EXPECT_EQ(after.output.find("already runs"), std::string::npos) << after.output;
+
+  // Started together, one copy plays and the other steps back.
+  const std::vector<std::string> args = {"--offscreen", "--frames", "120"};
+  const pid_t a = Start(args, dir.File("a.txt"));
+  const pid_t b = Start(args, dir.File("b.txt"));
+  const int statusA = Wait(a);
+  const int statusB = Wait(b);
+  EXPECT_EQ(std::min(statusA, statusB), 0) << ReadAll(dir.File("a.txt")) << ReadAll(dir.File("b.txt"));
+  EXPECT_EQ(std::max(statusA, statusB), 1) << ReadAll(dir.File("a.txt")) << ReadAll(dir.File("b.txt"));
+}
+
+// A closed terminal (SIGHUP), a kill (SIGTERM) and Ctrl+C (SIGINT) each end the game as Ctrl+Q
+// does: it is kept, and the next start continues that board.
+TEST_F(InstallTest, EveryEndingSignalKeepsTheGame) {
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    const std::string name = strsignal(signal);
+    const std::map<std::string, std::string> data = {{"XDG_DATA_HOME", dir.File("data-" + std::to_string(signal))}};
+    const std::string output = dir.File("signalled-" + std::to_string(signal) + ".txt");
+    const std::string ended = dir.File("ended-" + std::to_string(signal) + ".json");
+    const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000",
+                              "--dump-state", ended},
+                             output, data);
+    ASSERT_TRUE(WaitForText(output, kGameOn, game)) << name << ": " << ReadAll(output);
+    kill(game, signal);
+    ASSERT_EQ(Wait(game), 0) << name << ": " << ReadAll(output);
+    std::ifstream endedIn(ended);
+    const json state = json::parse(endedIn);
+    json board = json::array();
+    for (const json& column : state["board"]["levels"])
+      for (const json& level : column) board.push_back(level);
+    ASSERT_EQ(board.size(), 49u) << name;
+    EXPECT_EQ(state["user"]["lastGames"], board) << name;
+
+    // The next start shows that board.
+    const std::string next = dir.File("next-" + std::to_string(signal) + ".json");
+    const std::string replay = StartTheGame(dir);
+    const Outcome again = Run(prefix_, {"--offscreen", "--fast", "--replay", replay, "--dump-state", next}, data);
+    ASSERT_EQ(again.status, 0) << name << ": " << again.output;
+    std::ifstream nextIn(next);
+    EXPECT_EQ(json::parse(nextIn)["board"]["levels"], state["board"]["levels"]) << name;
+  }
 }
 
 TEST_F(InstallTest, SystemDataFoldersAreSearchedWhenNothingIsBesideTheProgram) {

@@ -65,21 +65,6 @@ bool IsBadFile(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Makes each missing folder of `dir` with mode 0700; false with `error` set when that fails.
-bool MakeDirectory(const std::filesystem::path& dir, std::string& error) {
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    error = std::strerror(errno);
-    return false;
-  }
-  std::error_code code;
-  if (std::filesystem::is_directory(dir, code)) return true;
-  error = "not a directory";
-  return false;
-}
-
 // Renames `file` and its log files to a free "<file>.bad-<time>" name; false when the main
 // file could not be moved. A log file left behind would be replayed into the fresh store, so one
 // that cannot be moved is deleted.
@@ -102,10 +87,24 @@ bool MoveAside(const std::string& file) {
 
 }  // namespace
 
+bool PreferenceStore::MakeDataDirectory(const std::string& dir, std::string& error) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : std::filesystem::path(dir)) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    error = std::strerror(errno);
+    return false;
+  }
+  std::error_code code;
+  if (std::filesystem::is_directory(dir, code)) return true;
+  error = "not a directory";
+  return false;
+}
+
 PreferenceStore::PreferenceStore(const std::string& dataDir) {
   main_ = this;
   std::string error;
-  if (!MakeDirectory(dataDir, error)) {
+  if (!MakeDataDirectory(dataDir, error)) {
     Log::Error("preferences: cannot make the data directory " + dataDir + ": " + error +
                "; preferences are kept in memory for this run");
     OpenInMemory();

@@ -37,6 +37,9 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
+  // Makes each missing folder of `dir` with mode 0700; false with `error` set when that fails.
+  static bool MakeDataDirectory(const std::string& dir, std::string& error);
+
   // The store opened last, until it is destroyed; nullptr when there is none.
   static PreferenceStore* Main() { return main_; }
 
