@@ -55,9 +55,14 @@ enum class WordIDs : int32_t {
   PayForm_total_product_1,
   PayForm_total_product_2,
   PayForm_total_product_3,
+  // Said once when the progress cannot reach the disk.
+  Save_disk_full,
+  Save_in_use,
+  Save_read_only,
+  Save_failed,
 };
 
-inline constexpr int kWordCount = 46;
+inline constexpr int kWordCount = 50;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -107,6 +112,11 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "PayForm_total_product_1",
     "PayForm_total_product_2",
     "PayForm_total_product_3",
+    // Said once when the progress cannot reach the disk.
+    "Save_disk_full",
+    "Save_in_use",
+    "Save_read_only",
+    "Save_failed",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.
