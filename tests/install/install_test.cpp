@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -11,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -367,6 +370,187 @@ TEST_F(InstallTest, EveryEndingSignalKeepsTheGame) {
     ASSERT_EQ(again.status, 0) << name << ": " << again.output;
     std::ifstream nextIn(next);
     EXPECT_EQ(json::parse(nextIn)["board"]["levels"], state["board"]["levels"]) << name;
+  }
+}
+
+// A small memory file system of the test's own; only root may make one, else mounted() is false.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : path_(at) {
+    fs::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  [[nodiscard]] bool mounted() const { return mounted_; }
+  bool MakeReadOnly() const {
+    return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
+  // Fills what is left of the disk; false when it did not fill.
+  bool Fill() const {
+    std::ofstream out(path_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+    return true;
+  }
+  void Empty() const { fs::remove(path_ / "filler"); }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+constexpr const char* kToldReadOnly =
+    R"(the player is told "Your progress won't be kept: the save folder is read-only")";
+constexpr const char* kToldFull = R"(the player is told "Your progress can't be saved: the disk is full")";
+constexpr const char* kToldInUse =
+    R"(the player is told "Your progress can't be saved: another program is using the save file")";
+
+// An intact store on a read-only mount is read and played with, the player is told that nothing
+// is kept, and the file is left as it was.
+TEST_F(InstallTest, AStoreOnAReadOnlyMountIsPlayedWithAndLeftAlone) {
+  const SmallDisk disk(dir.path() / "mount", "size=4m");
+  const std::string saves = (dir.path() / "mount" / "saves").string();
+  const std::string first = dir.File("first.json");
+  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
+                          "--data-dir", saves, "--dump-state", first})
+                .status,
+            0);
+  const std::string file = saves + "/preferences.db";
+  const std::string before = ReadAll(file);
+  // Without root the folder is made read-only instead: the same to the program.
+  if (disk.mounted())
+    ASSERT_TRUE(disk.MakeReadOnly());
+  else if (geteuid() != 0)
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  else
+    GTEST_SKIP() << "no mount here, and root writes a read-only folder anyway";
+
+  const std::string second = dir.File("second.json");
+  const Outcome run = Run(
+      prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", second});
+  if (!disk.mounted()) fs::permissions(saves, fs::perms::owner_all);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(kToldReadOnly), std::string::npos) << run.output;
+  // The saved game, its record and the answered ads question came back.
+  EXPECT_EQ(ReadJson(second)["board"], ReadJson(first)["board"]);
+  EXPECT_EQ(ReadJson(second)["user"]["lastGames"], ReadJson(first)["user"]["lastGames"]);
+  EXPECT_EQ(run.output.find("house ads: consent asked"), std::string::npos) << run.output;
+  EXPECT_TRUE(ReadAll(file) == before) << "the read-only file was written";
+}
+
+// A full disk: the game is played from the save on it, the player is told once, and the save
+// stays what it was for when there is room again.
+TEST_F(InstallTest, AFullDiskIsToldAndTheSaveOnItIsKept) {
+  const SmallDisk disk(dir.path() / "mount", "size=1m");
+  if (!disk.mounted()) GTEST_SKIP() << "only root can make a small disk here";
+  const std::string saves = (dir.path() / "mount" / "saves").string();
+  const std::string first = dir.File("first.json");
+  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
+                          "--data-dir", saves, "--dump-state", first})
+                .status,
+            0);
+  const std::string file = saves + "/preferences.db";
+  const std::string before = ReadAll(file);
+  ASSERT_TRUE(disk.Fill());
+  const std::string full = dir.File("full.json");
+  const Outcome run =
+      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", full});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(kToldFull), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(kToldFull), run.output.rfind(kToldFull)) << run.output;
+  EXPECT_EQ(ReadJson(full)["board"], ReadJson(first)["board"]);
+  EXPECT_TRUE(ReadAll(file) == before) << "the file was written on a full disk";
+
+  disk.Empty();
+  const std::string later = dir.File("later.json");
+  ASSERT_EQ(
+      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", later})
+          .status,
+      0);
+  EXPECT_EQ(ReadJson(later)["board"], ReadJson(first)["board"]);
+}
+
+// Another program writes the store during a game: the game's saves wait in memory, the player is
+// told, and once the other program is done they are written; the next start continues there.
+TEST_F(InstallTest, WritesRefusedDuringAGameAreToldAndWrittenLater) {
+  const std::string saves = dir.File("saves");
+  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--frames", "5", "--data-dir", saves}).status,
+            0);
+  const std::string file = saves + "/preferences.db";
+  // The game goes to the background (and saves) a while after its start.
+  const std::string replay =
+      dir.Write("away.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+      {"press": "MenuPanel/Start"}, {"wait_seconds": 2}, {"window": "minimize"}, {"wait_frames": 2},
+      {"window": "restore"}, {"wait_seconds": 1}, {"window": "minimize"}, {"wait_frames": 2}, {"window": "restore"}])");
+  const std::string output = dir.File("refused.txt");
+  const std::string dump = dir.File("refused.json");
+  const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", replay, "--frames", "10000000",
+                            "--data-dir", saves, "--dump-state", dump},
+                           output);
+  ASSERT_TRUE(WaitForText(output, kGameOn, game)) << ReadAll(output);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  EXPECT_TRUE(WaitForText(output, kToldInUse, game)) << ReadAll(output);
+  sqlite3_close(other);
+  ASSERT_TRUE(WaitForText(output, "values kept in memory are written to " + file, game)) << ReadAll(output);
+  kill(game, SIGTERM);
+  ASSERT_EQ(Wait(game), 0) << ReadAll(output);
+  const std::string text = ReadAll(output);
+  EXPECT_EQ(text.find(kToldInUse), text.rfind(kToldInUse)) << text;
+
+  const std::string next = dir.File("next.json");
+  ASSERT_EQ(
+      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", next})
+          .status,
+      0);
+  EXPECT_EQ(ReadJson(next)["board"], ReadJson(dump)["board"]);
+}
+
+// Another program holds the store locked at start: a brief lock is waited for; a long one is read
+// past, the player is told, and the file is left as it was.
+TEST_F(InstallTest, AStoreLockedAtStartIsWaitedForOrReadAndLeftAlone) {
+  const std::string saves = dir.File("saves");
+  const std::string first = dir.File("first.json");
+  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
+                          "--data-dir", saves, "--dump-state", first})
+                .status,
+            0);
+  const std::string file = saves + "/preferences.db";
+  for (const bool brief : {true, false}) {
+    const std::string before = ReadAll(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preference",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string output = dir.File(brief ? "brief.txt" : "long.txt");
+    const std::string dump = dir.File(brief ? "brief.json" : "long.json");
+    const pid_t game = Start(
+        {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", dump}, output);
+    // Longer than a write waits, shorter than the start does.
+    if (brief) std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (brief) sqlite3_close(other);
+    ASSERT_EQ(Wait(game), 0) << ReadAll(output);
+    if (!brief) sqlite3_close(other);
+    const std::string text = ReadAll(output);
+    if (brief) {
+      EXPECT_EQ(text.find("the player is told"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find(kToldInUse), std::string::npos) << text;
+      EXPECT_TRUE(ReadAll(file) == before) << "the locked file was written";
+    }
+    EXPECT_EQ(ReadJson(dump)["board"], ReadJson(first)["board"]) << (brief ? "brief" : "long");
   }
 }
 

@@ -589,8 +589,8 @@ double PreferenceStore::SecondsToRetry() const {
 bool PreferenceStore::Flush() {
   if (!db_) return false;
   if (!WritePending(kBusyMilliseconds)) {
-    Log::Error("preferences: " + std::to_string(Waiting()) + " values could not be written to " + path_ +
-               " and are lost with this run; the values there before are kept");
+    Log::Error("preferences: " + std::to_string(Waiting()) + " values are still not written to " + path_ +
+               "; what it held before is kept there");
     return false;
   }
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) return true;
