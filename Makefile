@@ -9,6 +9,8 @@ FUZZ_JOBS ?= $(JOBS)
 DEB_BUILD ?= build-deb
 LINT_BUILD ?= build-lint
 VERSION := $(shell awk '/^project/ {print $$3}' CMakeLists.txt)
+# The makes that cmake --build starts print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: setup build run test test-clang fuzz bench screenshots deb lint format-check clean
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace qm {
 namespace {
@@ -13,7 +14,8 @@ struct Texel {
 
 Texel At(const SDL_Surface& s, int x, int y) {
   if (x < 0 || y < 0 || x >= s.w || y >= s.h) return {};
-  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
+  const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s.pitch);
   const uint32_t p = row[x];
   const float a = static_cast<float>(p >> 24);
   return {a, a * static_cast<float>((p >> 16) & 0xff), a * static_cast<float>((p >> 8) & 0xff),
