@@ -126,6 +126,19 @@ json OneMerge() {
   return replay;
 }
 
+// A run that goes on until it is ended, on the game screen (from the menu, the ads question
+// answered) once its output says so.
+constexpr const char* kGameOn = "game screen: a game is on";
+std::string StartTheGame(const TempFolder& dir) {
+  return dir.Write("start.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+                                     {"press": "MenuPanel/Start"}])");
+}
+
+json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
 // The build installed into a temporary prefix with DESTDIR, then moved elsewhere: it runs from
 // there on its own files alone.
 class InstallTest : public ::testing::Test {
@@ -161,7 +174,9 @@ class InstallTest : public ::testing::Test {
   }
   // Starts the program without waiting; its output goes to `output`.
   pid_t Start(std::vector<std::string> args, const std::string& output, std::map<std::string, std::string> env = {}) {
-    return Spawn(Command(prefix_, std::move(args)), Environment(env), output);
+    const pid_t pid = Spawn(Command(prefix_, std::move(args)), Environment(env), output);
+    started_.push_back(pid);
+    return pid;
   }
   static std::vector<std::string> Command(const fs::path& prefix, std::vector<std::string> args) {
     args.insert(args.begin(), (prefix / "bin" / "quillomar").string());
@@ -173,7 +188,33 @@ class InstallTest : public ::testing::Test {
     return all;
   }
 
+  // A game started in `saves` and left; the state dump of that run, or empty when it failed.
+  std::string PlayAGame(const std::string& saves) {
+    const std::string dump = dir.File("played" + std::to_string(runs) + ".json");
+    const Outcome run = Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay",
+                                      StartTheGame(dir), "--data-dir", saves, "--dump-state", dump});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.status == 0 ? dump : std::string();
+  }
+  // The board the next start on `saves` shows once the game is started; null when it failed.
+  json BoardAtNextStart(const std::string& saves) {
+    const std::string dump = dir.File("next" + std::to_string(runs) + ".json");
+    const Outcome run = Run(
+        prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", dump});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.status == 0 ? ReadJson(dump)["board"] : json();
+  }
+  // Every program Start made and no Wait collected is ended when the test ends, failed or not.
+  void TearDown() override {
+    for (const pid_t pid : started_) {
+      if (waitpid(pid, nullptr, WNOHANG) != 0) continue;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
   static inline TempFolder* root_ = nullptr;
+  std::vector<pid_t> started_;
   static inline fs::path prefix_;
   TempFolder dir;
   int runs = 0;
@@ -296,14 +337,6 @@ TEST_F(InstallTest, WithoutADisplayTheWindowIsRefusedAndOffscreenStillRuns) {
   EXPECT_EQ(offscreen.status, 0) << offscreen.output;
 }
 
-// A run that goes on until it is ended, on the game screen (from the menu, the ads question
-// answered) once its output says so.
-constexpr const char* kGameOn = "game screen: a game is on";
-std::string StartTheGame(const TempFolder& dir) {
-  return dir.Write("start.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
-                                     {"press": "MenuPanel/Start"}])");
-}
-
 TEST_F(InstallTest, OneCopyRunsPerDataFolderAndAKilledCopysLockIsTakenOver) {
   const std::string running = dir.File("running.txt");
   const pid_t first =
@@ -404,11 +437,6 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
-json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return json::parse(in);
-}
-
 constexpr const char* kToldReadOnly =
     R"(the player is told "Your progress won't be kept: the save folder is read-only")";
 constexpr const char* kToldFull = R"(the player is told "Your progress can't be saved: the disk is full")";
@@ -420,11 +448,8 @@ constexpr const char* kToldInUse =
 TEST_F(InstallTest, AStoreOnAReadOnlyMountIsPlayedWithAndLeftAlone) {
   const SmallDisk disk(dir.path() / "mount", "size=4m");
   const std::string saves = (dir.path() / "mount" / "saves").string();
-  const std::string first = dir.File("first.json");
-  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
-                          "--data-dir", saves, "--dump-state", first})
-                .status,
-            0);
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
   const std::string file = saves + "/preferences.db";
   const std::string before = ReadAll(file);
   // Without root the folder is made read-only instead: the same to the program.
@@ -454,11 +479,8 @@ TEST_F(InstallTest, AFullDiskIsToldAndTheSaveOnItIsKept) {
   const SmallDisk disk(dir.path() / "mount", "size=1m");
   if (!disk.mounted()) GTEST_SKIP() << "only root can make a small disk here";
   const std::string saves = (dir.path() / "mount" / "saves").string();
-  const std::string first = dir.File("first.json");
-  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
-                          "--data-dir", saves, "--dump-state", first})
-                .status,
-            0);
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
   const std::string file = saves + "/preferences.db";
   const std::string before = ReadAll(file);
   ASSERT_TRUE(disk.Fill());
@@ -472,12 +494,7 @@ TEST_F(InstallTest, AFullDiskIsToldAndTheSaveOnItIsKept) {
   EXPECT_TRUE(ReadAll(file) == before) << "the file was written on a full disk";
 
   disk.Empty();
-  const std::string later = dir.File("later.json");
-  ASSERT_EQ(
-      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", later})
-          .status,
-      0);
-  EXPECT_EQ(ReadJson(later)["board"], ReadJson(first)["board"]);
+  EXPECT_EQ(BoardAtNextStart(saves), ReadJson(first)["board"]);
 }
 
 // Another program writes the store during a game: the game's saves wait in memory, the player is
@@ -509,23 +526,15 @@ TEST_F(InstallTest, WritesRefusedDuringAGameAreToldAndWrittenLater) {
   const std::string text = ReadAll(output);
   EXPECT_EQ(text.find(kToldInUse), text.rfind(kToldInUse)) << text;
 
-  const std::string next = dir.File("next.json");
-  ASSERT_EQ(
-      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", next})
-          .status,
-      0);
-  EXPECT_EQ(ReadJson(next)["board"], ReadJson(dump)["board"]);
+  EXPECT_EQ(BoardAtNextStart(saves), ReadJson(dump)["board"]);
 }
 
 // Another program holds the store locked at start: a brief lock is waited for; a long one is read
 // past, the player is told, and the file is left as it was.
 TEST_F(InstallTest, AStoreLockedAtStartIsWaitedForOrReadAndLeftAlone) {
   const std::string saves = dir.File("saves");
-  const std::string first = dir.File("first.json");
-  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay", StartTheGame(dir),
-                          "--data-dir", saves, "--dump-state", first})
-                .status,
-            0);
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
   const std::string file = saves + "/preferences.db";
   for (const bool brief : {true, false}) {
     const std::string before = ReadAll(file);

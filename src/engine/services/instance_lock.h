@@ -37,7 +37,7 @@ class InstanceLock {
 
   // OtherCopy: asks the running copy to come to the front and waits up to `wait` for its
   // answer. True when it answered.
-  bool AskToComeForward(std::chrono::milliseconds wait) const;
+  [[nodiscard]] bool AskToComeForward(std::chrono::milliseconds wait) const;
   // Owner: answers later starts from a thread of its own; `comeForward` is called there for each.
   void Listen(std::function<void()> comeForward);
   // Ends the listening thread; later starts still find the lock taken until this is destroyed.
