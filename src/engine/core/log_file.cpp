@@ -32,7 +32,10 @@ bool LogFile::Open(const std::string& path, size_t capBytes, std::string& error)
   const bool inUse = held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   if (held >= 0) ::close(held);
   if (!inUse && std::filesystem::exists(file, ec)) std::filesystem::rename(file, path + ".1", ec);
-  file_ = std::fopen(path.c_str(), inUse ? "ae" : "we");
+  // Appending: two runs writing one file each add their lines at its end.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (inUse ? 0 : O_TRUNC), 0644);
+  file_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!file_ && fd >= 0) ::close(fd);
   if (!file_) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;

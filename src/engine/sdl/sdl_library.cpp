@@ -67,7 +67,9 @@ SdlLibrary::SdlLibrary(bool video) {
   }
   // Without a display SDL settles for a driver that draws nowhere, and a window nobody sees
   // would run until killed.
-  if (video) {
+  // A driver asked for by name (SDL_VIDEODRIVER) is what the caller wants.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (video && (!asked || !*asked)) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     if (name.empty() || name == "offscreen" || name == "dummy") {
