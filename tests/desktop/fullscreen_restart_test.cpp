@@ -7,16 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/game_window.h"
+#include "desktop/to_the_game.h"
 #include "desktop/view_map.h"
 #include "desktop/wait.h"
 #include "desktop/x_server.h"
-#include "support/game_harness.h"
 #include "support/temp_folder.h"
 
 namespace qm {
 namespace {
-
-constexpr const char* kDecline = "DontDestroyOnLoad/Ads/Consent/Card/Decline";
 
 bool Fullscreen(XServer& x, const GameWindow& game) {
   const std::vector<std::string> state = x.Client().NetWmState(game.Id());
@@ -53,12 +51,8 @@ TEST(FullscreenJourney, TwoF11sAResizeAndARestartKeepTheBoardAndTheWindowsPlaceA
   {
     GameWindow game(x, home, {"--sandbox", "--guide-step", "4"});
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, kDecline); })) << game.Shot("consent");
-    game.Click(map.Point(kDecline));
-    ASSERT_TRUE(map.model().Press(kDecline));
-    map.model().StepSeconds(1);
-    ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, "MenuPanel/Card"); })) << game.Shot("menu");
-    game.Click(map.Point("MenuPanel/Start"));
+    const std::string notSeen = ToTheGame::Walk(game, map);
+    ASSERT_TRUE(notSeen.empty()) << notSeen;
     ASSERT_TRUE(Wait::Until(Wait::kLong, [&] {
       return game.Geometry().width > 0 && map.ViewSeenIn(game, "GamePanel");
     })) << game.Shot("game");

@@ -7,16 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/game_window.h"
+#include "desktop/to_the_game.h"
 #include "desktop/view_map.h"
 #include "desktop/wait.h"
 #include "desktop/x_server.h"
-#include "support/game_harness.h"
 #include "support/temp_folder.h"
 
 namespace qm {
 namespace {
 
-constexpr const char* kDecline = "DontDestroyOnLoad/Ads/Consent/Card/Decline";
 constexpr const char* kGameOn = "game screen: a game is on at score ";
 
 // The desktop session ends under a game (the display goes away): the game is kept as quitting
@@ -29,13 +28,8 @@ TEST(SessionEndJourney, TheGameIsKeptWhenTheDisplayGoesAway) {
     auto x = std::make_unique<XServer>(dir.File("x1"));
     GameWindow game(*x, home, {"--sandbox", "--guide-step", "4"});
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
-    ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, kDecline); })) << game.Shot("consent");
-    game.Click(map.Point(kDecline));
-    ASSERT_TRUE(map.model().Press(kDecline));
-    map.model().StepSeconds(1);
-    ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, "MenuPanel/Card"); })) << game.Shot("menu");
-    game.Click(map.Point("MenuPanel/Start"));
-    ASSERT_TRUE(map.model().Press("MenuPanel/Start"));
+    const std::string notSeen = ToTheGame::Walk(game, map);
+    ASSERT_TRUE(notSeen.empty()) << notSeen;
     ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return game.Log().find(kGameOn) != std::string::npos; }))
         << game.Shot("game");
     // A few seconds of play on the clock, as a person plays before the session ends.
