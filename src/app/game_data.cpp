@@ -18,8 +18,8 @@ namespace {
 // "text/words.json (looked in A, B)" or, when a setting names it, "PATH (setting "key")".
 std::string Missing(const char* settingKey, const std::string& relative) {
   const Settings* settings = Settings::Main();
-  if (settings && settings->Has(settingKey))
-    return settings->GetString(settingKey) + " (the \"" + settingKey + "\" setting)";
+  if (const std::string set = settings ? settings->GetPath(settingKey) : std::string(); !set.empty())
+    return set + " (the \"" + settingKey + "\" setting)";
   std::string where;
   for (const std::string& folder : DataFiles::SearchFolders()) where += (where.empty() ? "" : ", ") + folder;
   return relative + " (looked in " + where + ")";

@@ -53,6 +53,7 @@
 #include "screens/rate_panel.h"
 #include "screens/revive_panel.h"
 #include "screens/reward_popup.h"
+#include "screens/save_notice.h"
 #include "screens/setting_panel.h"
 #include "screens/top_panel.h"
 #include "screens/ui_manager.h"
@@ -139,6 +140,7 @@ void GameScenes::AddRunObjects(SceneStage& stage) {
   stage.Add("ApiHttpManager", kRun).AddComponent<ApiHttpManager>();
   stage.Add("PayCenterHttpManager", kRun).AddComponent<PayCenterHttpManager>();
   stage.Add("OrderJournal", kRun).AddComponent<OrderJournal>();
+  stage.Add("SaveNotice", kRun).AddComponent<SaveNotice>();
 }
 
 void GameScenes::BuildLoading(SceneStage& stage) {
@@ -199,6 +201,8 @@ void GameScenes::ShowGame() {
   // The board reads the ad settings of the run's ad-pacing object.
   Game& game = session_->game();
   if (!game.adSettings && UIManager::selfInstance) game.adSettings = UIManager::selfInstance->adsInstance;
+  // The player hears why the progress is not kept once the game is on screen.
+  if (SaveNotice::instance) SaveNotice::instance->SceneShown();
 }
 
 }  // namespace qm

@@ -19,7 +19,7 @@ class UIManager;
 // named to LoadingPanel) and "Game" (every panel, the game screen with its board among them,
 // starting on the menu). Every scene starts with its screen manager, so the start-up runs before
 // anything else wakes, and has its back-key dispatcher; the first scene also makes the objects
-// kept for the run (the ad service and ad objects, the charge hub, the waiting overlay, the
+// kept for the run (the ad service and ad objects, the charge hub, the waiting overlay, the save notice, the
 // request dispatchers). The player record and the tip stock are made here when none exist and
 // live as long as this object.
 class View;

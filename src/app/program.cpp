@@ -25,6 +25,7 @@
 #include "engine/core/random.h"
 #include "engine/sdl/audio_output.h"
 #include "engine/sdl/engine.h"
+#include "engine/services/instance_lock.h"
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/settings.h"
@@ -61,6 +62,21 @@ std::unique_ptr<OpenUrl> MakeLinkOpener(Engine& engine, bool offscreen) {
 }
 
 }  // namespace
+
+int Program::SecondCopy(const InstanceLock& lock, const std::string& dataDir, bool offscreen, std::ostream& err) {
+  std::string running = "Quillomar already runs on the data folder " + dataDir;
+  if (lock.holder() > 0) running += " (process " + std::to_string(lock.holder()) + ")";
+  // A run without a window (a bot, a test) cannot do what it was started for.
+  if (offscreen) {
+    err << "quillomar: " << running << "; a second copy would overwrite its game\n";
+    return 1;
+  }
+  const bool answered = lock.AskToComeForward(kAskToComeForward);
+  Log::Info("single copy: " + running +
+            (answered ? "; its window was brought to the front" : "; it did not answer, its window stays as it is") +
+            "; this start ends");
+  return 0;
+}
 
 int Program::Main(int argc, char** argv) {
   std::vector<std::string> args;
@@ -110,13 +126,22 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
   Settings settings;
   settings.Load(options.settings);
   if (settings.GetBool(kVerboseKey)) Log::SetTerminalLevel(LogLevel::Info);
+  // One data directory for the preferences and the files the game writes.
+  if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
+  const std::string dataDir = options.dataDir.empty() ? settings.DataDir() : options.dataDir;
+  // One copy per data folder: two would each overwrite the other's game. The store says why
+  // a folder that cannot be made cannot be used.
+  std::string folderError;
+  PreferenceStore::MakeDataDirectory(dataDir, folderError);
+  InstanceLock lock(dataDir);
+  if (lock.state() == InstanceLock::State::OtherCopy) return SecondCopy(lock, dataDir, options.offscreen, err);
+  if (lock.state() == InstanceLock::State::Unlockable)
+    Log::Warning("single copy: " + lock.error() + "; a second copy on this data folder is not kept out");
   if (!GameData::Load(error)) {
     err << "quillomar: " << error << '\n';
     return 1;
   }
-  // One data directory for the preferences and the files the game writes.
-  if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
-  const PreferenceStore store(options.dataDir.empty() ? settings.DataDir() : options.dataDir);
+  const PreferenceStore store(dataDir);
   // Before the scene: the charge hub reads the server settings when it is made.
   SandboxLauncher sandbox;
   if (options.sandbox) {
@@ -190,13 +215,25 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
       Behaviour::WakeWithin(0, true);
     });
   }
+  // A later start on this folder brings this window to the front.
+  lock.Listen([&engine = *engine] { engine.RequestComeForward(); });
+  // Closing keeps a game still on for the next start; an ended one is over.
+  const auto keep = [&scenes] {
+    if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
+    Storage::SaveConfig();
+  };
+  // The session ended under the window: the game is kept as on any other way out.
+  engine->onDisplayLost.Add(&lock, [&keep, &sandbox] {
+    keep();
+    sandbox.Stop();
+  });
   engine->Run(options.frames);
+  lock.StopListening();
+  engine->onDisplayLost.RemoveOwner(&lock);
   engine->onPoll.RemoveOwner(links.get());
   engine->onPoll.RemoveOwner(&audio);
   engine->onPoll.RemoveOwner(&sandbox);
-  // Closing keeps a game still on for the next start; an ended one is over.
-  if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
-  Storage::SaveConfig();
+  keep();
 
   int status = 0;
   if (!options.screenshot.empty() && !engine->LastFrame().SavePng(options.screenshot, error)) {

@@ -4,8 +4,8 @@ namespace qm {
 
 class Engine;
 
-// The services the frame loop polls in its service phase: the HTTP client's completions and
-// the embedded web views' events.
+// The services the frame loop polls in its service phase: the HTTP client's completions, the
+// embedded web views' events and the preferences waiting to be written again.
 class ServicePolls {
  public:
   explicit ServicePolls(Engine& engine);

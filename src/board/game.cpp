@@ -66,6 +66,22 @@ std::string Units(float v) {
   return text;
 }
 
+// Columns are staggered hexagons: narrower than they are tall.
+float CellWidth(float cellHeight) { return cellHeight * 0.5f * 1.732f; }
+
+// Whole cells of `cell` units in `length` units; 0 when none fit (or the sizes are not sizes).
+int32_t WholeCells(float length, float cell) {
+  constexpr float kMost = 1 << 20;
+  if (!(cell > 0) || !(length > 0)) return 0;
+  return static_cast<int32_t>(std::min(std::floor(length / cell), kMost));
+}
+
+// The cells that fit a layout, before the minimum.
+Game::Grid Room(Vec2 layout, float cellHeight, Vec2 offset) {
+  return {WholeCells(layout.x * Game::kWidthShare - 2 * offset.x, CellWidth(cellHeight)),
+          std::min(WholeCells(layout.y - Game::kReservedHeight - 2 * offset.y, cellHeight), Game::kMaxRows)};
+}
+
 }  // namespace
 
 void Game::Awake() {
@@ -132,20 +148,23 @@ void Game::ForgetMisfitSave() {
   GameUser::Save();
 }
 
+Game::Grid Game::CellCounts(Vec2 layout, float cellHeight, Vec2 offset) {
+  const Grid room = Room(layout, cellHeight, offset);
+  return {std::max(room.columns, kMinCells), std::max(room.rows, kMinCells)};
+}
+
 void Game::Layout() {
   const Scene* scene = Scene::Main();
   const Vec2 screen = scene ? scene->LayoutSize() : Vec2{Scene::kDesignWidth, Scene::kDesignHeight};
-  const auto rows = static_cast<int32_t>(std::floor((screen.y - kReservedHeight - 2 * offset.y) / cellHeight));
-  cellSizeY = std::min(rows, kMaxRows);
-  cellWidth = cellHeight * 0.5f * 1.732f;
-  cellSizeX = static_cast<int32_t>(std::floor((screen.x * kWidthShare - 2 * offset.x) / cellWidth));
-  if (cellSizeX < kMinCells || cellSizeY < kMinCells) {
+  cellWidth = CellWidth(cellHeight);
+  const Grid room = Room(screen, cellHeight, offset);
+  const Grid grid = CellCounts(screen, cellHeight, offset);
+  if (grid.columns != room.columns || grid.rows != room.rows)
     Log::Warning("board: a layout of " + Units(screen.x) + " x " + Units(screen.y) + " has room for " +
-                 std::to_string(cellSizeX) + " x " + std::to_string(cellSizeY) + " cells; the board gets at least " +
+                 std::to_string(room.columns) + " x " + std::to_string(room.rows) + " cells; the board gets at least " +
                  std::to_string(kMinCells) + " x " + std::to_string(kMinCells));
-    cellSizeX = std::max(cellSizeX, kMinCells);
-    cellSizeY = std::max(cellSizeY, kMinCells);
-  }
+  cellSizeX = grid.columns;
+  cellSizeY = grid.rows;
   const float bw = cellWidth * static_cast<float>(cellSizeX) + 2 * offset.x;
   const float bh = cellHeight * (static_cast<float>(cellSizeY) + 0.5f) + 2 * offset.y;
   view().SetSize({bw, bh});

@@ -104,6 +104,14 @@ class Game : public Component {
   SoundLink* sound = nullptr;
   AdSettingsLink* adSettings = nullptr;
 
+  struct Grid {
+    int32_t columns = 0;
+    int32_t rows = 0;
+  };
+  // The cells a board of this cell height and margin has in a layout of that size (at least
+  // kMinCells each way).
+  [[nodiscard]] static Grid CellCounts(Vec2 layout, float cellHeight, Vec2 offset);
+
   void GameInit();
   void GameClear(bool isRemove);
   void GameUpdate();

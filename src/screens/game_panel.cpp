@@ -131,7 +131,9 @@ void GamePanel::UpdateLevel() {
   // A continued game above the stored best shows as the best, as the counter would show it.
   SetText(txtBestScore, BestText(std::max(user ? user->bestRecord : 0, targetScore)));
   costTim = user ? user->lastTime : 0;
-  SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+  SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
+  Log::Info("game screen: a game is on at score " + std::to_string(targetScore) + " after " +
+            TimeText(static_cast<int64_t>(costTim)) + " of play");
   reviveOffered_ = false;
   finished_ = false;
   // Shown again, the tutorial's words follow the language the settings may have changed.
@@ -145,7 +147,7 @@ void GamePanel::Update() {
   if (game && game->status == PLAYSTATUS::RUN && (!scene || scene->hasFocus())) {
     const float dt = Clock::DeltaTime();
     costTim += dt;
-    SetText(labCostTim, TimeText(static_cast<int32_t>(costTim)));
+    SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
     // The shown clock changes at the next whole second of play.
     WakeWithin(std::floor(costTim) + 1 - costTim);
     videoCheckTime += dt;

@@ -123,6 +123,7 @@ bool GameUser::FromJson(std::string_view text, std::string& error) {
     using T = std::decay_t<decltype(field)>;
     if (const auto it = j.find(key); it != j.end()) field = it->template get<T>();
   });
+  lastTime = std::clamp(lastTime, 0.0f, kMaxPlayTime);
   return true;
 }
 

@@ -15,6 +15,9 @@ class GameUser {
  public:
   static constexpr int32_t kGuideDone = 4;
   static constexpr int32_t kCurrentVersion = 2;
+  // The longest play time a record holds, in seconds (the clock shows 5999:59): a stored time
+  // is read into 0 to this.
+  static constexpr float kMaxPlayTime = 359999;
 
   static inline GameUser* instance = nullptr;
 
@@ -67,7 +70,8 @@ class GameUser {
   [[nodiscard]] std::string ToJson() const;
   // Reads the stored form into this record. Members the text lacks keep this record's values,
   // members it has that are not fields are skipped. False with `error` set, and this record
-  // unchanged, when the text is not a JSON object or a member has the wrong type or range.
+  // unchanged, when the text is not a JSON object or a member has the wrong type or range. A play
+  // time out of 0 to kMaxPlayTime is brought into it.
   [[nodiscard]] bool FromJson(std::string_view text, std::string& error);
 
  private:

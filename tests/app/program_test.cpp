@@ -11,13 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/layout/board_layout.h"
 #include "app/program.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/log.h"
+#include "engine/services/preference_store.h"
 #include "engine/ui/view.h"
 #include "screens/game_panel.h"
 #include "state/game_user.h"
+#include "state/storage.h"
 #include "support/board_bot.h"
 #include "support/ending_game.h"
 #include "support/game_harness.h"
@@ -163,6 +166,26 @@ TEST_F(ProgramTest, ReplayRunsThenSixtyMoreFramesAndABadReplayExitsTwoWithTheLin
   const std::string huge = dir.Write("huge.json", "[1e400]");
   EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", huge}), 2);
   EXPECT_NE(err.str().find(huge + ": cannot be read"), std::string::npos) << err.str();
+
+  // A replay names cells of the 7 x 7 board only.
+  const Game::Grid board = BoardCells();
+  ASSERT_EQ(board.columns, 7);
+  ASSERT_EQ(board.rows, 7);
+  struct OffBoard {
+    const char* action;
+    const char* named;
+  };
+  for (const OffBoard& c :
+       {OffBoard{R"({"tap_cell": [2147483647, 0]})", "cell (2147483647, 0)"},
+        OffBoard{R"({"tap_cell": [0, -2147483648]})", "cell (0, -2147483648)"},
+        OffBoard{R"({"drag_cells": [[0, 0], [0, 1], [-1, 1]]})", "cell (-1, 1)"},
+        OffBoard{R"({"tap_cell": [0, 7]})", "cell (0, 7)"}, OffBoard{R"({"drag_cells": [[7, 0]]})", "cell (7, 0)"}}) {
+    const std::string off = dir.Write("off.json", std::string("[\n  {\"wait_frames\": 1},\n  ") + c.action + "\n]\n");
+    EXPECT_EQ(Run({"--offscreen", "--fast", "--data-dir", FreshData(), "--replay", off}), 2) << c.action;
+    EXPECT_NE(err.str().find(off + ":3: action 2: " + c.named + " is not on the board (columns 0 to 6, rows 0 to 6)"),
+              std::string::npos)
+        << err.str();
+  }
 }
 
 TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsLoggedAndThePlayGoesOn) {
@@ -336,6 +359,37 @@ TEST_F(ProgramTest, ClosingKeepsTheGameAndTheNextStartContinuesIt) {
 
 // Closing the program while the revive offer is up declines it: the score is the best and the
 // game is over, so the next start plays a new game instead of the offer again.
+// A record tagged right but with a play time far beyond the clock's is continued at the longest
+// time the clock shows, not at a time that wrapped.
+TEST_F(ProgramTest, AStoredPlayTimeBeyondTheClockIsReadAsTheLongestItShows) {
+  const std::string data = FreshData();
+  for (const double stored : {2147483648.0, 1e30, -5.0}) {
+    {
+      const PreferenceStore store(data);
+      Storage::Init("");
+      GameUser user;
+      user.guideStep = GameUser::kGuideDone;
+      user.lastGames.assign(49, 0);
+      user.lastRecord = 8;
+      json record = json::parse(user.ToJson());
+      record["lastTime"] = stored;
+      Storage::WriteConfig(Storage::TypeUseInfo, record.dump());
+    }
+    const std::string dump = dir.File("clock.json");
+    ASSERT_EQ(Run({"--offscreen", "--fast", "--data-dir", data, "--replay", dir.Write("start.json", ToTheGame().dump()),
+                   "--dump-state", dump}),
+              0)
+        << err.str();
+    const json state = ReadJson(dump);
+    const double kept = state["user"]["lastTime"].get<double>();
+    const double longest = stored < 0 ? 0 : GameUser::kMaxPlayTime;
+    // Closing saves the clock: the time it was read as, plus the frames it ran.
+    EXPECT_GE(kept, longest) << stored;
+    EXPECT_LT(kept, longest + 5) << stored;
+    EXPECT_EQ(state["score"]["target"], 8) << stored;
+  }
+}
+
 TEST_F(ProgramTest, ClosingDuringTheReviveOfferDeclinesIt) {
   const std::string data = FreshData();
   EndingGame::Store(data);

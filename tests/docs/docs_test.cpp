@@ -32,8 +32,8 @@ std::set<std::string> Matches(const std::string& text, const std::regex& pattern
 std::set<std::string> SettingKeys() {
   const std::regex constant(R"re(static constexpr const char\* (k\w+) = "([^"]+)";)re");
   const std::regex settingsRead(
-      R"re((?:[sS]ettings\w*(?:\(\))?\s*(?:->|\.)\s*)(?:GetString|GetInt|GetBool|GetDouble|Has)\(\s*(?:\w+::)?(k\w+))re");
-  const std::regex ownRead(R"re((?:GetString|GetInt|GetBool|GetDouble|Has)\(\s*(k\w+))re");
+      R"re((?:[sS]ettings\w*(?:\(\))?\s*(?:->|\.)\s*)(?:GetString|GetPath|GetInt|GetBool|GetDouble|Has)\(\s*(?:\w+::)?(k\w+))re");
+  const std::regex ownRead(R"re((?:GetString|GetPath|GetInt|GetBool|GetDouble|Has)\(\s*(k\w+))re");
   std::multimap<std::string, std::string> values;  // constant name to value; names repeat across classes
   std::set<std::string> keys;
   std::set<std::string> readNames;

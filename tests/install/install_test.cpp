@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <csignal>
@@ -44,15 +47,17 @@ std::string ReadAll(const fs::path& file) {
   return bytes.str();
 }
 
-// Runs `args` with these environment variables added (or replaced), its output into a file.
-Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                   const std::string& outputFile) {
+// Starts `args` with these environment variables added (or replaced; an empty value leaves the
+// variable out), its output into a file; the process, or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+            const std::string& outputFile) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
     if (!env.count(var.substr(0, var.find('=')))) vars.push_back(var);
   }
-  for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
+  for (const auto& [name, value] : env)
+    if (!value.empty()) vars.push_back(name + "=" + value);
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
@@ -67,15 +72,35 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::str
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   pid_t pid = -1;
-  Outcome outcome;
   const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  }
+  return failed == 0 ? pid : -1;
+}
+
+// The exit status of a process started by Spawn; -1 when it ended by a signal.
+int Wait(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+Outcome RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                   const std::string& outputFile) {
+  Outcome outcome;
+  outcome.status = Wait(Spawn(args, env, outputFile));
   outcome.output = ReadAll(outputFile);
   return outcome;
+}
+
+// Waits until `file` holds `text` (a minute at most, for a loaded machine); false when it never does
+// or `pid` ended first.
+bool WaitForText(const std::string& file, const std::string& text, pid_t pid) {
+  for (int i = 0; i < 600; ++i) {
+    if (ReadAll(file).find(text) != std::string::npos) return true;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    usleep(100 * 1000);
+  }
+  return false;
 }
 
 bool Holds(const std::string& bytes, const std::string& part) {
@@ -102,6 +127,19 @@ json OneMerge() {
   for (const ReplayAction::Cell& c : chain) cells.push_back({c[0], c[1]});
   replay.push_back({{"drag_cells", cells}});
   return replay;
+}
+
+// A run that goes on until it is ended, on the game screen (from the menu, the ads question
+// answered) once its output says so.
+constexpr const char* kGameOn = "game screen: a game is on";
+std::string StartTheGame(const TempFolder& dir) {
+  return dir.Write("start.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+                                     {"press": "MenuPanel/Start"}])");
+}
+
+json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return json::parse(in);
 }
 
 // The build installed into a temporary prefix with DESTDIR, then moved elsewhere: it runs from
@@ -134,13 +172,52 @@ class InstallTest : public ::testing::Test {
             {"XDG_DATA_HOME", dir.File("data")}};
   }
   Outcome Run(const fs::path& prefix, std::vector<std::string> args, std::map<std::string, std::string> env = {}) {
+    const std::string output = dir.File("output" + std::to_string(++runs) + ".txt");
+    return RunProgram(Command(prefix, std::move(args)), Environment(env), output);
+  }
+  // Starts the program without waiting; its output goes to `output`.
+  pid_t Start(std::vector<std::string> args, const std::string& output, std::map<std::string, std::string> env = {}) {
+    const pid_t pid = Spawn(Command(prefix_, std::move(args)), Environment(env), output);
+    started_.push_back(pid);
+    return pid;
+  }
+  static std::vector<std::string> Command(const fs::path& prefix, std::vector<std::string> args) {
     args.insert(args.begin(), (prefix / "bin" / "quillomar").string());
+    return args;
+  }
+  std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& env) const {
     std::map<std::string, std::string> all = Home();
     for (const auto& [name, value] : env) all[name] = value;
-    return RunProgram(args, all, dir.File("output" + std::to_string(++runs) + ".txt"));
+    return all;
+  }
+
+  // A game started in `saves` and left; the state dump of that run, or empty when it failed.
+  std::string PlayAGame(const std::string& saves) {
+    const std::string dump = dir.File("played" + std::to_string(runs) + ".json");
+    const Outcome run = Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--seed", "5", "--replay",
+                                      StartTheGame(dir), "--data-dir", saves, "--dump-state", dump});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.status == 0 ? dump : std::string();
+  }
+  // The board the next start on `saves` shows once the game is started; null when it failed.
+  json BoardAtNextStart(const std::string& saves) {
+    const std::string dump = dir.File("next" + std::to_string(runs) + ".json");
+    const Outcome run = Run(
+        prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", dump});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.status == 0 ? ReadJson(dump)["board"] : json();
+  }
+  // Every program Start made and no Wait collected is ended when the test ends, failed or not.
+  void TearDown() override {
+    for (const pid_t pid : started_) {
+      if (waitpid(pid, nullptr, WNOHANG) != 0) continue;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
   }
 
   static inline TempFolder* root_ = nullptr;
+  std::vector<pid_t> started_;
   static inline fs::path prefix_;
   TempFolder dir;
   int runs = 0;
@@ -233,6 +310,260 @@ TEST_F(InstallTest, MissingDataIsNamedAndTheProgramExitsOne) {
   EXPECT_NE(moved.output.find("missing data file " + dir.File("nowhere/words.json") + " (the \"text_table\" setting)"),
             std::string::npos)
       << moved.output;
+}
+
+// A data setting of the wrong type is logged and the shipped file is used, as for any other setting.
+TEST_F(InstallTest, AWrongTypedDataSettingFallsBackToTheShippedFile) {
+  const std::vector<std::string> settings = {R"({"music_dir": null})", R"({"text_table": 12})",
+                                             R"({"themes_file": ["x"]})", R"({"data_dir": false, "music_dir": ""})"};
+  for (const std::string& text : settings) {
+    const std::string file = dir.Write("settings" + std::to_string(runs) + ".json", text);
+    const Outcome run = Run(prefix_, {"--settings", file, "--offscreen", "--fast", "--frames", "5"});
+    EXPECT_EQ(run.status, 0) << text << ": " << run.output;
+    EXPECT_NE(run.output.find("is not the name of a file or folder; using the default"), std::string::npos)
+        << text << ": " << run.output;
+    EXPECT_NE(run.output.find("data: texts " + (prefix_ / "share/quillomar/text/words.json").string() + ", themes " +
+                              (prefix_ / "share/quillomar/themes.json").string() + ", sounds " +
+                              (prefix_ / "share/quillomar/music").string()),
+              std::string::npos)
+        << text << ": " << run.output;
+  }
+}
+
+TEST_F(InstallTest, WithoutADisplayTheWindowIsRefusedAndOffscreenStillRuns) {
+  const std::map<std::string, std::string> noDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  const Outcome window = Run(prefix_, {"--frames", "5"}, noDisplay);
+  EXPECT_EQ(window.status, 1) << window.output;
+  EXPECT_NE(window.output.find("quillomar: no display to open the window on"), std::string::npos) << window.output;
+  EXPECT_NE(window.output.find("--offscreen runs without one"), std::string::npos) << window.output;
+  const Outcome offscreen = Run(prefix_, {"--offscreen", "--fast", "--frames", "5"}, noDisplay);
+  EXPECT_EQ(offscreen.status, 0) << offscreen.output;
+}
+
+TEST_F(InstallTest, OneCopyRunsPerDataFolderAndAKilledCopysLockIsTakenOver) {
+  const std::string running = dir.File("running.txt");
+  const pid_t first =
+      Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000"}, running);
+  ASSERT_TRUE(WaitForText(running, kGameOn, first)) << ReadAll(running);
+
+  // Offscreen a second copy cannot do its work: it says why and fails.
+  const std::string data = dir.File("data/quillomar");
+  const Outcome second = Run(prefix_, {"--offscreen", "--fast", "--frames", "5"});
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("quillomar: Quillomar already runs on the data folder " + data + " (process " +
+                               std::to_string(first) + "); a second copy would overwrite its game"),
+            std::string::npos)
+      << second.output;
+  // Another data folder is another player's.
+  const Outcome elsewhere = Run(prefix_, {"--offscreen", "--fast", "--frames", "5", "--data-dir", dir.File("other")});
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.output;
+
+  // Killed, the first copy leaves its lock file and socket behind; the next start takes them over.
+  kill(first, SIGKILL);
+  EXPECT_EQ(Wait(first), -1);
+  EXPECT_TRUE(fs::exists(data + "/quillomar.lock"));
+  const std::string dump = dir.File("after.json");
+  const Outcome after = Run(prefix_, {"--offscreen", "--fast", "--frames", "5", "--dump-state", dump});
+  EXPECT_EQ(after.status, 0) << after.output;
+  EXPECT_EQ(after.output.find("already runs"), std::string::npos) << after.output;
+
+  // Started together, one copy plays and the other steps back.
+  const std::vector<std::string> args = {"--offscreen", "--frames", "120"};
+  const pid_t a = Start(args, dir.File("a.txt"));
+  const pid_t b = Start(args, dir.File("b.txt"));
+  const int statusA = Wait(a);
+  const int statusB = Wait(b);
+  EXPECT_EQ(std::min(statusA, statusB), 0) << ReadAll(dir.File("a.txt")) << ReadAll(dir.File("b.txt"));
+  EXPECT_EQ(std::max(statusA, statusB), 1) << ReadAll(dir.File("a.txt")) << ReadAll(dir.File("b.txt"));
+}
+
+// A closed terminal (SIGHUP), a kill (SIGTERM) and Ctrl+C (SIGINT) each end the game as Ctrl+Q
+// does: it is kept, and the next start continues that board.
+TEST_F(InstallTest, EveryEndingSignalKeepsTheGame) {
+  for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+    const std::string name = strsignal(signal);
+    const std::map<std::string, std::string> data = {{"XDG_DATA_HOME", dir.File("data-" + std::to_string(signal))}};
+    const std::string output = dir.File("signalled-" + std::to_string(signal) + ".txt");
+    const std::string ended = dir.File("ended-" + std::to_string(signal) + ".json");
+    const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000",
+                              "--dump-state", ended},
+                             output, data);
+    ASSERT_TRUE(WaitForText(output, kGameOn, game)) << name << ": " << ReadAll(output);
+    kill(game, signal);
+    ASSERT_EQ(Wait(game), 0) << name << ": " << ReadAll(output);
+    std::ifstream endedIn(ended);
+    const json state = json::parse(endedIn);
+    json board = json::array();
+    for (const json& column : state["board"]["levels"])
+      for (const json& level : column) board.push_back(level);
+    ASSERT_EQ(board.size(), 49u) << name;
+    EXPECT_EQ(state["user"]["lastGames"], board) << name;
+
+    // The next start shows that board.
+    const std::string next = dir.File("next-" + std::to_string(signal) + ".json");
+    const std::string replay = StartTheGame(dir);
+    const Outcome again = Run(prefix_, {"--offscreen", "--fast", "--replay", replay, "--dump-state", next}, data);
+    ASSERT_EQ(again.status, 0) << name << ": " << again.output;
+    std::ifstream nextIn(next);
+    EXPECT_EQ(json::parse(nextIn)["board"]["levels"], state["board"]["levels"]) << name;
+  }
+}
+
+// A small memory file system of the test's own; only root may make one, else mounted() is false.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : path_(at) {
+    fs::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  [[nodiscard]] bool mounted() const { return mounted_; }
+  bool MakeReadOnly() const {
+    return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
+  // Fills what is left of the disk; false when it did not fill.
+  bool Fill() const {
+    std::ofstream out(path_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+    return true;
+  }
+  void Empty() const { fs::remove(path_ / "filler"); }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+constexpr const char* kToldReadOnly =
+    R"(the player is told "Your progress won't be kept: the save folder is read-only")";
+constexpr const char* kToldFull = R"(the player is told "Your progress can't be saved: the disk is full")";
+constexpr const char* kToldInUse =
+    R"(the player is told "Your progress can't be saved: another program is using the save file")";
+
+// An intact store on a read-only mount is read and played with, the player is told that nothing
+// is kept, and the file is left as it was.
+TEST_F(InstallTest, AStoreOnAReadOnlyMountIsPlayedWithAndLeftAlone) {
+  const SmallDisk disk(dir.path() / "mount", "size=4m");
+  const std::string saves = (dir.path() / "mount" / "saves").string();
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
+  const std::string file = saves + "/preferences.db";
+  const std::string before = ReadAll(file);
+  // Without root the folder is made read-only instead: the same to the program.
+  if (disk.mounted())
+    ASSERT_TRUE(disk.MakeReadOnly());
+  else if (geteuid() != 0)
+    fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+  else
+    GTEST_SKIP() << "no mount here, and root writes a read-only folder anyway";
+
+  const std::string second = dir.File("second.json");
+  const Outcome run = Run(
+      prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", second});
+  if (!disk.mounted()) fs::permissions(saves, fs::perms::owner_all);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(kToldReadOnly), std::string::npos) << run.output;
+  // The saved game, its record and the answered ads question came back.
+  EXPECT_EQ(ReadJson(second)["board"], ReadJson(first)["board"]);
+  EXPECT_EQ(ReadJson(second)["user"]["lastGames"], ReadJson(first)["user"]["lastGames"]);
+  EXPECT_EQ(run.output.find("house ads: consent asked"), std::string::npos) << run.output;
+  EXPECT_TRUE(ReadAll(file) == before) << "the read-only file was written";
+}
+
+// A full disk: the game is played from the save on it, the player is told once, and the save
+// stays what it was for when there is room again.
+TEST_F(InstallTest, AFullDiskIsToldAndTheSaveOnItIsKept) {
+  const SmallDisk disk(dir.path() / "mount", "size=1m");
+  if (!disk.mounted()) GTEST_SKIP() << "only root can make a small disk here";
+  const std::string saves = (dir.path() / "mount" / "saves").string();
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
+  const std::string file = saves + "/preferences.db";
+  const std::string before = ReadAll(file);
+  ASSERT_TRUE(disk.Fill());
+  const std::string full = dir.File("full.json");
+  const Outcome run =
+      Run(prefix_, {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", full});
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find(kToldFull), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(kToldFull), run.output.rfind(kToldFull)) << run.output;
+  EXPECT_EQ(ReadJson(full)["board"], ReadJson(first)["board"]);
+  EXPECT_TRUE(ReadAll(file) == before) << "the file was written on a full disk";
+
+  disk.Empty();
+  EXPECT_EQ(BoardAtNextStart(saves), ReadJson(first)["board"]);
+}
+
+// Another program writes the store during a game: the game's saves wait in memory, the player is
+// told, and once the other program is done they are written; the next start continues there.
+TEST_F(InstallTest, WritesRefusedDuringAGameAreToldAndWrittenLater) {
+  const std::string saves = dir.File("saves");
+  ASSERT_EQ(Run(prefix_, {"--offscreen", "--fast", "--guide-step", "4", "--frames", "5", "--data-dir", saves}).status,
+            0);
+  const std::string file = saves + "/preferences.db";
+  // The game goes to the background (and saves) a while after its start.
+  const std::string replay =
+      dir.Write("away.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
+      {"press": "MenuPanel/Start"}, {"wait_seconds": 2}, {"window": "minimize"}, {"wait_frames": 2},
+      {"window": "restore"}, {"wait_seconds": 1}, {"window": "minimize"}, {"wait_frames": 2}, {"window": "restore"}])");
+  const std::string output = dir.File("refused.txt");
+  const std::string dump = dir.File("refused.json");
+  const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", replay, "--frames", "10000000",
+                            "--data-dir", saves, "--dump-state", dump},
+                           output);
+  ASSERT_TRUE(WaitForText(output, kGameOn, game)) << ReadAll(output);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  EXPECT_TRUE(WaitForText(output, kToldInUse, game)) << ReadAll(output);
+  sqlite3_close(other);
+  ASSERT_TRUE(WaitForText(output, "values kept in memory are written to " + file, game)) << ReadAll(output);
+  kill(game, SIGTERM);
+  ASSERT_EQ(Wait(game), 0) << ReadAll(output);
+  const std::string text = ReadAll(output);
+  EXPECT_EQ(text.find(kToldInUse), text.rfind(kToldInUse)) << text;
+
+  EXPECT_EQ(BoardAtNextStart(saves), ReadJson(dump)["board"]);
+}
+
+// Another program holds the store locked at start: a brief lock is waited for; a long one is read
+// past, the player is told, and the file is left as it was.
+TEST_F(InstallTest, AStoreLockedAtStartIsWaitedForOrReadAndLeftAlone) {
+  const std::string saves = dir.File("saves");
+  const std::string first = PlayAGame(saves);
+  ASSERT_FALSE(first.empty());
+  const std::string file = saves + "/preferences.db";
+  for (const bool brief : {true, false}) {
+    const std::string before = ReadAll(file);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preference",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string output = dir.File(brief ? "brief.txt" : "long.txt");
+    const std::string dump = dir.File(brief ? "brief.json" : "long.json");
+    const pid_t game = Start(
+        {"--offscreen", "--fast", "--replay", StartTheGame(dir), "--data-dir", saves, "--dump-state", dump}, output);
+    // Longer than a write waits, shorter than the start does.
+    if (brief) std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (brief) sqlite3_close(other);
+    ASSERT_EQ(Wait(game), 0) << ReadAll(output);
+    if (!brief) sqlite3_close(other);
+    const std::string text = ReadAll(output);
+    if (brief) {
+      EXPECT_EQ(text.find("the player is told"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find(kToldInUse), std::string::npos) << text;
+      EXPECT_TRUE(ReadAll(file) == before) << "the locked file was written";
+    }
+    EXPECT_EQ(ReadJson(dump)["board"], ReadJson(first)["board"]) << (brief ? "brief" : "long");
+  }
 }
 
 TEST_F(InstallTest, SystemDataFoldersAreSearchedWhenNothingIsBesideTheProgram) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -106,7 +108,8 @@ TEST_F(GameUserTest, WhatIsWrittenReadsBackAtTheLargestAndSmallestFloats) {
     }
     GameUser next;
     ASSERT_TRUE(GameUser::ReadFromLocal());
-    EXPECT_EQ(next.lastTime, time);
+    // Read into the times the clock can show.
+    EXPECT_EQ(next.lastTime, std::clamp(time, 0.0f, GameUser::kMaxPlayTime));
     EXPECT_EQ(next.bestRecord, 777);
     EXPECT_TRUE(next.isNoAds);
   }

@@ -9,6 +9,7 @@
 #include "board/line.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scene.h"
 #include "engine/ui/view.h"
 #include "screens/guide_hand.h"
 #include "screens/score_gain.h"
@@ -145,6 +146,10 @@ void BuildLine(View& root, Line& line) {
   line.baseLineTran = &bar;
   line.baseLineImg = &PanelKit::Paint(bar, Image::Shape::RoundedRect, PanelKit::kWhite);
   line.baseLineImg->SetCornerRadius(kBarThickness / 2);
+}
+
+Game::Grid BoardCells() {
+  return Game::CellCounts({Scene::kDesignWidth, Scene::kDesignHeight}, kBoardCellHeight, kBoardOffset);
 }
 
 Game& BuildBoard(View& board) {

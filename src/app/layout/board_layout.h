@@ -1,17 +1,21 @@
 #pragma once
 
+#include "board/game.h"
 #include "engine/core/math.h"
 
 namespace qm {
 
 class Dot;
-class Game;
 class Line;
 class View;
 
 // Screen design of the board.
 inline constexpr float kBoardCellHeight = 150;
 inline constexpr Vec2 kBoardOffset{20, 20};
+
+// The cells of the board: the canvas has the design size in every window, so this is the board
+// of every game.
+Game::Grid BoardCells();
 
 // The board on `board`: a frosted rounded card ("Shadow", "Card", both following the size the
 // board gives itself) under "Lines" (the chain bars, beneath the dots), "Dots", the key

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/layout/board_layout.h"
 #include "board/game.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/json_depth.h"
@@ -61,6 +62,21 @@ std::vector<int> ElementLines(const std::string& text) {
   return lines;
 }
 
+std::string CellText(ReplayAction::Cell cell) {
+  return "(" + std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ")";
+}
+
+// Every cell on a board of that grid; else false with `why` naming the first that is not.
+bool OnBoard(const std::vector<ReplayAction::Cell>& cells, Game::Grid board, std::string& why) {
+  for (const ReplayAction::Cell& cell : cells) {
+    if (cell[0] >= 0 && cell[0] < board.columns && cell[1] >= 0 && cell[1] < board.rows) continue;
+    why = "cell " + CellText(cell) + " is not on the board (columns 0 to " + std::to_string(board.columns - 1) +
+          ", rows 0 to " + std::to_string(board.rows - 1) + ")";
+    return false;
+  }
+  return true;
+}
+
 int LineAt(const std::string& text, size_t offset) {
   int line = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i)
@@ -97,11 +113,17 @@ bool ReplayRunner::Parse(const std::string& text, const std::string& name, std::
     return false;
   }
   const std::vector<int> lines = ElementLines(text);
+  const Game::Grid board = BoardCells();
   std::vector<ReplayAction> actions;
   for (size_t i = 0; i < doc.size(); ++i) {
     ReplayAction a;
     std::string why;
     if (!ReplayAction::FromJson(doc[i], a, why)) {
+      const int line = i < lines.size() ? lines[i] : 1;
+      error = name + ":" + std::to_string(line) + ": action " + std::to_string(i + 1) + ": " + why;
+      return false;
+    }
+    if (!OnBoard(a.cells, board, why)) {
       const int line = i < lines.size() ? lines[i] : 1;
       error = name + ":" + std::to_string(line) + ": action " + std::to_string(i + 1) + ": " + why;
       return false;
@@ -156,7 +178,14 @@ void ReplayRunner::OnInput() {
 
 bool ReplayRunner::CellPoint(ReplayAction::Cell cell, Vec2& px) {
   if (!Game::main) {
-    Log::Error("replay: there is no board for cell (" + std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ")");
+    Log::Error("replay: there is no board for cell " + CellText(cell));
+    ++failures_;
+    return false;
+  }
+  // Actions a test queues were never read from a file.
+  std::string why;
+  if (!OnBoard({cell}, {Game::main->cellSizeX, Game::main->cellSizeY}, why)) {
+    Log::Error("replay: " + why);
     ++failures_;
     return false;
   }

@@ -25,7 +25,8 @@ class ReplayRunner {
   ReplayRunner(const ReplayRunner&) = delete;
   ReplayRunner& operator=(const ReplayRunner&) = delete;
 
-  // A replay file's text: a JSON array of actions. False with `error` naming the line and reason.
+  // A replay file's text: a JSON array of actions, naming only cells of the board (BoardCells).
+  // False with `error` naming the line and reason.
   [[nodiscard]] static bool Parse(const std::string& text, const std::string& name, std::vector<ReplayAction>& out,
                                   std::string& error);
   [[nodiscard]] static bool Load(const std::string& path, std::vector<ReplayAction>& out, std::string& error);

@@ -1,6 +1,9 @@
 #include "engine/core/log_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,12 +26,21 @@ bool LogFile::Open(const std::string& path, size_t capBytes, std::string& error)
     }
     chmod(file.parent_path().c_str(), 0700);
   }
-  if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, path + ".1", ec);
-  file_ = std::fopen(path.c_str(), "w");
+  // A run still writing the file holds a shared lock on it: a second run adds its lines there
+  // instead of moving the first one's log aside.
+  const int held = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+  const bool inUse = held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (held >= 0) ::close(held);
+  if (!inUse && std::filesystem::exists(file, ec)) std::filesystem::rename(file, path + ".1", ec);
+  // Appending: two runs writing one file each add their lines at its end.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (inUse ? 0 : O_TRUNC), 0644);
+  file_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!file_ && fd >= 0) ::close(fd);
   if (!file_) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
+  ::flock(::fileno(file_), LOCK_SH | LOCK_NB);
   path_ = path;
   cap_ = capBytes;
   written_ = 0;

@@ -8,8 +8,9 @@
 namespace qm {
 
 // The log of one run on disk, for bug reports: opening moves the previous run's file to
-// "<file>.1" (replacing an older one) and starts afresh; past `capBytes` one closing line says
-// the rest went to the terminal only.
+// "<file>.1" (replacing an older one) and starts afresh, unless a run still writes it (then the
+// lines are added to it); past `capBytes` one closing line says the rest went to the terminal
+// only.
 class LogFile {
  public:
   static constexpr size_t kDefaultCap = size_t{2} * 1024 * 1024;

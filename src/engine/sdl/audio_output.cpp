@@ -34,8 +34,9 @@ uint32_t Le(const unsigned char* p, int bytes) {
 }
 
 // Seconds of sound in a WAV file of plain samples, from its header alone: the format chunk and
-// the size of the data chunk (what the file really holds of it, when cut short). 0 when the file
-// is a WAV of another coding, negative when it is no WAV.
+// the size of the data chunk (what the file really holds of it, when cut short). kOtherCoding
+// when the file is a WAV of another coding, -1 when it is no WAV or one of another coding cut short.
+constexpr float kOtherCoding = -2;
 float PcmWavLength(const std::string& path, std::string& error) {
   constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
   std::ifstream in(path, std::ios::binary);
@@ -61,10 +62,15 @@ float PcmWavLength(const std::string& path, std::string& error) {
     }
     if (std::memcmp(head, "data", 4) == 0) {
       if (!format || rate == 0 || blockAlign == 0) break;
-      if (coding != kPcm && coding != kFloat && coding != kExtensible) return 0;
       const std::streamoff start = in.tellg();
       in.seekg(0, std::ios::end);
       const auto held = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg() - start));
+      if (coding != kPcm && coding != kFloat && coding != kExtensible) {
+        // Its decoder takes the chunk's size on trust and would ask for that much memory.
+        if (size <= held) return kOtherCoding;
+        error = "the data chunk claims " + std::to_string(size) + " bytes and the file holds " + std::to_string(held);
+        return -1;
+      }
       const uint64_t bytes = std::min<uint64_t>(size, held);
       const uint64_t frames = bytes / blockAlign;  // whole frames only
       return static_cast<float>(static_cast<double>(frames) / rate);
@@ -78,7 +84,7 @@ float PcmWavLength(const std::string& path, std::string& error) {
 // Seconds of sound in a WAV file, from its own format and data size; negative when unreadable.
 // Plain samples are measured from the header; other codings are decoded to be measured.
 float WavLength(const std::string& path, std::string& error) {
-  if (const float length = PcmWavLength(path, error); length != 0) return length;
+  if (const float length = PcmWavLength(path, error); length != kOtherCoding) return length;
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;

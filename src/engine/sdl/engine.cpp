@@ -10,6 +10,7 @@
 #include "engine/core/app_identity.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/sdl/display_watch.h"
 #include "engine/sdl/sdl_clipboard.h"
 #include "engine/sdl/sdl_host_window.h"
 #include "engine/sdl/window_icon.h"
@@ -21,6 +22,12 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60));
 constexpr int kMappedBytes = 128 * 1024;
+
+// One event type for the whole run: SDL hands out a limited number and never takes them back.
+uint32_t ComeForwardEventType() {
+  static const uint32_t type = SDL_RegisterEvents(1);
+  return type;
+}
 }  // namespace
 
 std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& error) {
@@ -52,8 +59,12 @@ std::unique_ptr<Engine> Engine::Create(const Options& options, std::string& erro
     engine->placement_ = std::make_unique<WindowPlacement>(window, place);
   }
   engine->renderer_ = std::make_unique<Renderer>(std::move(target));
-  if (SDL_Window* window = engine->renderer_->target().window())
+  if (SDL_Window* window = engine->renderer_->target().window()) {
     engine->host_ = std::make_unique<SdlHostWindow>(window);
+    Engine* raw = engine.get();
+    engine->displayWatch_ = std::make_unique<DisplayWatch>(window, [raw] { raw->onDisplayLost.Invoke(); });
+  }
+  engine->comeForwardEvent_ = ComeForwardEventType();
   // The program's clipboard (copy, and Ctrl+V / Shift+Insert into a field), unless one is there.
   if (!Clipboard::Main()) engine->clipboard_ = std::make_unique<SdlClipboard>();
   int w = options.width;
@@ -72,6 +83,7 @@ Engine::Engine(const Options& options, std::unique_ptr<SdlLibrary> sdl)
 }
 
 Engine::~Engine() {
+  displayWatch_.reset();
   if (placement_) placement_->Save();
   if (main_ == this) main_ = nullptr;
 }
@@ -202,8 +214,29 @@ void Engine::Handle(const SDL_Event& e) {
         default: break;
       }
       break;
-    default: pads_.Handle(e, scene()); break;
+    default:
+      if (comeForwardEvent_ != 0 && e.type == comeForwardEvent_)
+        ComeForward();
+      else
+        pads_.Handle(e, scene());
+      break;
   }
+}
+
+void Engine::RequestComeForward() const {
+  if (comeForwardEvent_ == 0 || comeForwardEvent_ == static_cast<uint32_t>(-1)) return;
+  SDL_Event e{};
+  e.type = comeForwardEvent_;
+  SDL_PushEvent(&e);
+}
+
+void Engine::ComeForward() {
+  SDL_Window* window = renderer_->target().window();
+  if (!window) return;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window);
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  Log::Info("window: brought to the front for a second start");
 }
 
 void Engine::Paste() {

@@ -23,6 +23,7 @@
 namespace qm {
 
 class Clipboard;
+class DisplayWatch;
 class HostWindow;
 
 // The frame loop: owns the world (scheduler, tweens, scene) and the renderer and runs each frame
@@ -74,6 +75,13 @@ class Engine {
   CallbackList<> onInput;
   // Services that deliver completions on the frame loop (HTTP, web view, ads) poll from here.
   CallbackList<> onPoll;
+  // The display went away under the window (the desktop session ended): the program ends once
+  // these have run, from inside the event wait, so they may not touch the window.
+  CallbackList<> onDisplayLost;
+
+  // From any thread: the next frame shows the window (restored when minimised) and asks the
+  // desktop to bring it to the front.
+  void RequestComeForward() const;
 
   // Runs one frame now, without pacing. True when it drew.
   bool Frame();
@@ -102,6 +110,7 @@ class Engine {
   void HandleKey(const SDL_KeyboardEvent& key);
   // The clipboard's text into the focused field, as typed.
   void Paste();
+  void ComeForward();
   void FlushShown();
   void RunCaptures();
   // Nothing changed in the last frame and nothing needs the next one soon.
@@ -117,6 +126,7 @@ class Engine {
   std::unique_ptr<Clipboard> clipboard_;
   std::unique_ptr<WindowPlacement> placement_;  // a window's, not offscreen
   StartupNotice startup_;
+  std::unique_ptr<DisplayWatch> displayWatch_;  // a window's
   FrameStep world_;
   Gamepads pads_;
   std::vector<SDL_Event> waiting_;  // events taken while waiting for the frame
@@ -133,6 +143,7 @@ class Engine {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool quit_ = false;
+  uint32_t comeForwardEvent_ = 0;  // SDL's event type of RequestComeForward
   // Shown (true) or minimised or hidden (false) by this frame's window events, not yet applied.
   std::optional<bool> shownPending_;
 };

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/core/app_identity.h"
 #include "engine/core/log.h"
@@ -14,6 +16,26 @@ namespace qm {
 namespace {
 // IMG_Quit is not counted like the others, so we count its users ourselves.
 int imageUsers = 0;
+// Holders while SIGHUP is made a SIGTERM.
+int hangUpUsers = 0;
+
+// SDL turns SIGINT and SIGTERM into a quit event, so the program saves and ends as when its
+// window is closed. A closed terminal sends SIGHUP, which SDL's handler passes over: it is made
+// a SIGTERM. A hang-up the caller ignores (nohup) stays ignored.
+void HangUpAsTerminate(int /*signal*/) { std::raise(SIGTERM); }
+
+bool HandleHangUp() {
+  struct sigaction term {};
+  struct sigaction hangUp {};
+  if (sigaction(SIGTERM, nullptr, &term) != 0 || sigaction(SIGHUP, nullptr, &hangUp) != 0) return false;
+  const bool sdlHandles =
+      (term.sa_flags & SA_SIGINFO) != 0 || (term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN);
+  if (!sdlHandles || (hangUp.sa_flags & SA_SIGINFO) != 0 || hangUp.sa_handler != SIG_DFL) return false;
+  struct sigaction ours {};
+  ours.sa_handler = &HangUpAsTerminate;
+  sigemptyset(&ours.sa_mask);
+  return sigaction(SIGHUP, &ours, nullptr) == 0;
+}
 
 // SDL's own messages join our log instead of going to stderr on their own.
 void ForwardSdlLog(void* /*user*/, int /*category*/, SDL_LogPriority priority, const char* message) {
@@ -45,6 +67,24 @@ SdlLibrary::SdlLibrary(bool video) {
     return;
   }
   subsystems_ = wanted;
+  if (hangUpUsers > 0 || HandleHangUp()) {
+    ++hangUpUsers;
+    hangUp_ = true;
+  }
+  // Without a display SDL settles for a driver that draws nowhere, and a window nobody sees
+  // would run until killed.
+  // A driver asked for by name (SDL_VIDEODRIVER) is what the caller wants.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (video && (!asked || !*asked)) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy") {
+      error_ =
+          "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set or cannot be reached); "
+          "--offscreen runs without one";
+      return;
+    }
+  }
   if (TTF_Init() != 0) {
     error_ = std::string("SDL_ttf: ") + TTF_GetError();
     return;
@@ -61,6 +101,7 @@ SdlLibrary::SdlLibrary(bool video) {
 SdlLibrary::~SdlLibrary() {
   if (images_ && --imageUsers == 0) IMG_Quit();
   if (fonts_) TTF_Quit();
+  if (hangUp_ && --hangUpUsers == 0) signal(SIGHUP, SIG_DFL);
   if (subsystems_ != 0) SDL_QuitSubSystem(subsystems_);
 }
 

@@ -5,7 +5,8 @@
 namespace qm {
 
 // Keeps SDL, SDL_image and SDL_ttf initialised while any holder lives. Offscreen holders take
-// only the event subsystem (no video driver, so no display is needed).
+// only the event subsystem (no video driver, so no display is needed). SIGINT, SIGTERM and
+// SIGHUP become a quit event while any holder lives.
 class SdlLibrary {
  public:
   explicit SdlLibrary(bool video);
@@ -20,6 +21,7 @@ class SdlLibrary {
   unsigned subsystems_ = 0;
   bool fonts_ = false;
   bool images_ = false;
+  bool hangUp_ = false;
   std::string error_;
 };
 

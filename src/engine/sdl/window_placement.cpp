@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/sdl/client_position.h"
 #include "engine/services/preference_store.h"
 
 namespace qm {
@@ -77,8 +78,10 @@ WindowPlacement::WindowPlacement(SDL_Window* window, const Geometry& geometry) :
   // second for the desktop to move it.
   SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
   placePending_ = geometry.x != SDL_WINDOWPOS_CENTERED && !geometry.fullscreen;
+  // Started fullscreen, the saved place is the windowed one: the unmapped window's own may be
+  // off by the frame.
   if (geometry.fullscreen)
-    SetFullscreen(true);
+    Apply(true);
   else
     Remember();
 }
@@ -107,16 +110,30 @@ void WindowPlacement::Track(const SDL_WindowEvent& event) {
     if (x != windowed_.x || y != windowed_.y) SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     return;
   }
+  if (refitPending_ && (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        event.event == SDL_WINDOWEVENT_EXPOSED)) {
+    // Out of fullscreen the desktop frames the window again, and the place asked for while it had
+    // no frame put the frame there, pushing the window down by its title bar: asked again once
+    // the frame is known, the window itself is where it was.
+    int x = 0, y = 0;
+    ClientPosition::Get(window_, x, y);
+    if ((x == windowed_.x && y == windowed_.y) || ++refitTries_ > kRefitTries) {
+      refitPending_ = false;
+    } else {
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    return;
+  }
   if (event.event == SDL_WINDOWEVENT_MOVED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
       event.event == SDL_WINDOWEVENT_RESTORED)
     Remember();
 }
 
 void WindowPlacement::Remember() {
-  if (placePending_) return;
+  if (placePending_ || refitPending_) return;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
-  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  ClientPosition::Get(window_, windowed_.x, windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
 
@@ -124,6 +141,10 @@ bool WindowPlacement::Fullscreen() const { return (SDL_GetWindowFlags(window_) &
 
 void WindowPlacement::SetFullscreen(bool on) {
   if (on) Remember();
+  Apply(on);
+}
+
+void WindowPlacement::Apply(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("window: fullscreen cannot be ") + (on ? "entered: " : "left: ") + SDL_GetError());
     return;
@@ -132,6 +153,8 @@ void WindowPlacement::SetFullscreen(bool on) {
     // Back at the size and place it had before.
     SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    refitPending_ = true;
+    refitTries_ = 0;
   }
 }
 

@@ -7,13 +7,15 @@ namespace qm {
 // Where the window sits on the desktop and how it answers the desktop's keys. The first window
 // fits the display's usable area (portrait 9:16, at most 90 % of its height); later ones come
 // back at the size, position and fullscreen state the player left (kept in the preference
-// store). A minimum size keeps the layout readable. F11 and Alt+Enter toggle fullscreen; Ctrl+Q
-// asks to quit, as closing the window does.
+// store). Positions are the window's own, without the desktop's frame. A minimum size keeps the layout readable. F11
+// and Alt+Enter toggle fullscreen; Ctrl+Q asks to quit, as closing the window does.
 class WindowPlacement {
  public:
   static constexpr int kMinWidth = 360;
   static constexpr int kMinHeight = 640;
   static constexpr float kHeightShare = 0.9f;
+  // Times the place is asked for again while the desktop frames the window out of fullscreen.
+  static constexpr int kRefitTries = 3;
   // Preference names.
   static constexpr const char* kX = "window_x";
   static constexpr const char* kY = "window_y";
@@ -55,10 +57,14 @@ class WindowPlacement {
 
  private:
   void Remember();
+  // Enters or leaves fullscreen; back in a window, at the windowed size and place.
+  void Apply(bool on);
 
   SDL_Window* window_;
   Geometry windowed_;
   bool placePending_ = false;  // the position is set again once the window is shown
+  bool refitPending_ = false;  // and once the desktop has framed it again out of fullscreen
+  int refitTries_ = 0;
 };
 
 }  // namespace qm

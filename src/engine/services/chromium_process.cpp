@@ -159,8 +159,11 @@ std::vector<std::string> ChromiumProcess::Arguments(const Options& options, cons
   std::vector<std::string> args = {options.executable, "--remote-debugging-pipe",         "--user-data-dir=" + profile,
                                    "--no-first-run",   "--disable-background-networking", "--disable-component-update",
                                    "--disable-sync"};
-  // Our own profile, thrown away afterwards: no desktop keyring.
+  // Our own profile, thrown away afterwards: no desktop keyring, and no crash reports kept in
+  // the user's own browser folders.
   args.emplace_back("--password-store=basic");
+  args.emplace_back("--disable-breakpad");
+  args.emplace_back("--disable-crash-reporter");
   // A failed page stays failed (the URL decides the payment), and going back loads the page again
   // with its events.
   args.emplace_back("--disable-auto-reload");
@@ -203,8 +206,15 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const Options& options, 
     tempError = std::make_error_code(std::errc::filename_too_long);
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e)
-    if (!std::string_view(*e).starts_with("TMPDIR=")) environment.emplace_back(*e);
+    if (const std::string_view v(*e);
+        !v.starts_with("TMPDIR=") && !v.starts_with("GSETTINGS_BACKEND=") && !v.starts_with("CHROME_CONFIG_HOME="))
+      environment.emplace_back(*e);
   if (!tempError) environment.push_back("TMPDIR=" + temp);
+  // The desktop's settings are only read; kept in memory they leave no cache in the user's home.
+  environment.emplace_back("GSETTINGS_BACKEND=memory");
+  // Its crash database is made in its default folder whatever the switches say: that folder
+  // goes in the profile, and with it.
+  environment.push_back("CHROME_CONFIG_HOME=" + profile + "/config");
   std::vector<char*> envp;
   envp.reserve(environment.size() + 1);
   for (std::string& e : environment) envp.push_back(e.data());

@@ -46,8 +46,8 @@ std::string DataFiles::Find(std::string_view relative) {
 
 std::string DataFiles::Locate(std::string_view settingKey, std::string_view relative) {
   const Settings* settings = Settings::Main();
-  if (settings && settings->Has(settingKey)) return settings->GetString(settingKey);
-  return Find(relative);
+  const std::string set = settings ? settings->GetPath(settingKey) : std::string();
+  return set.empty() ? Find(relative) : set;
 }
 
 }  // namespace qm

@@ -17,7 +17,7 @@ class DataFiles {
   // The first existing `relative` path (a file or a folder) in the search folders; empty when
   // there is none.
   static std::string Find(std::string_view relative);
-  // `settingKey` when the settings hold it, else Find(relative).
+  // `settingKey` when the settings name a path there, else Find(relative).
   static std::string Locate(std::string_view settingKey, std::string_view relative);
   // The folder of the running program.
   static std::string ProgramFolder();

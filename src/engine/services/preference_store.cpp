@@ -2,13 +2,17 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -17,6 +21,10 @@ namespace qm {
 namespace {
 
 constexpr int kBusyMilliseconds = 2000;
+// A later try of kept values is quick: the frame loop waits on it.
+constexpr int kRetryBusyMilliseconds = 100;
+constexpr std::chrono::milliseconds kFirstRetry{1000};
+constexpr std::chrono::milliseconds kLastRetry{30000};
 
 // The statements, in the order of PreferenceStore::Query.
 constexpr const char* kQueries[] = {
@@ -65,21 +73,6 @@ bool IsBadFile(int code) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Makes each missing folder of `dir` with mode 0700; false with `error` set when that fails.
-bool MakeDirectory(const std::filesystem::path& dir, std::string& error) {
-  std::filesystem::path partial;
-  for (const std::filesystem::path& part : dir) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    error = std::strerror(errno);
-    return false;
-  }
-  std::error_code code;
-  if (std::filesystem::is_directory(dir, code)) return true;
-  error = "not a directory";
-  return false;
-}
-
 // Renames `file` and its log files to a free "<file>.bad-<time>" name; false when the main
 // file could not be moved. A log file left behind would be replayed into the fresh store, so one
 // that cannot be moved is deleted.
@@ -100,27 +93,151 @@ bool MoveAside(const std::string& file) {
   return true;
 }
 
+using Trouble = PreferenceStore::Trouble;
+
+// What a failed write says about the file; None when it is the value's own fault (too long).
+Trouble Classify(int code, int systemError) {
+  switch (code & 0xff) {
+    case SQLITE_FULL: return Trouble::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Trouble::InUse;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return Trouble::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      if (systemError == ENOSPC || systemError == EDQUOT) return Trouble::DiskFull;
+      if (systemError == EROFS || systemError == EACCES || systemError == EPERM) return Trouble::ReadOnly;
+      return Trouble::Failing;
+    default: return Trouble::None;
+  }
+}
+
+const char* TroubleName(Trouble trouble) {
+  switch (trouble) {
+    case Trouble::DiskFull: return "the disk is full";
+    case Trouble::InUse: return "another program holds it";
+    case Trouble::ReadOnly: return "it is read-only";
+    case Trouble::Failing: return "it fails to write";
+    case Trouble::None: break;
+  }
+  return "no trouble";
+}
+
+// The folder or the file cannot be written: a read-only mount, or no permission.
+bool ReadOnlyPlace(const std::string& dir, const std::string& file) {
+  struct statvfs volume {};
+  if (::statvfs(dir.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) return true;
+  if (::access(dir.c_str(), W_OK) != 0) return true;
+  return ::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0;
+}
+
+// `path` as the path of a file: URI, each byte outside the plain ones escaped.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xf];
+    }
+  }
+  return uri;
+}
+
+// A copy in memory of the store `file`, which is not written: read-only, else (a write-ahead
+// log cannot be read without its shared-memory file, which cannot be made here) as an immutable
+// file. Null, logged, when neither can be read.
+sqlite3* ReadIntoMemory(const std::string& file) {
+  sqlite3* source = nullptr;
+  for (const char* how : {"?mode=ro", "?immutable=1"}) {
+    if (source) sqlite3_close(source);
+    source = nullptr;
+    std::string answer;
+    if (sqlite3_open_v2((FileUri(file) + how).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        PragmaText(source, "PRAGMA quick_check", answer) && answer == "ok")
+      break;
+    Log::Warning(std::string("preferences: ") + file + " cannot be read as " + (how + 1) + ": " +
+                 (source ? sqlite3_errmsg(source) : "out of memory"));
+    if (source) sqlite3_close(source);
+    source = nullptr;
+  }
+  if (!source) return nullptr;
+  sqlite3* copy = nullptr;
+  bool copied = sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (copied) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    if (backup) copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+  }
+  if (!copied) Log::Error("preferences: cannot copy " + file + " into memory");
+  sqlite3_close(source);
+  if (!copied) {
+    sqlite3_close(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
 }  // namespace
+
+bool PreferenceStore::MakeDataDirectory(const std::string& dir, std::string& error) {
+  std::filesystem::path partial;
+  for (const std::filesystem::path& part : std::filesystem::path(dir)) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    error = std::strerror(errno);
+    return false;
+  }
+  std::error_code code;
+  if (std::filesystem::is_directory(dir, code)) return true;
+  error = "not a directory";
+  return false;
+}
 
 PreferenceStore::PreferenceStore(const std::string& dataDir) {
   main_ = this;
   std::string error;
-  if (!MakeDirectory(dataDir, error)) {
+  if (!MakeDataDirectory(dataDir, error)) {
     Log::Error("preferences: cannot make the data directory " + dataDir + ": " + error +
                "; preferences are kept in memory for this run");
-    OpenInMemory();
+    OpenInMemory(errno == EROFS || errno == EACCES || errno == EPERM ? Trouble::ReadOnly : Trouble::Failing);
     return;
   }
   const std::string file = (std::filesystem::path(dataDir) / kFileName).string();
+  if (ReadOnlyPlace(dataDir, file)) {
+    Log::Warning("preferences: " + file + " cannot be written here; it is read and played with in memory, and " +
+                 "nothing of this run is kept");
+    if (Open(file, true) != OpenResult::kOk) {
+      Log::Error("preferences: cannot read " + file + "; preferences are kept in memory for this run");
+      OpenInMemory(Trouble::ReadOnly);
+      return;
+    }
+    SetTrouble(Trouble::ReadOnly);
+    return;
+  }
   OpenResult result = Open(file);
   if (result == OpenResult::kBadFile) {
     Log::Error("preferences: " + file + " is damaged or not a preference store");
     result = MoveAside(file) ? Open(file) : OpenResult::kFailed;
   }
-  if (result != OpenResult::kOk) {
-    Log::Error("preferences: cannot use " + file + "; preferences are kept in memory for this run");
-    OpenInMemory();
+  if (result == OpenResult::kOk) return;
+  const Trouble why = result == OpenResult::kBusy     ? Trouble::InUse
+                      : openFailure_ != Trouble::None ? openFailure_
+                                                      : Trouble::Failing;
+  // The player goes on with what the file holds, if it can be read; it is left as it is.
+  std::error_code code;
+  if (std::filesystem::exists(file, code) && Open(file, true) == OpenResult::kOk) {
+    Log::Error("preferences: cannot write " + file + "; what it holds is read into memory for this run");
+    SetTrouble(why);
+    return;
   }
+  Log::Error("preferences: cannot use " + file + "; preferences are kept in memory for this run");
+  OpenInMemory(why);
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -128,18 +245,33 @@ PreferenceStore::~PreferenceStore() {
   if (main_ == this) main_ = nullptr;
 }
 
-PreferenceStore::OpenResult PreferenceStore::Open(const std::string& file) {
+PreferenceStore::OpenResult PreferenceStore::Open(const std::string& file, bool readOnlyCopy) {
+  if (readOnlyCopy) {
+    db_ = ReadIntoMemory(file);
+    return db_ ? Prepare(":memory:") : OpenResult::kFailed;
+  }
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    Report("cannot open " + file);
+    Close();
+    return OpenResult::kFailed;
+  }
+  return Prepare(file);
+}
+
+PreferenceStore::OpenResult PreferenceStore::Prepare(const std::string& file) {
   const bool inMemory = file == ":memory:";
-  int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int code = SQLITE_OK;
   const auto fail = [&](std::string_view what) {
     code = sqlite3_extended_errcode(db_);
+    openFailure_ = Classify(code, sqlite3_system_errno(db_));
     Report(what);
     Close();
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return OpenResult::kBusy;
     return IsBadFile(code) ? OpenResult::kBadFile : OpenResult::kFailed;
   };
-  if (code != SQLITE_OK) return fail("cannot open " + file);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  // Another program's lock may be brief: opening waits longer for it than a write does.
+  sqlite3_busy_timeout(db_, kOpenBusyMilliseconds);
 
   // Check before changing anything, so a file moved aside is left as it was found.
   std::string answer;
@@ -164,12 +296,14 @@ PreferenceStore::OpenResult PreferenceStore::Open(const std::string& file) {
     return fail("cannot prepare " + file);
   if (answer != "wal" && !inMemory)
     Log::Warning("preferences: " + file + " cannot use a write-ahead log here (journal mode " + answer + ")");
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
   path_ = inMemory ? std::string() : file;
   return OpenResult::kOk;
 }
 
-void PreferenceStore::OpenInMemory() {
+void PreferenceStore::OpenInMemory(Trouble why) {
   if (Open(":memory:") != OpenResult::kOk) Log::Error("preferences: no store at all; nothing is kept");
+  SetTrouble(why);
 }
 
 void PreferenceStore::Close() {
@@ -215,7 +349,15 @@ bool PreferenceStore::Commit(sqlite3_stmt* statement, std::string_view what) con
   return done;
 }
 
+const PreferenceStore::Pending* PreferenceStore::Kept(std::string_view name) const {
+  static const Pending kDeleted{Pending::Kind::Deleted, {}, 0};
+  if (const auto found = pending_.find(name); found != pending_.end()) return &found->second;
+  return pendingDeleteAll_ ? &kDeleted : nullptr;
+}
+
 std::string PreferenceStore::GetString(std::string_view name, std::string_view defaultValue) const {
+  if (const Pending* kept = Kept(name))
+    return kept->kind == Pending::Kind::Text ? kept->text : std::string(defaultValue);
   std::string value(defaultValue);
   sqlite3_stmt* statement = Begin(kGetText, name);
   if (!statement) return value;
@@ -229,6 +371,7 @@ std::string PreferenceStore::GetString(std::string_view name, std::string_view d
 }
 
 int64_t PreferenceStore::GetInt(std::string_view name, int64_t defaultValue) const {
+  if (const Pending* kept = Kept(name)) return kept->kind == Pending::Kind::Integer ? kept->number : defaultValue;
   int64_t value = defaultValue;
   sqlite3_stmt* statement = Begin(kGetInt, name);
   if (!statement) return value;
@@ -248,53 +391,102 @@ bool PreferenceStore::BindValue(sqlite3_stmt* statement, std::string_view name, 
   return false;
 }
 
-bool PreferenceStore::SetString(std::string_view name, std::string_view value) {
-  sqlite3_stmt* statement = Begin(kSetText, name);
-  return BindValue(statement, name, value) && Commit(statement, "writing " + std::string(name));
+bool PreferenceStore::Write(std::string_view name, const Pending& value) {
+  const std::string what = (value.kind == Pending::Kind::Deleted ? "deleting " : "writing ") + std::string(name);
+  switch (value.kind) {
+    case Pending::Kind::Text: {
+      sqlite3_stmt* statement = Begin(kSetText, name);
+      return BindValue(statement, name, value.text) && Commit(statement, what);
+    }
+    case Pending::Kind::Integer: {
+      sqlite3_stmt* statement = Begin(kSetInt, name);
+      if (statement) sqlite3_bind_int64(statement, 2, value.number);
+      return Commit(statement, what);
+    }
+    case Pending::Kind::Deleted: return Commit(Begin(kDelete, name), what);
+  }
+  return false;
 }
 
+bool PreferenceStore::Put(std::string_view name, Pending value) {
+  // Behind values still waiting, a change waits with them: written alone it would go first.
+  if (!inTransaction_ && Waiting() > 0) {
+    Keep(name, std::move(value));
+    RetryIfDue();
+    return Waiting() == 0;
+  }
+  if (Write(name, value)) return true;
+  if (!inTransaction_ && MayPass()) Keep(name, std::move(value));
+  return false;
+}
+
+bool PreferenceStore::SetString(std::string_view name, std::string_view value) {
+  return Put(name, {Pending::Kind::Text, std::string(value), 0});
+}
+
+bool PreferenceStore::SetInt(std::string_view name, int64_t value) {
+  return Put(name, {Pending::Kind::Integer, {}, value});
+}
+
+bool PreferenceStore::DeleteKey(std::string_view name) { return Put(name, {Pending::Kind::Deleted, {}, 0}); }
+
 bool PreferenceStore::SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+  const auto keepAll = [&] {
+    for (const auto& [name, value] : entries) Keep(name, {Pending::Kind::Text, std::string(value), 0});
+  };
+  if (!inTransaction_ && Waiting() > 0) {
+    keepAll();
+    RetryIfDue();
+    return Waiting() == 0;
+  }
   if (!db_ || !Exec("BEGIN IMMEDIATE")) {
     Report("starting a write");
+    if (!inTransaction_ && MayPass()) keepAll();
     return false;
   }
-  for (const auto& [name, value] : entries) {
-    sqlite3_stmt* statement = Begin(kSetText, name);
-    if (!BindValue(statement, name, value) || !Commit(statement, "writing " + std::string(name))) {
-      Exec("ROLLBACK");
-      return false;
-    }
+  bool written = true;
+  for (const auto& [name, value] : entries)
+    if (written) written = Write(name, {Pending::Kind::Text, std::string(value), 0});
+  if (written && !Exec("COMMIT")) {
+    Report("committing");
+    written = false;
   }
-  if (Exec("COMMIT")) return true;
-  Report("committing");
+  if (written) return true;
+  const bool mayPass = !inTransaction_ && MayPass();
   Exec("ROLLBACK");
+  if (mayPass) keepAll();
   return false;
 }
 
 bool PreferenceStore::InTransaction(const std::function<bool()>& body) {
+  // Its changes would be read under the waiting values: those go first, or nothing does.
+  if (Waiting() > 0 && !WritePending(kBusyMilliseconds)) {
+    Log::Error("preferences: earlier values are still not written; a change made of several is not made");
+    return false;
+  }
   if (!db_ || !Exec("BEGIN IMMEDIATE")) {
     Report("starting a write");
+    MayPass();
     return false;
   }
   writeFailed_ = false;
+  inTransaction_ = true;
+  const bool done = body();
+  inTransaction_ = false;
   // A write that failed inside (a caller that does not look at its answer) fails it all.
-  if (!body() || writeFailed_) {
+  if (!done || writeFailed_) {
     Exec("ROLLBACK");
     return false;
   }
   if (Exec("COMMIT")) return true;
   Report("committing");
+  MayPass();
   Exec("ROLLBACK");
   return false;
 }
 
-bool PreferenceStore::SetInt(std::string_view name, int64_t value) {
-  sqlite3_stmt* statement = Begin(kSetInt, name);
-  if (statement) sqlite3_bind_int64(statement, 2, value);
-  return Commit(statement, "writing " + std::string(name));
-}
-
 bool PreferenceStore::HasKey(std::string_view name) const {
+  if (const Pending* kept = Kept(name)) return kept->kind != Pending::Kind::Deleted;
   sqlite3_stmt* statement = Begin(kHas, name);
   if (!statement) return false;
   const int code = sqlite3_step(statement);
@@ -303,18 +495,104 @@ bool PreferenceStore::HasKey(std::string_view name) const {
   return code == SQLITE_ROW;
 }
 
-bool PreferenceStore::DeleteKey(std::string_view name) {
-  return Commit(Begin(kDelete, name), "deleting " + std::string(name));
-}
-
 bool PreferenceStore::DeleteAll() {
+  const auto keep = [this] {
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    ScheduleRetry();
+  };
+  if (!inTransaction_ && Waiting() > 0) {
+    keep();
+    RetryIfDue();
+    return Waiting() == 0;
+  }
   sqlite3_stmt* statement = statements_[kDeleteAll];
   if (statement) sqlite3_reset(statement);
-  return Commit(statement, "deleting every preference");
+  if (Commit(statement, "deleting every preference")) return true;
+  if (!inTransaction_ && MayPass()) keep();
+  return false;
+}
+
+void PreferenceStore::Keep(std::string_view name, Pending value) {
+  if (const auto found = pending_.find(name); found != pending_.end())
+    found->second = std::move(value);
+  else
+    pending_.emplace(std::string(name), std::move(value));
+  ScheduleRetry();
+}
+
+void PreferenceStore::ScheduleRetry() {
+  if (retryDelay_.count() > 0) return;
+  retryDelay_ = kFirstRetry;
+  nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
+}
+
+bool PreferenceStore::MayPass() {
+  const Trouble why = Classify(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+  if (why == Trouble::None) return false;
+  SetTrouble(why);
+  return true;
+}
+
+void PreferenceStore::SetTrouble(Trouble trouble) {
+  if (trouble == trouble_) return;
+  trouble_ = trouble;
+  if (trouble == Trouble::None) return;
+  Log::Error("preferences: " + (path_.empty() ? std::string("the store") : path_) + " cannot be written (" +
+             TroubleName(trouble) + "); what changes is kept in memory" +
+             (path_.empty() ? std::string(" for this run") : std::string(" and written once it can be")));
+  onTrouble.Invoke(trouble);
+}
+
+bool PreferenceStore::WritePending(int busyMilliseconds) {
+  if (Waiting() == 0) return true;
+  if (!db_) return false;
+  sqlite3_busy_timeout(db_, busyMilliseconds);
+  bool written = Exec("BEGIN IMMEDIATE");
+  if (written && pendingDeleteAll_) {
+    sqlite3_stmt* statement = statements_[kDeleteAll];
+    if (statement) sqlite3_reset(statement);
+    written = Commit(statement, "deleting every preference");
+  }
+  for (auto it = pending_.begin(); written && it != pending_.end(); ++it) written = Write(it->first, it->second);
+  if (written) written = Exec("COMMIT");
+  Trouble why = Trouble::None;
+  if (!written) {
+    why = Classify(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+    Exec("ROLLBACK");
+  }
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  if (!written) {
+    retryDelay_ = std::min(std::max(retryDelay_ * 2, kFirstRetry), kLastRetry);
+    nextRetry_ = std::chrono::steady_clock::now() + retryDelay_;
+    if (why != Trouble::None) SetTrouble(why);
+    return false;
+  }
+  Log::Info("preferences: " + std::to_string(Waiting()) + " values kept in memory are written to " + path_);
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  retryDelay_ = std::chrono::milliseconds(0);
+  SetTrouble(Trouble::None);
+  return true;
+}
+
+void PreferenceStore::RetryIfDue() {
+  if (Waiting() > 0 && std::chrono::steady_clock::now() >= nextRetry_) WritePending(kRetryBusyMilliseconds);
+}
+
+double PreferenceStore::SecondsToRetry() const {
+  if (Waiting() == 0) return std::numeric_limits<double>::infinity();
+  const auto left = nextRetry_ - std::chrono::steady_clock::now();
+  return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 bool PreferenceStore::Flush() {
   if (!db_) return false;
+  if (!WritePending(kBusyMilliseconds)) {
+    Log::Error("preferences: " + std::to_string(Waiting()) + " values are still not written to " + path_ +
+               "; what it held before is kept there");
+    return false;
+  }
   if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) return true;
   Report("writing the log into the store file");
   return false;

@@ -218,8 +218,16 @@ double Settings::GetDouble(std::string_view key, double defaultValue) const {
   return defaultValue;
 }
 
+std::string Settings::GetPath(std::string_view key) const {
+  const nlohmann::json* value = Find(key);
+  if (!value) return {};
+  if (value->is_string() && !value->get_ref<const std::string&>().empty()) return value->get<std::string>();
+  ReportType(key, "the name of a file or folder");
+  return {};
+}
+
 std::string Settings::DataDir() const {
-  const std::string dir = GetString(kDataDirKey);
+  const std::string dir = GetPath(kDataDirKey);
   return dir.empty() ? DefaultDataDir() : dir;
 }
 

@@ -51,6 +51,9 @@ class Settings {
   [[nodiscard]] int64_t GetInt(std::string_view key, int64_t defaultValue = 0) const;
   [[nodiscard]] bool GetBool(std::string_view key, bool defaultValue = false) const;
   [[nodiscard]] double GetDouble(std::string_view key, double defaultValue = 0) const;
+  // A setting that names a file or folder: its text, or empty (logged) when it holds anything
+  // but a non-empty text, so the caller falls back to its default place.
+  [[nodiscard]] std::string GetPath(std::string_view key) const;
   // The "data_dir" setting, else DefaultDataDir().
   [[nodiscard]] std::string DataDir() const;
 

@@ -81,9 +81,14 @@ enum class WordIDs : int32_t {
   Purchase_product_1,
   Purchase_product_2,
   Purchase_product_3,
+  // Said once when the progress cannot reach the disk.
+  Save_disk_full,
+  Save_in_use,
+  Save_read_only,
+  Save_failed,
 };
 
-inline constexpr int kWordCount = 68;
+inline constexpr int kWordCount = 72;
 
 inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "SettingPanel_title",
@@ -155,6 +160,11 @@ inline constexpr std::array<std::string_view, kWordCount> kWordNames = {
     "Purchase_product_1",
     "Purchase_product_2",
     "Purchase_product_3",
+    // Said once when the progress cannot reach the disk.
+    "Save_disk_full",
+    "Save_in_use",
+    "Save_read_only",
+    "Save_failed",
 };
 
 // The table key of `id`; empty for a value outside the enumeration.

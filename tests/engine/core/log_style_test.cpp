@@ -76,6 +76,19 @@ TEST(LogFile, ANewRunKeepsThePreviousOneAndTheFileStopsAtItsCap) {
   EXPECT_EQ(ReadAll(path + ".1"), now);
   EXPECT_EQ(ReadAll(path), "");
 
+  // A run that starts while another still writes adds to its log and moves nothing aside.
+  LogFile running;
+  ASSERT_TRUE(running.Open(path, 1000, error)) << error;
+  running.WriteLine("running");
+  LogFile later;
+  ASSERT_TRUE(later.Open(path, 1000, error)) << error;
+  later.WriteLine("a later start");
+  later.Close();
+  running.WriteLine("still running");
+  running.Close();
+  EXPECT_EQ(ReadAll(path), "running\na later start\nstill running\n");
+  EXPECT_EQ(ReadAll(path + ".1"), "");
+
   EXPECT_FALSE(third.Open(dir.Write("file", "x") + "/below/quillomar.log", 100, error));
   EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -292,6 +293,99 @@ TEST(PreferenceStoreTest, UnusableDirectoryKeepsPreferencesInMemory) {
   EXPECT_TRUE(store.SetString("name", "kept"));
   EXPECT_EQ(store.GetString("name"), "kept");
   EXPECT_EQ(ReadFile(blocker), "not a folder");
+}
+
+// Another program's lock on the store file: a write under way (writers wait, readers do not),
+// or an exclusive lock that even readers wait for.
+class ForeignLock {
+ public:
+  enum class Kind { Writing, Exclusive };
+  ForeignLock(const std::string& file, Kind kind) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    const char* sql = kind == Kind::Writing
+                          ? "BEGIN IMMEDIATE"
+                          : "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM preference";
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+  }
+  ~ForeignLock() { Release(); }
+  ForeignLock(const ForeignLock&) = delete;
+  ForeignLock& operator=(const ForeignLock&) = delete;
+  void Release() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Writes the file refuses are kept, read back, told once and written when it lets them in,
+// together and in order, with deletes; nothing reaches the file while it is locked.
+TEST(PreferenceStoreTest, RefusedWritesAreKeptToldOnceAndWrittenLater) {
+  TempFolder folder;
+  const std::string file = (folder.path() / PreferenceStore::kFileName).string();
+  {
+    PreferenceStore first(folder.path().string());
+    ASSERT_TRUE(first.SetString("game", "saved"));
+    ASSERT_TRUE(first.SetInt("tips", 3));
+    ASSERT_TRUE(first.SetString("gone", "soon"));
+  }
+  PreferenceStore store(folder.path().string());
+  std::vector<PreferenceStore::Trouble> heard;
+  store.onTrouble.Add(&heard, [&heard](PreferenceStore::Trouble t) { heard.push_back(t); });
+  ForeignLock lock(file, ForeignLock::Kind::Writing);
+  EXPECT_FALSE(store.SetString("game", "newer"));
+  EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::InUse);
+  // Later changes join the kept ones without waiting on the lock again.
+  EXPECT_FALSE(store.SetInt("tips", 4));
+  EXPECT_FALSE(store.DeleteKey("gone"));
+  EXPECT_FALSE(store.SetStrings({{"a", "1"}, {"b", "2"}}));
+  EXPECT_EQ(store.Waiting(), 5u);
+  EXPECT_EQ(store.GetString("game"), "newer");
+  EXPECT_EQ(store.GetInt("tips"), 4);
+  EXPECT_FALSE(store.HasKey("gone"));
+  EXPECT_EQ(store.GetString("gone", "default"), "default");
+  EXPECT_EQ(store.GetString("b"), "2");
+  EXPECT_EQ(heard, std::vector<PreferenceStore::Trouble>{PreferenceStore::Trouble::InUse});
+  // A change made of several would be read under the kept values: it waits for them.
+  EXPECT_FALSE(store.InTransaction([&] { return store.SetInt("tips", 9); }));
+  EXPECT_EQ(store.GetInt("tips"), 4);
+  EXPECT_GT(store.SecondsToRetry(), 0);
+  EXPECT_FALSE(store.Flush());
+
+  lock.Release();
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.Waiting(), 0u);
+  EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::None);
+  EXPECT_TRUE(std::isinf(store.SecondsToRetry()));
+  EXPECT_TRUE(store.InTransaction([&] { return store.SetInt("tips", 5); }));
+  PreferenceStore reopened(folder.path().string());
+  EXPECT_EQ(reopened.GetString("game"), "newer");
+  EXPECT_EQ(reopened.GetInt("tips"), 5);
+  EXPECT_FALSE(reopened.HasKey("gone"));
+  EXPECT_EQ(reopened.GetString("a"), "1");
+}
+
+TEST(PreferenceStoreTest, ALockedFileIsReadIntoMemoryAndLeftAsItWas) {
+  TempFolder folder;
+  const std::string file = (folder.path() / PreferenceStore::kFileName).string();
+  {
+    PreferenceStore first(folder.path().string());
+    ASSERT_TRUE(first.SetString("game", "saved"));
+    ASSERT_TRUE(first.DeleteAll() && first.SetString("game", "kept"));
+    ASSERT_TRUE(first.Flush());
+  }
+  const std::string before = ReadFile(file);
+  ForeignLock lock(file, ForeignLock::Kind::Exclusive);
+  PreferenceStore store(folder.path().string());
+  EXPECT_EQ(store.trouble(), PreferenceStore::Trouble::InUse);
+  EXPECT_TRUE(store.Path().empty());
+  EXPECT_EQ(store.GetString("game"), "kept");
+  EXPECT_TRUE(store.SetString("game", "this run only"));
+  EXPECT_EQ(store.GetString("game"), "this run only");
+  EXPECT_TRUE(store.Flush());
+  lock.Release();
+  EXPECT_EQ(ReadFile(file), before);
 }
 
 // A record of a few KB in which every part depends on its counter, so a torn or mixed write

@@ -28,6 +28,7 @@
 #include "engine/services/settings.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
+#include "support/temp_folder.h"
 
 namespace qm {
 namespace {
@@ -438,6 +439,44 @@ TEST_F(WebViewTest, DestroyingOrDeletingTheViewEndsEveryBrowserProcessAndItsProf
       EXPECT_EQ(events_->closes, 0);
     }
   }
+}
+
+// The browser keeps nothing in the player's home: no crash reports in its own profile folders,
+// no cache of the desktop's settings.
+TEST_F(WebViewTest, TheBrowserLeavesTheHomeFolderAlone) {
+  view_->Destroy();
+  TempFolder home;
+  struct Variable {
+    const char* name;
+    std::optional<std::string> was;
+  };
+  std::vector<Variable> variables;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+    const char* value = std::getenv(name);
+    variables.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    unsetenv(name);
+  }
+  setenv("HOME", home.path().c_str(), 1);
+  {
+    std::unique_ptr<WebView> view = WebView::Create({0, 0, 800, 600}, true);
+    Events events(*view);
+    ASSERT_TRUE(view->LoadUrl(server_.Url("/a")));
+    EXPECT_TRUE(Frames([&] { return !events.finished.empty(); }));
+    view->Destroy();
+    Frames(20);
+  }
+  for (const Variable& v : variables) {
+    if (v.was)
+      setenv(v.name, v.was->c_str(), 1);
+    else
+      unsetenv(v.name);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+    left.push_back(std::filesystem::relative(entry.path(), home.path()).string());
+  std::string names;
+  for (const std::string& name : left) names += name + " ";
+  EXPECT_TRUE(left.empty()) << names;
 }
 
 TEST_F(WebViewTest, ABrowserThatGoesAwayClosesThePageAndTheNextLoadStartsAnother) {
