@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "desktop/game_window.h"
+#include "desktop/to_the_game.h"
 #include "desktop/view_map.h"
 #include "desktop/wait.h"
 #include "desktop/x_server.h"
@@ -17,8 +18,6 @@
 
 namespace qm {
 namespace {
-
-constexpr const char* kDecline = "DontDestroyOnLoad/Ads/Consent/Card/Decline";
 
 bool Holds(const nlohmann::json& list, const std::string& item) {
   return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
@@ -33,16 +32,9 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
   GameWindow game(x, dir.File("person"));
   ASSERT_TRUE(game.WaitForWindow()) << game.Output();
 
-  // The card over the menu: its Decline button as the scene draws it.
-  ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, kDecline); })) << game.Shot("consent");
-  game.Click(map.Point(kDecline));
-  ASSERT_TRUE(map.model().Press(kDecline));
-  map.model().StepSeconds(1);
-
-  // The menu without the card's dimmer.
-  ASSERT_TRUE(Wait::Steady(Wait::kLong, [&] { return map.ViewSeenIn(game, "MenuPanel/Card"); })) << game.Shot("menu");
-  game.Click(map.Point("MenuPanel/Start"));
-  ASSERT_TRUE(map.model().Press("MenuPanel/Start"));
+  // The card over the menu answered, then the menu's play button.
+  const std::string missed = ToTheGame::Walk(game, map);
+  ASSERT_TRUE(missed.empty()) << missed;
 
   // The tutorial's layouts are fixed: the model plays the same boards, and tells the chains.
   BoardBot bot(map.model());

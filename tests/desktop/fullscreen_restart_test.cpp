@@ -11,6 +11,7 @@
 #include "desktop/view_map.h"
 #include "desktop/wait.h"
 #include "desktop/x_server.h"
+#include "support/game_harness.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -53,8 +54,10 @@ TEST(FullscreenJourney, TwoF11sAResizeAndARestartKeepTheBoardAndTheWindowsPlaceA
     ASSERT_TRUE(game.WaitForWindow()) << game.Output();
     const std::string notSeen = ToTheGame::Walk(game, map);
     ASSERT_TRUE(notSeen.empty()) << notSeen;
+    // The model's frame shows its game screen too, for the comparisons below.
+    map.model().StepSeconds(1);
     ASSERT_TRUE(Wait::Until(Wait::kLong, [&] {
-      return game.Geometry().width > 0 && map.ViewSeenIn(game, "GamePanel");
+      return game.Geometry().width > 0 && map.ViewSeenIn(game, "GamePanel/Top/Pause");
     })) << game.Shot("game");
 
     const XClient::Geometry first = game.Geometry();
@@ -95,7 +98,8 @@ TEST(FullscreenJourney, TwoF11sAResizeAndARestartKeepTheBoardAndTheWindowsPlaceA
         << "start " << start << ": " << Text(placed) << " became " << Text(again.Geometry()) << "\n"
         << again.Log();
     again.Click(map.Point("MenuPanel/Start"));
-    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.ViewSeenIn(again, "GamePanel"); })) << again.Shot("game");
+    ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return map.ViewSeenIn(again, "GamePanel/Top/Pause"); }))
+        << again.Shot("game");
     again.Key("F11");
     ASSERT_TRUE(Wait::Until(Wait::kLong, [&] { return Fullscreen(x, again); }));
     ASSERT_EQ(again.Quit(), 0) << again.Output();

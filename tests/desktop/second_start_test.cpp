@@ -33,7 +33,8 @@ TEST(SecondStartJourney, ASecondStartBringsTheFirstWindowForwardAndEnds) {
 
   GameWindow second(x, home);
   ASSERT_EQ(second.WaitExit(), 0) << second.Output();
-  const std::string said = second.Output();
+  // Both copies write one log; the second says there why it ended.
+  const std::string said = second.Log();
   EXPECT_NE(said.find("single copy: Quillomar already runs on the data folder " + home + "/saves (process " +
                       std::to_string(first.Process().Pid()) + "); its window was brought to the front"),
             std::string::npos)

@@ -130,7 +130,7 @@ json OneMerge() {
 }
 
 // A run that goes on until it is ended, on the game screen (from the menu, the ads question
-// answered) once its output says so.
+// answered) once its output says so (with --verbose: the terminal shows info lines only then).
 constexpr const char* kGameOn = "game screen: a game is on";
 std::string StartTheGame(const TempFolder& dir) {
   return dir.Write("start.json", R"([{"wait_frames": 4}, {"press": "DontDestroyOnLoad/Ads/Consent/Card/Decline"},
@@ -318,7 +318,7 @@ TEST_F(InstallTest, AWrongTypedDataSettingFallsBackToTheShippedFile) {
                                              R"({"themes_file": ["x"]})", R"({"data_dir": false, "music_dir": ""})"};
   for (const std::string& text : settings) {
     const std::string file = dir.Write("settings" + std::to_string(runs) + ".json", text);
-    const Outcome run = Run(prefix_, {"--settings", file, "--offscreen", "--fast", "--frames", "5"});
+    const Outcome run = Run(prefix_, {"--verbose", "--settings", file, "--offscreen", "--fast", "--frames", "5"});
     EXPECT_EQ(run.status, 0) << text << ": " << run.output;
     EXPECT_NE(run.output.find("is not the name of a file or folder; using the default"), std::string::npos)
         << text << ": " << run.output;
@@ -343,7 +343,8 @@ TEST_F(InstallTest, WithoutADisplayTheWindowIsRefusedAndOffscreenStillRuns) {
 TEST_F(InstallTest, OneCopyRunsPerDataFolderAndAKilledCopysLockIsTakenOver) {
   const std::string running = dir.File("running.txt");
   const pid_t first =
-      Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000"}, running);
+      Start({"--verbose", "--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000"},
+            running);
   ASSERT_TRUE(WaitForText(running, kGameOn, first)) << ReadAll(running);
 
   // Offscreen a second copy cannot do its work: it says why and fails.
@@ -385,8 +386,8 @@ TEST_F(InstallTest, EveryEndingSignalKeepsTheGame) {
     const std::map<std::string, std::string> data = {{"XDG_DATA_HOME", dir.File("data-" + std::to_string(signal))}};
     const std::string output = dir.File("signalled-" + std::to_string(signal) + ".txt");
     const std::string ended = dir.File("ended-" + std::to_string(signal) + ".json");
-    const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir), "--frames", "10000000",
-                              "--dump-state", ended},
+    const pid_t game = Start({"--verbose", "--offscreen", "--guide-step", "4", "--replay", StartTheGame(dir),
+                              "--frames", "10000000", "--dump-state", ended},
                              output, data);
     ASSERT_TRUE(WaitForText(output, kGameOn, game)) << name << ": " << ReadAll(output);
     kill(game, signal);
@@ -514,7 +515,7 @@ TEST_F(InstallTest, WritesRefusedDuringAGameAreToldAndWrittenLater) {
       {"window": "restore"}, {"wait_seconds": 1}, {"window": "minimize"}, {"wait_frames": 2}, {"window": "restore"}])");
   const std::string output = dir.File("refused.txt");
   const std::string dump = dir.File("refused.json");
-  const pid_t game = Start({"--offscreen", "--guide-step", "4", "--replay", replay, "--frames", "10000000",
+  const pid_t game = Start({"--verbose", "--offscreen", "--guide-step", "4", "--replay", replay, "--frames", "10000000",
                             "--data-dir", saves, "--dump-state", dump},
                            output);
   ASSERT_TRUE(WaitForText(output, kGameOn, game)) << ReadAll(output);
