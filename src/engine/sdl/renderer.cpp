@@ -203,6 +203,19 @@ void Renderer::AddGroup(size_t first) {
   // A small shape costs little to blend again, less than a texture of its own.
   const int64_t frame = static_cast<int64_t>(target_->width()) * target_->height();
   if (static_cast<int64_t>(box.w) * box.h * kComposedShare < frame) return;
+  // Drawn right after a shape this one covers but for a thin rim, it shares that shape's layer:
+  // a layer of its own there would hold a second copy of nearly the same pixels.
+  if (!groups_.empty() && groups_.back().last + 1 == first) {
+    Group& before = groups_.back();
+    SDL_Rect both;
+    if (SDL_IntersectRect(&before.box, &box, &both) &&
+        (static_cast<int64_t>(before.box.w) * before.box.h - static_cast<int64_t>(both.w) * both.h) * kComposedShare <
+            frame) {
+      SDL_UnionRect(&before.box, &box, &before.box);
+      before.last = end - 1;
+      return;
+    }
+  }
   groups_.push_back({first, end - 1, box});
 }
 

@@ -465,6 +465,42 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   }
 }
 
+// A board's frame and the board drawn right over it, a rim apart: one layer holds both, and
+// what is drawn from it is what a frame drawn from nothing shows, rim included.
+TEST_F(RendererTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
+  AddBackground();
+  View& rim = AddView(root(), "rim", {0, 0}, {920, 1100});
+  Image& rimImage = AddImage(rim, Image::Shape::RoundedRect, Color::Rgb(90, 60, 40));
+  rimImage.SetCornerRadius(40);
+  View& panel = AddView(root(), "panel", {0, 4}, {900, 1080});
+  AddImage(panel, Image::Shape::RoundedRect, Color::Rgb(240, 230, 210, 200)).SetCornerRadius(30);
+  std::vector<Image*> dots;
+  for (int i = 0; i < 6; ++i) {
+    // The first and the last reach over the rim.
+    View& d = AddView(root(), "dot" + std::to_string(i), {-455.0f + 182.0f * static_cast<float>(i), 530.0f}, {90, 90});
+    dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 40 * i, 90)));
+  }
+  Draw();
+  Renderer& renderer = engine->renderer();
+  int frame = 0;
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"dots changing colour", [] {}},
+      {"the rim's colour", [&] { rimImage.SetColor(Color::Rgb(20, 120, 60)); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    for (int f = 0; f < 3; ++f) {
+      ++frame;
+      for (Image* dot : dots) dot->SetColor(Color::Rgb(200, 30, frame % 2 ? 90 : 200));
+      engine->Frame();
+    }
+    EXPECT_EQ(renderer.CompositeCount(), 2u) << "the background, and the rim with the panel, after " << what;
+    const FrameImage partial = engine->LastFrame();
+    renderer.DrawAll(engine->scene());
+    EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels()) << "after " << what;
+  }
+}
+
 TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndClippingKeepsChildrenInside) {
   View& panel = AddView(root(), "panel", {0, 0}, {400, 400});
   panel.SetAlpha(0.5f);
