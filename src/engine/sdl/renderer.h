@@ -166,8 +166,12 @@ class Renderer {
   // quad is not one (a part of the texture, a gradient, a mirror).
   bool CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
                   Color bottom);
+  // How the unmirrored, turned rect from `lo` to `hi` lands on screen; false when mirrored or empty.
+  static bool TurnOf(const Affine& toScreen, Vec2 lo, Vec2 hi, Color color, TurnedCopies::Turn& turn);
+  void ListTurned(const TurnedCopies::Turn& turn, const TurnedCopies::Copy& copy);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
-  // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
+  // Nine slices of the disc texture: quarter discs in the corners, stretched edges between;
+  // turned, a turned copy worked out from its outline.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
   void EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX = false, bool stretchY = false);
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.
