@@ -32,15 +32,31 @@ TurnedCopies::Entry* TurnedCopies::Take(uint64_t source, int width, int height, 
     if (!entry || e.width * e.height < entry->width * entry->height) entry = &e;
   }
   if (!entry) {
+    Entry* grown = nullptr;
+    if (fit) {
+      // An untaken texture too small grows instead of another joining it, and by whole steps:
+      // the textures a drag needs are soon made, and then only drawn into.
+      constexpr int kStep = 64;
+      for (Entry& e : entries_)
+        if (!e.taken && e.source == source) grown = &e;
+      if (grown) {
+        width = std::max(width, grown->width);
+        height = std::max(height, grown->height);
+      }
+      width = (width + kStep - 1) / kStep * kStep;
+      height = (height + kStep - 1) / kStep * kStep;
+    }
     TexturePtr texture(
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    entry = &entries_.emplace_back();
+    entry = grown ? grown : &entries_.emplace_back();
     entry->source = source;
     entry->width = width;
     entry->height = height;
     entry->texture = std::move(texture);
+    entry->drawn = false;
+    entry->idleFrames = 0;
   }
   entry->taken = true;
   return entry;

@@ -49,7 +49,7 @@ class TurnedCopies {
   [[nodiscard]] bool Get(const TintedCopies::Source& source, const Turn& turn, Copy& out);
   // The rounded rect `turn` says, in its tint, as a copy of the box it lies in; false when SDL
   // cannot make its texture. A bar that stretches as it turns takes the smallest kept texture
-  // its box fits in, so a chain dragged about draws again into textures it has.
+  // its box fits in, so a chain dragged about draws again into the textures it has.
   [[nodiscard]] bool GetRoundedRect(const Turn& turn, Copy& out);
   // Listed frames a copy no drawing takes is kept: an icon that spins now and then keeps its
   // texture between spins.
@@ -71,7 +71,8 @@ class TurnedCopies {
   };
 
   // The untaken entry of `source` with a texture of `width` x `height`, or (`fit`) the smallest
-  // at least that large; made when there is none. Null when SDL cannot make its texture.
+  // at least that large, else an untaken one grown to it; made when there is none. Null when
+  // SDL cannot make its texture.
   Entry* Take(uint64_t source, int width, int height, bool fit);
   void Draw(const SDL_Surface& pixels, const Turn& turn, const SDL_Rect& box);
   void DrawRoundedRect(const Turn& turn, const SDL_Rect& box);
