@@ -30,9 +30,9 @@ class View;
 // and labels in the order of its components, each through the view's full transform and with
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
 // bounding box on screen, when turned). Shapes and text become fills and copies where they stand
-// upright, turned copies where a whole texture is turned, and textured triangles batched per
-// texture for the rest (a turned nine-slice). While it lives, its fonts measure text for
-// TextMetrics.
+// upright, turned copies where a whole texture or a rounded rect is turned, and textured
+// triangles batched per texture for the rest (a mirrored nine-slice). While it lives, its fonts
+// measure text for TextMetrics.
 //
 // Each drawing is first listed (its triangles, texture and clip) and compared with the list of
 // the frame on screen: only the rectangles where the two differ are drawn again, over the kept
