@@ -201,6 +201,44 @@ void BM_DrawPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlayFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// A frame of a drag: a chain's link bar follows the finger across the board, turning and
+// stretching every frame, drawn from its outline into a texture kept for it.
+void BM_DragLinkBar(benchmark::State& state) {
+  DrawWorld world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+  View* board = world.ok() ? world.engine().scene().Root().Find("Board") : nullptr;
+  if (!board) {
+    state.SkipWithError("no board on the game screen");
+    return;
+  }
+  View& bar = board->AddChild("DraggedBar");
+  bar.SetSizeDelta({200, 24});
+  Image& image = bar.AddComponent<Image>();
+  image.SetShape(Image::Shape::RoundedRect);
+  image.SetCornerRadius(12);
+  Renderer& renderer = world.engine().renderer();
+  const Scene& scene = world.engine().scene();
+  int64_t frames = 0;
+  auto drag = [&] {
+    bar.SetSizeDelta({120.0f + static_cast<float>(frames % 37) * 9.0f, 24});
+    bar.SetLocalEuler({0, 0, 5.0f + static_cast<float>(frames % 71) * 5.0f});
+    renderer.DrawIfChanged(scene);
+    ++frames;
+  };
+  // Every length and angle of the cycle seen once: the bar's texture is made.
+  for (int i = 0; i < 37 * 71; ++i) drag();
+  uint64_t allocations = 0;
+  int64_t batches = 0;
+  const int64_t first = frames;
+  for (auto _ : state) {
+    const uint64_t before = bench::Allocations();
+    drag();
+    allocations += bench::Allocations() - before;
+    batches += renderer.BatchCount();
+  }
+  Count(state, allocations, batches, frames - first);
+}
+BENCHMARK(BM_DragLinkBar)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
 // Play as a person plays it: a chain dragged, its merge, the dots falling and the new ones
 // growing in, the fades, a move a second, at the full canvas size. Every frame of the loop is
 // counted, drawn or not, and so are the tinted copies made: what changes every frame is drawn

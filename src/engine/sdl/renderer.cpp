@@ -581,6 +581,14 @@ void Renderer::AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, 
 
 void Renderer::AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color) {
   const float r = std::max(0.0f, std::min(radius, std::min(hi.x - lo.x, hi.y - lo.y) / 2));
+  // Turned, the triangles below would sample the disc unfiltered and step along the long sides.
+  if (TurnedCopies::Turn turn; !Upright(toScreen) && TurnOf(toScreen, lo, hi, color, turn)) {
+    turn.radius = r * std::min(ScaleX(toScreen), ScaleY(toScreen));
+    if (TurnedCopies::Copy copy; turned_->GetRoundedRect(turn, copy)) {
+      ListTurned(turn, copy);
+      return;
+    }
+  }
   const float pxPerUnit = std::max(ScaleX(toScreen), ScaleY(toScreen));
   Grid g;
   if (r * pxPerUnit < 0.5f) {
@@ -646,32 +654,43 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   AddGrid(text.source(), toScreen, g, color, color);
 }
 
+bool Renderer::TurnOf(const Affine& toScreen, Vec2 lo, Vec2 hi, Color color, TurnedCopies::Turn& turn) {
+  // Layout y points up and the window's down: an unmirrored view has a negative determinant here.
+  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c >= 0) return false;
+  turn.width = (hi.x - lo.x) * ScaleX(toScreen);
+  turn.height = (hi.y - lo.y) * ScaleY(toScreen);
+  if (!(turn.width > 0) || !(turn.height > 0)) return false;
+  const Vec2 centre = toScreen.Apply({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
+  turn.centre = {centre.x, centre.y};
+  // Clockwise on the window, as the view's x axis runs there.
+  turn.degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
+  turn.tint = ToSdl(color);
+  return true;
+}
+
 bool Renderer::CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
                           Color bottom) {
   if (!source.texture || !source.pixels || grid.n != 2 || !(top == bottom) || grid.us[0] != 0 || grid.us[1] != 1 ||
       grid.vs[0] != 0 || grid.vs[1] != 1)
     return false;
-  // Layout y points up and the window's down: an unmirrored view has a negative determinant here.
-  if (toScreen.a * toScreen.d - toScreen.b * toScreen.c >= 0) return false;
   TurnedCopies::Turn turn;
-  turn.width = (grid.xs[1] - grid.xs[0]) * ScaleX(toScreen);
-  turn.height = (grid.ys[0] - grid.ys[1]) * ScaleY(toScreen);
-  if (!(turn.width > 0) || !(turn.height > 0)) return false;
-  const Vec2 centre = toScreen.Apply({(grid.xs[0] + grid.xs[1]) / 2, (grid.ys[0] + grid.ys[1]) / 2});
-  turn.centre = {centre.x, centre.y};
-  // Clockwise on the window, as the view's x axis runs there.
-  turn.degrees = std::atan2(toScreen.b, toScreen.a) * 180.0 / 3.14159265358979323846;
-  turn.tint = ToSdl(top);
+  if (!TurnOf(toScreen, {grid.xs[0], grid.ys[1]}, {grid.xs[1], grid.ys[0]}, top, turn)) return false;
   TurnedCopies::Copy copy;
   if (!turned_->Get(source, turn, copy)) return false;
-  // Listed as one copy of the square the turned rect lies in.
+  ListTurned(turn, copy);
+  return true;
+}
+
+void Renderer::ListTurned(const TurnedCopies::Turn& turn, const TurnedCopies::Copy& copy) {
+  // Listed as one copy of the box the turned rect lies in.
   Item item;
   item.texture = copy.texture;
   item.firstVertex = static_cast<int>(list_.vertices.size());
   item.firstIndex = static_cast<int>(list_.indices.size());
   item.copy = true;
   item.fill = copy.box;
-  if (!Place(item, copy.box)) return true;
+  item.area = copy.area;
+  if (!Place(item, copy.box)) return;
   uint64_t hash = 14695981039346656037ull;
   Hash(hash, &item.texture, sizeof item.texture);  // NOLINT(bugprone-sizeof-expression): its identity
   Hash(hash, &item.bounds, sizeof item.bounds);
@@ -682,9 +701,9 @@ bool Renderer::CopyTurned(const TintedCopies::Source& source, const Affine& toSc
   Hash(hash, &turn.height, sizeof turn.height);
   Hash(hash, &turn.degrees, sizeof turn.degrees);
   Hash(hash, &turn.tint, sizeof turn.tint);
+  Hash(hash, &turn.radius, sizeof turn.radius);
   item.hash = hash;
   list_.items.push_back(item);
-  return true;
 }
 
 bool Renderer::Place(Item& item, const SDL_Rect& box) const {

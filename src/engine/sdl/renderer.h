@@ -30,9 +30,9 @@ class View;
 // and labels in the order of its components, each through the view's full transform and with
 // the alpha of the views above it; a clipping view keeps its children inside its rect (its
 // bounding box on screen, when turned). Shapes and text become fills and copies where they stand
-// upright, turned copies where a whole texture is turned, and textured triangles batched per
-// texture for the rest (a turned nine-slice). While it lives, its fonts measure text for
-// TextMetrics.
+// upright, turned copies where a whole texture or a rounded rect is turned, and textured
+// triangles batched per texture for the rest (a mirrored nine-slice). While it lives, its fonts
+// measure text for TextMetrics.
 //
 // Each drawing is first listed (its triangles, texture and clip) and compared with the list of
 // the frame on screen: only the rectangles where the two differ are drawn again, over the kept
@@ -166,8 +166,12 @@ class Renderer {
   // quad is not one (a part of the texture, a gradient, a mirror).
   bool CopyTurned(const TintedCopies::Source& source, const Affine& toScreen, const Grid& grid, Color top,
                   Color bottom);
+  // How the unmirrored, turned rect from `lo` to `hi` lands on screen; false when mirrored or empty.
+  static bool TurnOf(const Affine& toScreen, Vec2 lo, Vec2 hi, Color color, TurnedCopies::Turn& turn);
+  void ListTurned(const TurnedCopies::Turn& turn, const TurnedCopies::Copy& copy);
   void AddGradient(const Affine& toScreen, Vec2 lo, Vec2 hi, Color top, Color bottom);
-  // Nine slices of the disc texture: quarter discs in the corners, stretched edges between.
+  // Nine slices of the disc texture: quarter discs in the corners, stretched edges between;
+  // turned, a turned copy worked out from its outline.
   void AddRoundedRect(const Affine& toScreen, Vec2 lo, Vec2 hi, float radius, Color color);
   void EndItem(SDL_Texture* texture, bool wholeX, bool wholeY, bool stretchX = false, bool stretchY = false);
   // Gives the item its clip and its bounds, `box` inside clip and frame; false when nothing shows.

@@ -105,6 +105,42 @@ TEST_F(RendererTest, FullTransformIsHonouredRotationScaleAndParents) {
   EXPECT_EQ(PixelAt(f, Px({300, 400})), test::kBlack);
 }
 
+TEST_F(RendererTest, TurnedBarsHaveSmoothStraightEdges) {
+  // A chain's link bar at angles a drag gives: along its long side, the edge found from each
+  // column's coverage lies on a straight line; stair steps put it off by a sixth of a pixel.
+  View& bar = AddView(root(), "bar", {0, 0}, {600, 40});
+  AddImage(bar, Image::Shape::RoundedRect, kGreen).SetCornerRadius(20);
+  for (const float degrees : {7.0f, 17.0f, -31.0f, 60.0f}) {
+    bar.SetLocalEuler({0, 0, degrees});
+    const FrameImage f = Draw();
+    const Vec2 c = Px({0, 0});
+    std::vector<float> xs;
+    std::vector<float> edges;
+    for (int x = static_cast<int>(c.x) - 40; x <= static_cast<int>(c.x) + 40; x += 3) {
+      int first = static_cast<int>(c.y) - 150;
+      while (first < static_cast<int>(c.y) + 150 && f.Pixel(x, first).g == 0) ++first;
+      // The uncovered part of the column down to inside the bar is where its edge lies.
+      float edge = static_cast<float>(first - 2);
+      for (int y = first - 2; y < first + 6; ++y) edge += 1.0f - static_cast<float>(f.Pixel(x, y).g) / 255;
+      xs.push_back(static_cast<float>(x));
+      edges.push_back(edge);
+    }
+    const auto n = static_cast<float>(xs.size());
+    float sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+      sx += xs[i];
+      sy += edges[i];
+      sxx += xs[i] * xs[i];
+      sxy += xs[i] * edges[i];
+    }
+    const float slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const float offset = (sy - slope * sx) / n;
+    float worst = 0;
+    for (size_t i = 0; i < xs.size(); ++i) worst = std::max(worst, std::fabs(edges[i] - (offset + slope * xs[i])));
+    EXPECT_LT(worst, 0.1f) << degrees << " degrees";
+  }
+}
+
 TEST_F(RendererTest, RoundedRectRingAndGradient) {
   View& card = AddView(root(), "card", {0, 500}, {600, 300});
   AddImage(card, Image::Shape::RoundedRect, kGreen).SetCornerRadius(80);
@@ -292,6 +328,11 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
       {"a turned icon",
        [&] {
          icon.SetLocalEuler({0, 0, 33});
+       }},
+      {"a link bar stretching as it turns",
+       [&] {
+         icon.SetSizeDelta({260, 40});
+         icon.SetLocalEuler({0, 0, -21});
        }},
       {"a turned disc",
        [&] {
