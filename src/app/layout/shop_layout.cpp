@@ -106,7 +106,7 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
 PurchasesPanel& BuildPurchases(View& shop) {
   constexpr Vec2 kListCard{940, 1380};
   constexpr float kListTop = kListCard.y / 2;
-  constexpr Vec2 kRow{860, 132};
+  static constexpr Vec2 kRow{860, 132};
   constexpr float kRowsStart = 200;
   constexpr float kRowStep = kRow.y + 14;
   View& v = shop.AddChild("Purchases");
@@ -118,8 +118,8 @@ PurchasesPanel& BuildPurchases(View& shop) {
   Button& close = PanelKit::CloseButton(card, "Close", kListCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset);
   PurchasesPanel& panel = v.AddComponent<PurchasesPanel>();
   // A label by its left (Start) or right (End) edge, `from` in from that edge of the row.
-  const auto line = [&kRow](View& row, const std::string& name, float width, float from, float y, float size,
-                            Color color, Label::Align align) {
+  const auto line = [](View& row, const std::string& name, float width, float from, float y, float size, Color color,
+                       Label::Align align) {
     const float edge = align == Label::Align::End ? kRow.x / 2 - from - width / 2 : -kRow.x / 2 + from + width / 2;
     Label& label = PanelKit::Text(row, name, {width, 50}, {edge, y}, size, color);
     label.hAlign = align;
