@@ -8,6 +8,7 @@
 #include "app/game_scenes.h"
 #include "app/program.h"
 #include "app/replay/replay_runner.h"
+#include "app/sandbox_launcher.h"
 #include "app/scene_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -32,10 +33,17 @@ int Tour(const std::string& folder, const std::string& dataDir) {
   Settings settings;
   settings.Set(Settings::kDataDirKey, dataDir);
   const PreferenceStore store(dataDir);
+  std::string error;
+  // The shop's prices and the card form need a server: the local sandbox, as --sandbox starts it.
+  SandboxLauncher sandbox;
+  if (!sandbox.Start(SandboxLauncher::BinaryPath(settings), error)) {
+    std::cerr << "quillomar-screenshots: " << error << '\n';
+    return 1;
+  }
+  sandbox.Configure(settings);
   Engine::Options options;
   options.offscreen = true;
   options.fast = true;
-  std::string error;
   std::unique_ptr<Engine> engine = Engine::Create(options, error);
   if (!engine) {
     std::cerr << "quillomar-screenshots: " << error << '\n';
