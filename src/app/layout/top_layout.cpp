@@ -51,7 +51,7 @@ TopPanel& BuildTopPanel(View& v, BkgPanel& bkg) {
   reward.onClick.Add(&panel, &TopPanel::OnRandomReward);
   View& badge = PanelKit::Place(reward.view(), "Badge", {60, 60}, {46, 46});
   PanelKit::Paint(badge, Image::Shape::Disc, kBadge);
-  PanelKit::Text(badge, "Count", {60, 60}, {}, 30, PanelKit::kWhite).SetText("+1");
+  PanelKit::Text(badge, "Count", {60, 60}, {}, PanelKit::kBadgeText, PanelKit::kWhite).SetText("+1");
   panel.buttons = {&theme, &reward};
   return panel;
 }
