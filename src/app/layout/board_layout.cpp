@@ -101,7 +101,7 @@ void BuildMergeGain(View& gain) {
     v.Stretch();
     const bool shade = name[0] == 'S';
     if (shade) v.SetAnchoredPosition({4, -5});
-    PanelKit::BoldLabel(v, PanelKit::kTitleText + 12, shade ? kHandShadow.WithAlpha(0.45f) : PanelKit::kWhite);
+    PanelKit::BoldLabel(v, PanelKit::kFigureText, shade ? kHandShadow.WithAlpha(0.45f) : PanelKit::kWhite);
   }
   gain.AddComponent<ScoreGain>();
   gain.SetActive(false);

@@ -59,17 +59,17 @@ View& Field(View& content, const char* name, int row, const char* placeholder) {
   face.SetCornerRadius(28);
   face.raycastTarget = true;
   InputField& input = box.AddComponent<InputField>();
-  input.textComponent().SetFontSize(46);
+  input.textComponent().SetFontSize(PanelKit::kBodyText);
   input.textComponent().SetColor(PanelKit::kInk);
-  input.placeholder().SetFontSize(42);
+  input.placeholder().SetFontSize(PanelKit::kBodyText);
   input.placeholder().SetColor(PanelKit::kOff);
   input.placeholder().SetText(placeholder);
   input.caret().SetColor(kAccent);
-  LeftText(box, "Title", {kBox.x, 56}, {0, kBox.y / 2 + 38}, 38, PanelKit::kInkSoft);
+  LeftText(box, "Title", {kBox.x, 56}, {0, kBox.y / 2 + 38}, PanelKit::kLabelText, PanelKit::kInkSoft);
   View& notice = PanelKit::Place(box, "Notice", {kBox.x, 50}, {0, -kBox.y / 2 - 38});
   Mark(notice, "W", "!", kWrongMark);
   Mark(notice, "R", "✓", kRight);
-  LeftText(notice, "Text", {kBox.x - 64, 50}, {32, 0}, 32, kWrong);
+  LeftText(notice, "Text", {kBox.x - 64, 50}, {32, 0}, PanelKit::kLabelText, kWrong);
   return box;
 }
 
@@ -84,8 +84,8 @@ void FloatCVC(View& cvc) {
   View& code = PanelKit::Place(help, "Code", {120, 86}, {180, -10});
   Image& ring = PanelKit::Paint(code, Image::Shape::RoundedRect, Color::Rgb(255, 196, 60));
   ring.SetCornerRadius(20);
-  PanelKit::Text(code, "Digits", {110, 70}, {}, 44, PanelKit::kInk).SetText("123");
-  PanelKit::Translated(PanelKit::Text(help, "Caption", {480, 60}, {0, -110}, 32, PanelKit::kWhite),
+  PanelKit::Text(code, "Digits", {110, 70}, {}, PanelKit::kBodyText, PanelKit::kInk).SetText("123");
+  PanelKit::Translated(PanelKit::Text(help, "Caption", {480, 60}, {0, -110}, PanelKit::kLabelText, PanelKit::kWhite),
                        "3 digits on the back");
 }
 
@@ -100,7 +100,7 @@ CreditCardUI& BuildCreditCardUI(View& v) {
       PanelKit::Text(card, "Title", {kCard.x - 320, 100}, {0, kTop - 90}, PanelKit::kTitleText, PanelKit::kInk),
       "Card payment", "▤  ");
   // What the payment is for: the amount and the pack.
-  PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, PanelKit::kCaptionText, kAccent);
+  PanelKit::Text(card, "Amount", {kCard.x - 120, 64}, {0, kTop - 178}, PanelKit::kLabelText, kAccent);
   PanelKit::CloseButton(card, "_OnClose_", kCard);
 
   View& scroll = PanelKit::Place(card, "ScrollView", kScroll, {0, kScrollY});
@@ -128,8 +128,8 @@ CreditCardUI& BuildCreditCardUI(View& v) {
   PanelKit::RoundButton(title, "HelpBtn", 52, {kBox.x / 2 - 30, 0}, "?", kAccent, PanelKit::kWhite, false);
 
   View& pay = PanelKit::Pill(card, "OnConfirm", kPay, {0, kPayY}, kAccent);
-  Label& payText =
-      PanelKit::Translated(PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, 56, PanelKit::kWhite), "Pay", "✓  ");
+  Label& payText = PanelKit::Translated(
+      PanelKit::Text(pay, "Text", kPay - Vec2{80, 0}, {}, PanelKit::kButtonText, PanelKit::kWhite), "Pay", "✓  ");
   pay.AddComponent<Button>();
   DisabledLook& look = pay.AddComponent<DisabledLook>();
   look.face = pay.GetComponent<Image>();

@@ -25,7 +25,9 @@ Button& ChannelButton(View& parent, const char* name, float y, const char* mark,
   View& badge = PanelKit::Place(v, "Mark", {108, 108}, {-kChannel.x / 2 + 80, 0});
   PanelKit::Paint(badge, Image::Shape::Disc, PanelKit::kWhite);
   PanelKit::Text(badge, "Glyph", {108, 108}, {}, 60, fill).SetText(mark);
-  PanelKit::Translated(PanelKit::Text(v, "Text", {kChannel.x - 260, kChannel.y}, {40, 0}, 54, PanelKit::kWhite), text);
+  PanelKit::Translated(
+      PanelKit::Text(v, "Text", {kChannel.x - 260, kChannel.y}, {40, 0}, PanelKit::kButtonText, PanelKit::kWhite),
+      text);
   return v.AddComponent<Button>();
 }
 
@@ -39,9 +41,9 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   View& amount = PanelKit::Place(info, "Amount", {kCard.x - 120, 260}, {0, (kCard.y - 220) / 2 - 150});
   PanelKit::Paint(amount, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(40);
   PanelKit::Translated(
-      PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, PanelKit::kCaptionText, PanelKit::kInkSoft),
+      PanelKit::Text(amount, "Caption", {kCard.x - 200, 70}, {0, 72}, PanelKit::kLabelText, PanelKit::kInkSoft),
       "Total (USD)");
-  PanelKit::Text(amount, "Value", {kCard.x - 200, 140}, {0, -30}, 110, PanelKit::kInk);
+  PanelKit::Text(amount, "Value", {kCard.x - 200, 140}, {0, -30}, PanelKit::kCountText, PanelKit::kInk);
   View& channels = PanelKit::Place(info, "Channels", {kCard.x, 360}, {0, -130});
   ChannelButton(channels, "OnPaypal", 95, "P", "PayPal", kPaypal);
   ChannelButton(channels, "OnCredit", -95, "▤", "Credit card", kCardBlue);
@@ -51,8 +53,8 @@ DepositInfoUI& BuildDepositInfoUI(View& v) {
   Image& face = PanelKit::Paint(mail, Image::Shape::RoundedRect, PanelKit::kWell);
   face.SetCornerRadius(48);
   face.raycastTarget = true;
-  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, PanelKit::kCaptionText, PanelKit::kInk),
-                       "Contact us", "✉  ");
+  PanelKit::Translated(PanelKit::Text(mail, "Text", {480, 90}, {}, PanelKit::kLabelText, PanelKit::kInk), "Contact us",
+                       "✉  ");
   mail.AddComponent<Button>();
   DepositInfoUI::sendSupportMail = [] { return SupportMail::Send(); };
   DepositInfoUI& deposit = v.AddComponent<DepositInfoUI>();

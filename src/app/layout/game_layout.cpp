@@ -99,7 +99,7 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
   View& badge = PanelKit::Place(tip, "Count", {kBadge, kBadge}, {kTip / 2 - 16, kTip / 2 - 16});
   Image& accent = PanelKit::Paint(badge, Image::Shape::Disc, kAccent);
   if (bkg) bkg->accentImgs.push_back(&accent);
-  parts.count = &PanelKit::Text(badge, "Value", {kBadge - 8, kBadge}, {}, PanelKit::kSmallText, PanelKit::kWhite);
+  parts.count = &PanelKit::Text(badge, "Value", {kBadge - 8, kBadge}, {}, PanelKit::kBadgeText, PanelKit::kWhite);
   View& mark = PanelKit::Place(tip, "Video", {kBadge, kBadge}, {-kTip / 2 + 16, kTip / 2 - 16});
   parts.video = &PanelKit::Paint(mark, Image::Shape::Disc, PanelKit::kInk);
   PanelKit::Text(mark, "Glyph", {kBadge, kBadge}, {3, 0}, 32, PanelKit::kWhite).SetText("▶");
@@ -122,7 +122,7 @@ void AddTipIndicator(View& light, GamePanel& panel) {
   panel.tipStatus1->SetCornerRadius(64);
   plate1.SetActive(false);
   View& cooldown = PanelKit::Place(light, "TipCount", {kTip + 40, 48}, {0, -kTip / 2 - 10});
-  panel.labTipCount = &PanelKit::BoldLabel(cooldown, 34, PanelKit::kWhite);
+  panel.labTipCount = &PanelKit::BoldLabel(cooldown, PanelKit::kBadgeText, PanelKit::kWhite);
   // Kept hidden by the tip buttons.
   View& tipPicture = PanelKit::Place(light, "TipImg", {kBadge, kBadge}, {0, kTip / 2 + 40});
   panel.tipImg = &PanelKit::Paint(tipPicture, Image::Shape::Disc, PanelKit::kCard);
@@ -140,15 +140,15 @@ void BuildTop(View& v, GamePanel& panel) {
   panel.txtBestScore = &Chip(top, "Best", kBestX, "♛");
   panel.labCostTim = &Chip(top, "Time", kTimeX, "◷");
   View& score = PanelKit::Place(top, "Score", {640, 170}, {0, kScoreY});
-  panel.labNow = &PanelKit::BoldLabel(score, 150, PanelKit::kWhite);
-  score.AddComponent<LabelFit>(150.0f);
+  panel.labNow = &PanelKit::BoldLabel(score, PanelKit::kDisplayText, PanelKit::kWhite);
+  score.AddComponent<LabelFit>(PanelKit::kDisplayText);
   // The tutorial's sum where the score goes, its line of words under it.
-  panel.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText + 8, PanelKit::kWhite);
+  panel.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText, PanelKit::kWhite);
   panel.txtGuide->SetText("2 + 2 = 4");
   panel.txtGuide->view().SetActive(false);
   // Two lines when a language needs them, just clear of the board.
   panel.txtGuideTip =
-      &PanelKit::Text(top, "GuideTip", {1000, 100}, {0, kGuideTipY}, PanelKit::kCaptionText, PanelKit::kWhite);
+      &PanelKit::Text(top, "GuideTip", {1000, 100}, {0, kGuideTipY}, PanelKit::kLabelText, PanelKit::kWhite);
   panel.txtGuideTip->view().SetActive(false);
 
   Button& pause =

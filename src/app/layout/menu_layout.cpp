@@ -26,7 +26,7 @@ constexpr float kButtonY = 40;
 constexpr float kButtonGap = 280;
 constexpr float kCaptionY = -88;
 constexpr Vec2 kCaptionSize{250, 64};
-constexpr float kCaptionFont = PanelKit::kCaptionText;
+constexpr float kCaptionFont = PanelKit::kLabelText;
 constexpr float kMailY = -610;
 constexpr float kMailSize = 118;
 
@@ -42,7 +42,7 @@ void BuildLogo(View& menu) {
     PanelKit::Paint(dot, Image::Shape::Disc, LevelColor::kColors[static_cast<size_t>(i)]);
     PanelKit::Text(dot, "Number", {kLogoDot, kLogoDot}, {}, 0.42f * kLogoDot, PanelKit::kWhite).SetText(numbers[i]);
   }
-  PanelKit::Text(logo, "Title", {1000, 190}, {0, -70}, 150, PanelKit::kWhite).SetText("Quillomar");
+  PanelKit::Text(logo, "Title", {1000, 190}, {0, -70}, PanelKit::kDisplayText, PanelKit::kWhite).SetText("Quillomar");
 }
 
 // A round button on the menu's card with its table text beneath.

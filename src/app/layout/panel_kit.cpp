@@ -131,7 +131,7 @@ Button& PanelKit::PillButton(View& parent, const std::string& name, Vec2 size, V
   // The glyph and the text share the pill's middle; the text gets what the glyph leaves.
   const float textWidth = size.x - size.y * 2;
   BoldLabel(Place(v, "Icon", {size.y, size.y}, {-textWidth / 2 - size.y * 0.1f, 0}), glyphSize, ink).SetText(glyph);
-  WordText(v, "Text", id, {textWidth, size.y}, {size.y * 0.4f, 0}, size.y * 0.36f, ink);
+  WordText(v, "Text", id, {textWidth, size.y}, {size.y * 0.4f, 0}, kButtonText, ink);
   return v.AddComponent<Button>();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -47,13 +48,20 @@ class PanelKit {
   static constexpr float kPopupClose = 96;
   static constexpr float kPopupCloseInset = 80;
 
-  // Text sizes the builders share.
-  static constexpr float kSmallText = 36;    // badge counts, the shop's rows
-  static constexpr float kCaptionText = 40;  // captions, prices, small buttons
-  static constexpr float kBodyText = 44;     // messages and hints
-  static constexpr float kButtonText = 48;   // words on buttons and chips
-  static constexpr float kTitleText = 60;    // titles of the payment cards
-  static constexpr float kHeadingText = 76;  // titles of the pop-ups
+  // One size per role of text on every screen; LabelFit wraps a long text before it shrinks it.
+  static constexpr float kBadgeText = 36;   // counts on badges and a row's small print
+  static constexpr float kLabelText = 40;   // captions under icons, prices, field names
+  static constexpr float kBodyText = 44;    // messages and hints
+  static constexpr float kButtonText = 48;  // words on buttons and chips
+  static constexpr float kTitleText = 60;   // a card's or a screen's title
+  static constexpr std::array<float, 5> kRoleTexts{kBadgeText, kLabelText, kBodyText, kButtonText, kTitleText};
+  // Figures drawn for show rather than read as text: a merge's gain and a pack's count; the
+  // countdown and the deposit's amount; the logo and the score while playing; the final score.
+  static constexpr float kFigureText = 72;
+  static constexpr float kCountText = 110;
+  static constexpr float kDisplayText = 150;
+  static constexpr float kResultScoreText = 190;
+  static constexpr std::array<float, 4> kFigureTexts{kFigureText, kCountText, kDisplayText, kResultScoreText};
 
   // A view of `size` at `pos` from its parent's centre.
   static View& Place(View& parent, std::string name, Vec2 size, Vec2 pos);

@@ -66,11 +66,11 @@ PassPanel& BuildPassPanel(View& v, BkgPanel& bkg) {
   View& crown = PanelKit::Place(card, "Crown", {180, 180}, {0, kCard.y / 2});
   PanelKit::Paint(crown, Image::Shape::Disc, kGold);
   PanelKit::Text(crown, "Glyph", {180, 180}, {0, 4}, 96, PanelKit::kWhite).SetText("♛");
-  panel.labTitle = &PanelKit::Text(card, "Title", {780, 140}, {0, 150}, 104, kPraise);
+  panel.labTitle = &PanelKit::Text(card, "Title", {780, 140}, {0, 150}, PanelKit::kTitleText, kPraise);
   panel.labTitle->SetText("AWESOME!");
   AddTitleAnimation(panel.labTitle->view(), panel);
-  panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -50}, 190, PanelKit::kInk);
-  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, kBestY}, 56, PanelKit::kInkSoft);
+  panel.labNow = &PanelKit::Text(card, "Score", {800, 220}, {0, -50}, PanelKit::kResultScoreText, PanelKit::kInk);
+  panel.labBest = &PanelKit::Text(card, "Best", {780, 80}, {0, kBestY}, PanelKit::kBodyText, PanelKit::kInkSoft);
   AddNewBest(card, panel);
 
   Button& next =

@@ -26,7 +26,7 @@ constexpr float kCaptionY = kRowY - 112;
 constexpr Vec2 kCaptionSize{200, 64};
 
 void Caption(View& card, const char* name, float x, WordIDs word) {
-  PanelKit::WordText(card, std::string(name) + "Caption", word, kCaptionSize, {x, kCaptionY}, PanelKit::kCaptionText,
+  PanelKit::WordText(card, std::string(name) + "Caption", word, kCaptionSize, {x, kCaptionY}, PanelKit::kLabelText,
                      PanelKit::kInkSoft);
 }
 
@@ -44,7 +44,7 @@ PausePanel& BuildPausePanel(View& v, BkgPanel& bkg) {
   pause.switchAnim = &PanelKit::SwitchAnim(v);
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
-  pause.pauseTitle = &PanelKit::Text(card, "Title", {700, 130}, {0, kTitleY}, 100, PanelKit::kInk);
+  pause.pauseTitle = &PanelKit::Text(card, "Title", {700, 130}, {0, kTitleY}, PanelKit::kTitleText, PanelKit::kInk);
 
   Button& resume =
       PanelKit::RoundButton(card, "Resume", kResumeSize, {0, kResumeY}, "▶", PanelKit::kWhite, PanelKit::kWhite);

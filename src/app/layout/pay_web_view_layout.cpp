@@ -45,14 +45,14 @@ InputField& Input(View& parent, const std::string& name, Vec2 size, Vec2 pos) {
   face.SetCornerRadius(20);
   face.raycastTarget = true;
   InputField& input = v.AddComponent<InputField>();
-  input.textComponent().SetFontSize(34);
+  input.textComponent().SetFontSize(PanelKit::kLabelText);
   input.textComponent().SetColor(PanelKit::kInk);
   return input;
 }
 
 Button& TextPill(View& parent, const std::string& name, Vec2 size, Vec2 pos, const char* text, Color fill, Color ink) {
   View& v = PanelKit::Pill(parent, name, size, pos, fill);
-  PanelKit::Text(v, "Text", size - Vec2{40, 0}, {}, PanelKit::kCaptionText, ink).SetText(text);
+  PanelKit::Text(v, "Text", size - Vec2{40, 0}, {}, PanelKit::kLabelText, ink).SetText(text);
   return v.AddComponent<Button>();
 }
 
@@ -76,7 +76,7 @@ void BuildMobile(View& v) {
   TextPill(bar, "Go", {150, 90}, {220, 0}, "Go", kAccent, PanelKit::kWhite);
   View& desc = PanelKit::Place(bar, "DescScrollView", {1040, 40}, {0, -kToolbarHeight / 2 + 22});
   View& viewport = PanelKit::Place(desc, "Viewport", {1040, 40}, {});
-  PanelKit::Text(viewport, "Content", {1040, 40}, {}, 26, PanelKit::kOff);
+  PanelKit::Text(viewport, "Content", {1040, 40}, {}, PanelKit::kBadgeText, PanelKit::kOff);
 }
 
 // The inputs and buttons sit straight under "Editor", over its card.
@@ -86,11 +86,13 @@ void BuildEditor(View& v) {
   PanelKit::Shade(editor);
   PanelKit::Card(editor, "Card", kEditor, {});
   const float top = kEditor.y / 2;
-  PanelKit::Text(editor, "Title", {800, 90}, {0, top - 80}, 52, PanelKit::kInk).SetText("Developer payment");
+  PanelKit::Text(editor, "Title", {800, 90}, {0, top - 80}, PanelKit::kTitleText, PanelKit::kInk)
+      .SetText("Developer payment");
   const char* names[] = {"order_id", "end_url", "url_params"};
   for (int i = 0; i < 3; ++i) {
     const float y = top - 230 - 170 * static_cast<float>(i);
-    PanelKit::Text(editor, std::string(names[i]) + "Caption", {840, 50}, {0, y + 70}, 34, PanelKit::kInkSoft)
+    PanelKit::Text(editor, std::string(names[i]) + "Caption", {840, 50}, {0, y + 70}, PanelKit::kLabelText,
+                   PanelKit::kInkSoft)
         .SetText(names[i]);
     Input(editor, names[i], {840, 90}, {0, y});
   }

@@ -41,9 +41,9 @@ RatePanel& BuildRatePanel(View& v) {
   v.AddComponent<BackKeyTarget>([&panel] { panel.OnLater(); });
   panel.popupChild = &popup;
 
-  // Clear of the close button in every language: a longer title gets smaller.
-  panel.title = &PanelKit::Text(card, "Title", {kCard.x - 300, 120}, {0, kCard.y / 2 - 110}, 64, PanelKit::kInk);
-  panel.title->view().AddComponent<LabelFit>(64.0f);
+  // Clear of the close button in every language: a longer title wraps, then gets smaller.
+  panel.title = &PanelKit::Text(card, "Title", {kCard.x - 300, 120}, {0, kCard.y / 2 - 110}, PanelKit::kTitleText,
+                                PanelKit::kInk);
   panel.des1 = &WrappedText(card, "Description", {kCard.x - 140, 110}, {0, kCard.y / 2 - 230}, PanelKit::kBodyText,
                             PanelKit::kInkSoft);
 
@@ -65,7 +65,7 @@ RatePanel& BuildRatePanel(View& v) {
   panel.laterBtn = &later;
 
   View& thanks = PanelKit::Place(card, "Thanks", {kCard.x - 120, 180}, {0, kLowerY});
-  panel.des2 = &WrappedText(thanks, "Text", {kCard.x - 140, 180}, {}, 46, PanelKit::kInk);
+  panel.des2 = &WrappedText(thanks, "Text", {kCard.x - 140, 180}, {}, PanelKit::kBodyText, PanelKit::kInk);
   thanks.SetActive(false);
   panel.thanksContainer = &thanks;
 

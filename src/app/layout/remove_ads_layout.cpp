@@ -33,8 +33,8 @@ RemoveAdsPopup& BuildRemoveAdsPopup(View& v) {
   View& slash = PanelKit::Place(mark, "Slash", {kMark * 0.92f, kMark * 0.07f}, {});
   slash.SetLocalEuler({0, 0, -45});
   PanelKit::Paint(slash, Image::Shape::RoundedRect, kMarkColor).SetCornerRadius(kMark * 0.035f);
-  popup.bodyText =
-      &PanelKit::WordText(card, "Body", WordIDs::IAP_removeads, {kCard.x - 120, 100}, {0, -140}, 60, PanelKit::kInk);
+  popup.bodyText = &PanelKit::WordText(card, "Body", WordIDs::IAP_removeads, {kCard.x - 120, 100}, {0, -140},
+                                       PanelKit::kBodyText, PanelKit::kInk);
   PanelKit::CloseButton(card, "Close", kCard, PanelKit::kPopupClose, PanelKit::kPopupCloseInset)
       .onClick.Add(&popup, &RemoveAdsPopup::OnClose);
   return popup;

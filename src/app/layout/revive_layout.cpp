@@ -42,7 +42,8 @@ RevivePanel& BuildRevivePanel(View& v, BkgPanel& bkg) {
   View& ring = PanelKit::Place(card, "CountRing", {kCountRing, kCountRing}, {0, kCountY});
   bkg.accentImgs.push_back(&PanelKit::Paint(ring, Image::Shape::Ring, PanelKit::kWhite));
   ring.GetComponent<Image>()->SetRingThickness(0.12f);
-  panel.labCount = &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, kCountY}, 110, PanelKit::kInk);
+  panel.labCount =
+      &PanelKit::Text(card, "Count", {kCountRing, kCountRing}, {0, kCountY}, PanelKit::kCountText, PanelKit::kInk);
   PanelKit::WordText(card, "Text", WordIDs::Revive_text, {kTextWidth, 140}, {0, kBodyY}, PanelKit::kBodyText,
                      PanelKit::kInkSoft);
 

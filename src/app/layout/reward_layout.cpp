@@ -26,7 +26,7 @@ RewardPopup& BuildRewardPopup(View& v) {
   View& card = PanelKit::Card(v, "Card", kCard, {0, 40});
   RewardPopup& popup = v.AddComponent<RewardPopup>();
   v.AddComponent<BackKeyTarget>([&popup] { popup.OnClose(); });
-  popup.title = &PanelKit::Text(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 100}, PanelKit::kHeadingText,
+  popup.title = &PanelKit::Text(card, "Title", {kCard.x - 120, 120}, {0, kCard.y / 2 - 100}, PanelKit::kTitleText,
                                 PanelKit::kInk);
 
   View& glow = PanelKit::Place(card, "Glow", {kTip + 60, kTip + 60}, {0, 60});
@@ -39,7 +39,7 @@ RewardPopup& BuildRewardPopup(View& v) {
   popup.undoSpr = {TipGlyphs::kUndo, PanelKit::kWhite, kGlow};
 
   View& body = PanelKit::Place(card, "Body", {kCard.x - 120, 110}, {0, -150});
-  popup.bodyText = &PanelKit::BoldLabel(body, 50, PanelKit::kInk);
+  popup.bodyText = &PanelKit::BoldLabel(body, PanelKit::kBodyText, PanelKit::kInk);
   popup.bodyText->wrap = true;
 
   PanelKit::RoundButton(card, "Ok", kOk, {0, -kCard.y / 2}, "✔", kOkColor, PanelKit::kWhite)

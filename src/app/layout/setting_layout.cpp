@@ -25,7 +25,7 @@ constexpr float kIcon = 96;
 constexpr float kIconX = -365;
 constexpr Vec2 kCaptionSize{300, 90};
 constexpr float kCaptionX = -160;
-constexpr float kCaptionFont = 46;
+constexpr float kCaptionFont = PanelKit::kBodyText;
 // Every row ends where the sound toggle does.
 constexpr Vec2 kToggle{190, 96};
 constexpr float kToggleX = 315;
@@ -55,8 +55,8 @@ void BuildLanguage(View& card, SettingPanel& panel, BkgPanel& bkg) {
   well.SetCornerRadius(24);
   well.raycastTarget = true;
   View& caption = PanelKit::Place(lang, "Caption", {kDropdown.x - 80, kDropdown.y}, {-18, 0});
-  Label& captionText = PanelKit::BoldLabel(caption, 38, PanelKit::kInk);
-  caption.AddComponent<LabelFit>(38.0f);
+  Label& captionText = PanelKit::BoldLabel(caption, PanelKit::kLabelText, PanelKit::kInk);
+  caption.AddComponent<LabelFit>(PanelKit::kLabelText);
   PanelKit::Text(lang, "Arrow", {50, kDropdown.y}, {kDropdown.x / 2 - 36, 0}, 34, PanelKit::kInkSoft).SetText("▼");
   Dropdown& dropdown = lang.AddComponent<Dropdown>();
   dropdown.captionText = &captionText;
@@ -64,7 +64,7 @@ void BuildLanguage(View& card, SettingPanel& panel, BkgPanel& bkg) {
   dropdown.itemColor = PanelKit::kWell;
   dropdown.textColor = PanelKit::kInk;
   dropdown.itemHeight = 88;
-  dropdown.fontSize = 40;
+  dropdown.fontSize = PanelKit::kLabelText;
   dropdown.cornerRadius = 24;
   dropdown.SetOptions(LanguageNames());
   LangController& controller = lang.AddComponent<LangController>();
@@ -87,7 +87,8 @@ SettingPanel& BuildSettingPanel(View& v, BkgPanel& bkg) {
   panel.switchAnim = &PanelKit::SwitchAnim(v);
   PanelKit::Shade(v);
   View& card = PanelKit::Card(v, "Card", kCardSize, {});
-  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, 88, PanelKit::kInk);
+  PanelKit::WordText(card, "Title", WordIDs::SettingPanel_title, {kTitleWidth, 130}, {0, kTitleY}, PanelKit::kTitleText,
+                     PanelKit::kInk);
   PanelKit::CloseButton(card, "Close", kCardSize, kCloseButton).onClick.Add(&panel, &SettingPanel::OnClose);
 
   RowHead(card, "Sound", kSoundY, "♪", WordIDs::SettingPanel_sound);

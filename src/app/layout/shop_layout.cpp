@@ -65,12 +65,12 @@ Label& TipRow(View& card, const char* name, int row, const Kind& kind, Label*& s
   const float textWidth = width / 2 - 24 - textLeft - kStockWidth - 16;
   // Two lines where a language needs them.
   View& textView = PanelKit::Place(well, "Text", {textWidth, kRowHeight - 30}, {textLeft + textWidth / 2, 0});
-  Label& text = PanelKit::BoldLabel(textView, PanelKit::kSmallText, PanelKit::kInk);
+  Label& text = PanelKit::BoldLabel(textView, PanelKit::kBadgeText, PanelKit::kInk);
   text.hAlign = Label::Align::Start;
   text.wrap = true;
   // Tall enough for two lines: a long "You have 3" wraps rather than shrinks.
   stock = &PanelKit::Text(well, "Stock", {kStockWidth, kRowHeight - 22}, {width / 2 - 24 - kStockWidth / 2, 0},
-                          PanelKit::kSmallText, kind.accent);
+                          PanelKit::kBadgeText, kind.accent);
   stock->hAlign = Label::Align::End;
   return text;
 }
@@ -91,10 +91,11 @@ void PackCard(View& content, IAPUI& shop, const Purchaser::ProductData& pack, in
   PanelKit::Paint(icon, Image::Shape::Disc, kind.accent);
   PanelKit::Text(icon, "Glyph", {78, 78}, {}, 44, PanelKit::kWhite).SetText(kind.glyph);
   // Clear of the tile's rounded edges however many digits the count has.
-  PanelKit::Text(v, "Count", {kPack.x - 84, 86}, {0, 4}, 72, PanelKit::kInk).SetText("×" + std::to_string(pack.count));
+  PanelKit::Text(v, "Count", {kPack.x - 84, 86}, {0, 4}, PanelKit::kFigureText, PanelKit::kInk)
+      .SetText("×" + std::to_string(pack.count));
   View& price = PanelKit::Place(v, "Price", {kPack.x - 44, 68}, {0, -kPack.y / 2 + 50});
   PanelKit::Paint(price, Image::Shape::RoundedRect, kind.accent).SetCornerRadius(34);
-  Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, PanelKit::kCaptionText, PanelKit::kWhite);
+  Label& value = PanelKit::Text(price, "Value", {kPack.x - 64, 60}, {}, PanelKit::kLabelText, PanelKit::kWhite);
   value.SetText("$" + HelperFuncs::AutoDoubleCash(pack.amount));
   shop.packs.push_back({&v, &value, value.text()});
   const int32_t index = pack.index;
@@ -126,18 +127,17 @@ PurchasesPanel& BuildPurchases(View& shop) {
     return &label;
   };
   constexpr float kPad = 32;
-  constexpr float kSmall = PanelKit::kSmallText - 6;
   for (int i = 0; i < kPurchaseRows; ++i) {
     const float y = kListTop - kRowsStart - kRowStep * static_cast<float>(i) - kRow.y / 2;
     View& row = PanelKit::Place(card, "Row" + std::to_string(i), kRow, {0, y});
     PanelKit::Paint(row, Image::Shape::RoundedRect, PanelKit::kWell).SetCornerRadius(24);
     PurchasesPanel::Row r;
     r.view = &row;
-    r.pack = line(row, "Pack", 560, kPad, 28, PanelKit::kCaptionText, PanelKit::kInk, Label::Align::Start);
-    r.amount = line(row, "Amount", 220, kPad, 28, PanelKit::kCaptionText, PanelKit::kInk, Label::Align::End);
-    r.date = line(row, "Date", 250, kPad, -32, kSmall, PanelKit::kInkSoft, Label::Align::Start);
-    r.order = line(row, "Order", 360, kPad + 260, -32, kSmall, PanelKit::kInkSoft, Label::Align::Start);
-    r.state = line(row, "State", 170, kPad, -32, PanelKit::kSmallText, PanelKit::kInk, Label::Align::End);
+    r.pack = line(row, "Pack", 560, kPad, 28, PanelKit::kLabelText, PanelKit::kInk, Label::Align::Start);
+    r.amount = line(row, "Amount", 220, kPad, 28, PanelKit::kLabelText, PanelKit::kInk, Label::Align::End);
+    r.date = line(row, "Date", 250, kPad, -32, PanelKit::kBadgeText, PanelKit::kInkSoft, Label::Align::Start);
+    r.order = line(row, "Order", 360, kPad + 260, -32, PanelKit::kBadgeText, PanelKit::kInkSoft, Label::Align::Start);
+    r.state = line(row, "State", 170, kPad, -32, PanelKit::kBadgeText, PanelKit::kInk, Label::Align::End);
     panel.rows.push_back(r);
   }
   panel.none = &PanelKit::Text(card, "None", {kListCard.x - 120, 80}, {0, 0}, PanelKit::kBodyText, PanelKit::kInkSoft);
@@ -156,8 +156,7 @@ View& BuildShopView(View& parent, Button*& close) {
   IAPUI& labels = shop.AddComponent<IAPUI>();
   PanelKit::Shade(shop);
   View& card = PanelKit::Card(shop, "Card", kCard, {});
-  labels.titlePanel =
-      &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, PanelKit::kHeadingText, PanelKit::kInk);
+  labels.titlePanel = &PanelKit::Text(card, "Title", {640, 110}, {0, kTop - 84}, PanelKit::kTitleText, PanelKit::kInk);
   close = &PanelKit::CloseButton(card, "Close", kCard, PanelKit::kCloseButton, PanelKit::kPopupCloseInset);
   labels.desRemove = &TipRow(card, "Remove", 0, kKinds[0], labels.stock[0]);
   labels.desHint = &TipRow(card, "Hint", 1, kKinds[1], labels.stock[1]);

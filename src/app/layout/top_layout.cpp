@@ -49,9 +49,10 @@ TopPanel& BuildTopPanel(View& v, BkgPanel& bkg) {
   View& video = Corner(v, "Video", 1);
   Button& reward = PanelKit::RoundButton(video, "Reward", kButton, {}, "★", PanelKit::kCard, kGold);
   reward.onClick.Add(&panel, &TopPanel::OnRandomReward);
-  View& badge = PanelKit::Place(reward.view(), "Badge", {60, 60}, {46, 46});
+  View& badge = PanelKit::Place(reward.view(), "Badge", {64, 64}, {46, 46});
   PanelKit::Paint(badge, Image::Shape::Disc, kBadge);
-  PanelKit::Text(badge, "Count", {60, 60}, {}, 30, PanelKit::kWhite).SetText("+1");
+  // Narrower than the disc, so the count keeps clear of its rim.
+  PanelKit::Text(badge, "Count", {52, 64}, {}, PanelKit::kBadgeText, PanelKit::kWhite).SetText("+1");
   panel.buttons = {&theme, &reward};
   return panel;
 }
