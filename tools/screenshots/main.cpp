@@ -17,7 +17,6 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
 #include "engine/services/settings.h"
-#include "monetize/function_define.h"
 #include "net/util/random_center.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
@@ -33,8 +32,6 @@ int Tour(const std::string& folder, const std::string& dataDir) {
   // The built-in settings only: the pictures must not depend on the machine's own.
   Settings settings;
   settings.Set(Settings::kDataDirKey, dataDir);
-  // A shop server nothing answers on: without one no payment screen opens, and the tour draws them.
-  settings.Set(FunctionDefine::kServerRootKey, "http://127.0.0.1:9");
   const PreferenceStore store(dataDir);
   std::string error;
   // The shop's prices and the card form need a server: the local sandbox, as --sandbox starts it.
