@@ -25,9 +25,9 @@ struct Found {
   float size;
 };
 
-// Subtrees built below the app's layouts, by the ad service and the payment layer, with sizes of
-// their own.
-bool BuiltElsewhere(const View& v) { return v.Name() == "Ads" || v.Name() == "WaittingUI"; }
+// Subtrees with sizes of their own: the ad strip scales its text with its height, and the
+// waiting overlay's hint is small print.
+bool BuiltElsewhere(const View& v) { return v.Name() == "Banner" || v.Name() == "WaittingUI"; }
 
 // Every text label under `v` with the size it was built at (LabelFit may have shrunk it since).
 void Collect(const View& v, const std::string& path, std::vector<Found>& out) {
@@ -60,6 +60,7 @@ TEST(TextRolesTest, EveryLabelOfEveryScreenHasItsRolesSize) {
       {"/PausePanel/", PanelKit::kTitleText},    {"/PassPanel/", PanelKit::kTitleText},
       {"/SettingPanel/", PanelKit::kTitleText},  {"/RevivePanel/", PanelKit::kCountText},
       {"/CreditCardUI/", PanelKit::kButtonText}, {"/PassPanel/", PanelKit::kResultScoreText},
+      {"/Ads/Consent/", PanelKit::kTitleText},   {"/Ads/Interstitial/", PanelKit::kBadgeText},
   };
   for (const Case& c : cases) {
     const bool seen = std::ranges::any_of(

@@ -138,22 +138,23 @@ void HouseAds::Build() {
   banner_->SetActive(false);
 
   View* consentCard = nullptr;
+  // The cards' texts take the sizes of the game's text roles: title 60, body 44, button 48, badge 36.
   consent_ = &Overlay(layer, "Consent", {900, 720}, consentCard);
   View& title = Place(*consentCard, "Title", {0.5f, 1}, {0.5f, 1}, {0, -64}, {800, 90});
   consentTitle_ = &title.AddComponent<Label>();
-  consentTitle_->SetFontSize(56);
+  consentTitle_->SetFontSize(60);
   consentTitle_->SetBold(true);
   consentTitle_->SetColor(kInk);
   View& body = Place(*consentCard, "Body", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {780, 280});
   consentBody_ = &body.AddComponent<Label>();
-  consentBody_->SetFontSize(42);
+  consentBody_->SetFontSize(44);
   consentBody_->wrap = true;
   consentBody_->SetColor(kInk);
   // The two answers weigh the same: neither is the easy way out.
   View& decline = Place(*consentCard, "Decline", {0.5f, 0}, {1, 0}, {-15, 60}, {370, 120});
-  MakeButton(decline, kQuiet, kInk, 44, decline_).onClick.Add(this, [this] { Answer(AdConsent::Declined); });
+  MakeButton(decline, kQuiet, kInk, 48, decline_).onClick.Add(this, [this] { Answer(AdConsent::Declined); });
   View& accept = Place(*consentCard, "Accept", {0.5f, 0}, {0, 0}, {15, 60}, {370, 120});
-  MakeButton(accept, kAction, kWhite, 44, accept_).onClick.Add(this, [this] { Answer(AdConsent::Accepted); });
+  MakeButton(accept, kAction, kWhite, 48, accept_).onClick.Add(this, [this] { Answer(AdConsent::Accepted); });
   // Put away without a yes: no consent.
   consent_->AddComponent<BackKeyTarget>([this] { Answer(AdConsent::Declined); });
 
@@ -162,7 +163,7 @@ void HouseAds::Build() {
   BuildFullScreen(rewarded_, "Rewarded", nullptr);
   View& count = Place(*rewarded_.root->Find("Card"), "Countdown", {0.5f, 0}, {0.5f, 0}, {0, 210}, {800, 80});
   countdown_ = &count.AddComponent<Label>();
-  countdown_->SetFontSize(48);
+  countdown_->SetFontSize(44);
   countdown_->SetColor(kInk);
   ApplyTexts();
 }
@@ -173,10 +174,10 @@ void HouseAds::BuildFullScreen(FullScreen& ad, const char* name, CallbackList<>*
   ad.closed = closed;
   View& badge = Place(*card, "Badge", {0, 1}, {0, 1}, {48, -48}, {kCardBadgeWidth, 56});
   Fill(badge, Image::Shape::RoundedRect, kBadge, 14);
-  badges_.push_back(&Text(badge, 32, true, kInk));
+  badges_.push_back(&Text(badge, 36, true, kInk));
   View& text = Place(*card, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {760, 420});
   ad.text = &text.AddComponent<Label>();
-  ad.text->SetFontSize(64);
+  ad.text->SetFontSize(60);
   ad.text->SetBold(true);
   ad.text->wrap = true;
   ad.text->SetColor(kInk);
