@@ -19,10 +19,6 @@
 namespace qm {
 namespace {
 
-bool Holds(const nlohmann::json& list, const std::string& item) {
-  return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // A new player's first start, with the mouse: the ads question answered, the menu's play button,
 // the tutorial dragged to its end, and its merges heard on the sound card.
 TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard) {
@@ -72,7 +68,7 @@ TEST(FirstStartJourney, TheConsentTheMenuAndTheTutorialByMouseWithItsMergesHeard
   const nlohmann::json state = game.Dump();
   ASSERT_TRUE(state.is_object()) << game.Output();
   EXPECT_EQ(state["user"]["guideStep"], GameUser::kGuideDone);
-  EXPECT_TRUE(Holds(state["panels"], "GamePanel")) << state["panels"].dump();
+  EXPECT_TRUE(GameWindow::Shows(state, "GamePanel")) << state["panels"].dump();
   EXPECT_EQ(state["board"]["columns"], grid.size());
   const std::string log = game.Log();
   EXPECT_NE(log.find("house ads: consent declined"), std::string::npos) << log;

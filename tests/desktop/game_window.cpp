@@ -172,6 +172,11 @@ nlohmann::json GameWindow::Dump() const {
   return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
 }
 
+bool GameWindow::Shows(const nlohmann::json& dump, const std::string& panel) {
+  const nlohmann::json& panels = dump.is_object() ? dump.value("panels", nlohmann::json()) : nlohmann::json();
+  return panels.is_array() && std::find(panels.begin(), panels.end(), panel) != panels.end();
+}
+
 std::string GameWindow::Log() const { return ReadFile(home_ + "/.local/state/quillomar/quillomar.log"); }
 
 std::string GameWindow::Output() const { return ReadFile(process_->OutputFile()); }

@@ -80,6 +80,8 @@ class GameWindow {
   std::optional<int> Quit();
   // What --dump-state wrote at exit (null when there is nothing).
   [[nodiscard]] nlohmann::json Dump() const;
+  // The dump's "panels" list names `panel`.
+  [[nodiscard]] static bool Shows(const nlohmann::json& dump, const std::string& panel);
   // The program's log file and its stdout and stderr.
   [[nodiscard]] std::string Log() const;
   [[nodiscard]] std::string Output() const;

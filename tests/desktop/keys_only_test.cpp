@@ -78,10 +78,6 @@ bool Full(const std::vector<std::vector<int>>& levels) {
   });
 }
 
-bool Holds(const json& list, const std::string& item) {
-  return list.is_array() && std::find(list.begin(), list.end(), item) != list.end();
-}
-
 // A new player who never touches the mouse: Tab and Enter through the ads question and the menu,
 // the tutorial and a few merges of the first game with the board cursor, then the pause and the
 // settings from the pause, and back to the game.
@@ -175,9 +171,9 @@ TEST(KeysOnlyJourney, AGameWithTheBoardCursorAndTabAndEnterThroughThePanels) {
   ASSERT_TRUE(state.is_object()) << game.Output();
   EXPECT_EQ(state["user"]["guideStep"], GameUser::kGuideDone);
   EXPECT_GT(state["score"]["target"].get<int64_t>(), tutorialScore) << "no merge of the first game";
-  EXPECT_TRUE(Holds(state["panels"], "GamePanel")) << state["panels"].dump();
+  EXPECT_TRUE(GameWindow::Shows(state, "GamePanel")) << state["panels"].dump();
   for (const char* gone : {"PausePanel", "SettingPanel"})
-    EXPECT_FALSE(Holds(state["panels"], gone)) << state["panels"].dump();
+    EXPECT_FALSE(GameWindow::Shows(state, gone)) << state["panels"].dump();
 }
 
 }  // namespace
