@@ -114,7 +114,7 @@ class View {
     return ref;
   }
   template <typename T>
-  [[nodiscard]] [[nodiscard]] T* GetComponent() const {
+  [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

@@ -52,13 +52,24 @@ const std::string& ApiHttpManager::BaseUrl() {
 }
 
 void ApiHttpManager::Post(std::unique_ptr<HttpRequest> request) {
-  if (!request || !request->doWithNoToken || !Instance) return;
-  Instance->_Post(std::move(request));
+  if (Sendable(request.get())) Instance->_Post(std::move(request));
 }
 
 void ApiHttpManager::Get(std::unique_ptr<HttpRequest> request) {
-  if (!request || !request->doWithNoToken || !Instance) return;
-  Instance->_Get(std::move(request));
+  if (Sendable(request.get())) Instance->_Get(std::move(request));
+}
+
+bool ApiHttpManager::Sendable(const HttpRequest* request) {
+  if (!request) return false;
+  if (!request->doWithNoToken) {
+    DebugLog::LogWarning(request->api + ": not sent, it needs a login token and the game has none");
+    return false;
+  }
+  if (!Instance) {
+    DebugLog::LogWarning(request->api + ": not sent, no game-server client is running");
+    return false;
+  }
+  return true;
 }
 
 void ApiHttpManager::_Post(std::shared_ptr<HttpRequest> request) { Accept(std::move(request)); }

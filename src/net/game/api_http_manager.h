@@ -28,8 +28,8 @@ class ApiHttpManager : public SingleInstanceBase<ApiHttpManager, RequestDispatch
   static inline const std::set<std::string, std::less<>> callbackPopupNoticeAPIs = {"game/start"};
   static inline const std::set<std::string, std::less<>> noHandleResponseAPIs = {"client/report"};
 
-  // Nothing happens when the request may not be sent (doWithNoToken false) or there is no
-  // dispatcher; a request whose API is in flight is dropped without notice.
+  // Nothing is sent when the request may not be sent (doWithNoToken false) or there is no
+  // dispatcher, and the log says which; a request whose API is in flight is dropped without notice.
   static void Post(std::unique_ptr<HttpRequest> request);
   static void Get(std::unique_ptr<HttpRequest> request);
   void _Post(std::shared_ptr<HttpRequest> request);
@@ -60,6 +60,8 @@ class ApiHttpManager : public SingleInstanceBase<ApiHttpManager, RequestDispatch
   void HideWait(const HttpRequest& request) override { HideWaittingUI(request); }
 
  private:
+  // False, logged, when `request` may not go out or nothing can send it.
+  static bool Sendable(const HttpRequest* request);
   // The record a finished reply gives: parsed, or one of the client's failure codes; `text` gets
   // the reply text as read (unpacked; empty after a failing status).
   std::unique_ptr<Response> ReadReply(HttpRequest& request, const HttpReply& reply, std::string& text);

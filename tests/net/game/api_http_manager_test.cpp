@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "net/game/messages/charge_create_request.h"
 #include "net/game/messages/charge_create_response.h"
 #include "net/game/messages/charge_webview_commit_request.h"
@@ -270,6 +272,11 @@ TEST_F(GameServerTest, RequestsThatMayNotBeSentAreLeftAlone) {
   EXPECT_FALSE(world.api->IsInFlight("charge/create/"));
   world.StepFrames(30);
   EXPECT_TRUE(outcome.codes.empty());
+  // Left alone, but not in silence.
+  const std::vector<std::string> lines = Log::Recent();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("charge/create/: not sent, it needs a login token") != std::string::npos;
+  }));
 }
 
 // Result codes the sandbox never answers, from a peer that answers one fixed reply.
