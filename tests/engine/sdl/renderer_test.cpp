@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -266,6 +268,53 @@ TEST_F(RendererTest, LabelAlignsAndTakesItsColour) {
   EXPECT_GT(Ink(right, {mid.x, lo.y}, hi), 100);
 }
 
+// Mesa keeps what it allocates in its libraries' own data, and SDL unloads them with the
+// window: a leak check at the end would count all of it lost. What is loaded now stays loaded.
+void KeepLoadedLibraries() {
+  std::vector<std::string> loaded;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t /*size*/, void* names) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &loaded);
+  for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The same frames drawn by each way the game draws: SDL's software renderer, and GL into a frame
+// texture (a window on SDL's display-less driver, drawn by Mesa's software GL where no GPU is).
+enum class Target { Software, Gl };
+
+class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Target> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Target::Software) {
+      RendererTest::SetUp();
+      return;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    Engine::Options options;
+    options.backend = RenderTarget::Backend::Gl;
+    Open(options);
+    KeepLoadedLibraries();
+    if (engine && engine->renderer().target().software())
+      GTEST_SKIP() << "SDL could not make a GL renderer on its offscreen driver here (EGL and Mesa's GL); the "
+                      "log says why";
+  }
+  void TearDown() override {
+    RendererTest::TearDown();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(Target::Software, Target::Gl),
+                         [](const ::testing::TestParamInfo<Target>& target) {
+                           return target.param == Target::Gl ? "Gl" : "Software";
+                         });
+
 TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   View& v = AddView(root(), "dot", {0, 0}, {100, 100});
   Image& img = AddImage(v, Image::Shape::Disc, kRed);
@@ -292,7 +341,7 @@ TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
 
 // Only what changed is drawn again, over the kept frame: after every kind of change the frame
 // must be the one a whole redraw gives, pixel for pixel.
-TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
+TEST_P(RedrawTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
   View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
   AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
   View& card = AddView(root(), "card", {0, 200}, {800, 900});
@@ -383,6 +432,7 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
     change();
     engine->Frame();
     const FrameImage partial = engine->LastFrame();
+    ASSERT_FALSE(partial.pixels().empty()) << "the frame could not be read after " << what;
     engine->renderer().DrawAll(engine->scene());
     const FrameImage whole = engine->LastFrame();
     EXPECT_TRUE(partial.pixels() == whole.pixels()) << "after " << what;
@@ -392,7 +442,7 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 // While dots change over a board that stays, the board and all under it come from the kept
 // backdrop: each such frame, and one in which the backdrop itself changes, must be the one a
 // whole redraw from nothing gives.
-TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
+TEST_P(RedrawTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   AddBackground();
   const CardBoard cb = AddCardWithBoard();
   Image& cardImage = cb.cardImage;
@@ -433,7 +483,7 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
 // Large shapes that stay are kept composed with all under them (the background, a board and its
 // shadow, a dimmer): frames drawn over those layers must be the ones drawn from nothing, while
 // shapes come, go, move and change.
-TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
+TEST_P(RedrawTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   AddBackground();
   View& shadow = AddView(root(), "shadow", {0, -14}, {900, 1000});
   AddImage(shadow, Image::Shape::RoundedRect, Color::Rgb(0, 0, 30, 70)).SetCornerRadius(50);
@@ -508,7 +558,7 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
 
 // A board's frame and the board drawn right over it, a rim apart: one layer holds both, and
 // what is drawn from it is what a frame drawn from nothing shows, rim included.
-TEST_F(RendererTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
+TEST_P(RedrawTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
   AddBackground();
   View& rim = AddView(root(), "rim", {0, 0}, {920, 1100});
   Image& rimImage = AddImage(rim, Image::Shape::RoundedRect, Color::Rgb(90, 60, 40));
