@@ -269,7 +269,8 @@ TEST_F(RendererTest, LabelAlignsAndTakesItsColour) {
 }
 
 // Mesa keeps what it allocates in its libraries' own data, and SDL unloads them with the
-// window: a leak check at the end would count all of it lost. What is loaded now stays loaded.
+// window: a leak check at the end would count all of it lost. What is loaded now stays loaded
+// (called before the window goes, after all GL has loaded).
 void KeepLoadedLibraries() {
   std::vector<std::string> loaded;
   dl_iterate_phdr(
@@ -298,12 +299,12 @@ class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Tar
     Engine::Options options;
     options.backend = RenderTarget::Backend::Gl;
     Open(options);
-    KeepLoadedLibraries();
     if (engine && engine->renderer().target().software())
       GTEST_SKIP() << "SDL could not make a GL renderer on its offscreen driver here (EGL and Mesa's GL); the "
                       "log says why";
   }
   void TearDown() override {
+    if (GetParam() == Target::Gl) KeepLoadedLibraries();
     RendererTest::TearDown();
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     unsetenv("SDL_VIDEODRIVER");
