@@ -214,35 +214,15 @@ void ApiHttpManager::HideWaittingUI(const HttpRequest& request) {
 void ApiHttpManager::SendClientLogError(std::string_view info, int32_t /*number*/) { DebugLog::LogWarning(info); }
 
 std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::string& problem) {
-  if (std::optional<std::string> bad = request.Problem()) {
-    problem = std::move(*bad);
-    return std::nullopt;
-  }
-  HttpCall call;
-  const std::string url = BaseUrl() + "/" + request.api;
-  if (request.isGet) {
-    call.method = HttpMethod::Get;
-    call.url = url + "?" + request.GenGetParams();
-  } else {
-    call.method = HttpMethod::Post;
-    call.url = url;
-    if (request.useRawData) {
-      std::optional<std::string> body = CheckUseEncryptData(request);
-      if (!body) {
-        problem = " error:the body cannot be encrypted";
-        return std::nullopt;
-      }
-      call.AddHeader("Content-Type", "application/json");
-      call.body = std::move(*body);
-    } else {
-      request.SetRequestFields(call);
-    }
-  }
-  SetDefHeaders(call);
-  if (request.needLog >= 1) {
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
-                                                            request.api + " repeat=" + std::to_string(request.repeat)));
-  }
+  const auto body = [&] {
+    std::optional<std::string> json = CheckUseEncryptData(request);
+    if (!json) problem = " error:the body cannot be encrypted";
+    return json;
+  };
+  std::optional<HttpCall> call = CallFor(request, BaseUrl(), body, problem);
+  if (!call) return call;
+  SetDefHeaders(*call);
+  if (request.needLog >= 1) LogCall(request);
   return call;
 }
 
