@@ -80,7 +80,7 @@ std::string LoadSettings(const LaunchOptions& options, Settings& settings) {
   settings.Load(options.settings);
   if (settings.GetBool(Program::kVerboseKey)) Log::SetTerminalLevel(LogLevel::Info);
   if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
-  const std::string dataDir = options.dataDir.empty() ? settings.DataDir() : options.dataDir;
+  std::string dataDir = options.dataDir.empty() ? settings.DataDir() : options.dataDir;
   // The store says why a folder that cannot be made cannot be used.
   std::string folderError;
   PreferenceStore::MakeDataDirectory(dataDir, folderError);
