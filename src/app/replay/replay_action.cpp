@@ -2,10 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 #include "engine/sdl/engine.h"
@@ -27,10 +25,30 @@ bool CellFromJson(const json& j, ReplayAction::Cell& cell) {
   return true;
 }
 
-struct KeyNameEntry {
+// A name the replay file gives a value.
+template <typename T>
+struct Named {
   const char* name;
-  Key key;
+  T value;
 };
+
+// The entry of `table` named `name`; null when there is none.
+template <typename T, size_t N>
+const Named<T>* Find(const Named<T> (&table)[N], const std::string& name) {
+  for (const Named<T>& entry : table)
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+// The name `table` gives `value`; empty when it gives none.
+template <typename T, size_t N>
+const char* NameOf(const Named<T> (&table)[N], T value) {
+  for (const Named<T>& entry : table)
+    if (entry.value == value) return entry.name;
+  return "";
+}
+
+using KeyNameEntry = Named<Key>;
 constexpr KeyNameEntry kKeys[] = {{"Enter", Key::Enter},
                                   {"Backspace", Key::Backspace},
                                   {"Delete", Key::Delete},
@@ -53,10 +71,7 @@ constexpr KeyNameEntry kKeys[] = {{"Enter", Key::Enter},
                                   {"2", Key::Digit2},
                                   {"3", Key::Digit3}};
 
-struct PadNameEntry {
-  const char* name;
-  PadButton button;
-};
+using PadNameEntry = Named<PadButton>;
 constexpr PadNameEntry kPads[] = {{"a", PadButton::A},
                                   {"b", PadButton::B},
                                   {"x", PadButton::X},
@@ -71,11 +86,7 @@ constexpr PadNameEntry kPads[] = {{"a", PadButton::A},
                                   {"right", PadButton::Right}};
 
 // Two d-pad arms pressed together.
-struct DiagonalName {
-  const char* name;
-  Vec2 direction;
-};
-constexpr DiagonalName kDiagonals[] = {
+constexpr Named<Vec2> kDiagonals[] = {
     {"up+left", {-1, 1}}, {"up+right", {1, 1}}, {"down+left", {-1, -1}}, {"down+right", {1, -1}}};
 
 std::string NameList(const auto& table) {
@@ -155,11 +166,10 @@ bool ReadText(const json& /*j*/, const json& v, ReplayAction& out, std::string& 
 
 bool ReadKey(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
   const std::string k = v.is_string() ? v.get<std::string>() : "";
-  const auto key = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyNameEntry& e) { return k == e.name; });
   if (k == "Escape")
     out = ReplayAction::BackKey();
-  else if (key != std::end(kKeys))
-    out = ReplayAction::KeyPress(key->key);
+  else if (const KeyNameEntry* key = Find(kKeys, k))
+    out = ReplayAction::KeyPress(key->value);
   else
     return Refuse(wants, "\"Escape\" (the back key) or one of " + NameList(kKeys), v);
   return true;
@@ -167,13 +177,10 @@ bool ReadKey(const json& /*j*/, const json& v, ReplayAction& out, std::string& w
 
 bool ReadPad(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
   const std::string p = v.is_string() ? v.get<std::string>() : "";
-  const auto pad = std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
-  const auto diagonal =
-      std::find_if(std::begin(kDiagonals), std::end(kDiagonals), [&](const DiagonalName& e) { return p == e.name; });
-  if (pad != std::end(kPads))
-    out = ReplayAction::PadPress(pad->button);
-  else if (diagonal != std::end(kDiagonals))
-    out = ReplayAction::StickTip(diagonal->direction);
+  if (const PadNameEntry* pad = Find(kPads, p))
+    out = ReplayAction::PadPress(pad->value);
+  else if (const Named<Vec2>* diagonal = Find(kDiagonals, p))
+    out = ReplayAction::StickTip(diagonal->value);
   else
     return Refuse(wants, "one of " + NameList(kPads) + " or a d-pad diagonal (" + NameList(kDiagonals) + ")", v);
   return true;
@@ -278,17 +285,9 @@ ReplayAction ReplayAction::StickTip(Vec2 direction) {
   return {.kind = Kind::Stick, .point = length > 0 ? direction * (1 / length) : Vec2{}};
 }
 
-const char* ReplayAction::KeyName(Key key) {
-  for (const KeyNameEntry& e : kKeys)
-    if (e.key == key) return e.name;
-  return "";
-}
+const char* ReplayAction::KeyName(Key key) { return NameOf(kKeys, key); }
 
-const char* ReplayAction::PadName(PadButton button) {
-  for (const PadNameEntry& e : kPads)
-    if (e.button == button) return e.name;
-  return "";
-}
+const char* ReplayAction::PadName(PadButton button) { return NameOf(kPads, button); }
 
 ReplayAction ReplayAction::SetFocus(bool hasFocus) { return {.kind = Kind::Focus, .focus = hasFocus}; }
 
