@@ -108,6 +108,7 @@ void Renderer::MakeCaches() {
   pictures_ = std::make_unique<PictureCache>(r);
   shapes_ = std::make_unique<ShapeTextures>(r);
   copies_ = std::make_unique<TintedCopies>(r, CopyBudget(target_->width(), target_->height()));
+  composites_.SetFrame(target_->width(), target_->height());
   turned_ = std::make_unique<TurnedCopies>(r);
   batchTexture_ = nullptr;
 }
@@ -128,6 +129,7 @@ void Renderer::Resize(int width, int height) {
   if (!target_->Resize(width, height, error)) Log::Error(error);
   if (!shapes_) MakeCaches();
   copies_->SetBudget(CopyBudget(target_->width(), target_->height()));
+  composites_.SetFrame(target_->width(), target_->height());
   drawnOnce_ = false;
 }
 
@@ -180,7 +182,8 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   if (drew) {
     target_->BeginFrame();
     MakeComposites();
-    if (backdrop) MakeBackdrop(backdrop);
+    // The backdrop shares the layers' budget: with a large shape kept composed it mostly holds the same pixels.
+    if (backdrop && composites_.Fits({0, 0, target_->width(), target_->height()}, 0)) MakeBackdrop(backdrop);
     DrawDamage(!all);
     target_->EndFrame(damage_.rects(), damage_.count());
     ++drawCount_;
@@ -225,15 +228,18 @@ void Renderer::KeyGroups(bool all) {
     uint64_t key = 14695981039346656037ull;
     Hash(key, &group.box, sizeof group.box);
     bool composable = true;
+    // Opaque fills alone (a gradient's bands) are filled as fast as a layer is copied.
+    bool filled = true;
     for (size_t i = 0; i <= group.last && composable; ++i) {
       const Item& item = list_.items[i];
       SDL_Rect inside;
       if (!SDL_IntersectRect(&item.bounds, &group.box, &inside)) continue;
       // Drawn only whole: cut by the box, its texels would land elsewhere than on the frame.
       if ((item.wholeX || item.wholeY) && !SDL_RectEquals(&inside, &item.bounds)) composable = false;
+      filled = filled && item.solid && item.color.a == 255;
       Hash(key, &item.hash, sizeof item.hash);
     }
-    if (!composable) continue;
+    if (!composable || filled) continue;
     group.key = key;
     group.layer = composites_.Note(key, group.ripe);
   }
@@ -246,7 +252,7 @@ void Renderer::MakeComposites() {
     bool reached = false;
     for (int d = 0; d < damage_.count() && !reached; ++d)
       reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
-    if (!reached) continue;
+    if (!reached || !composites_.Fits(group.box, backdrop_.bytes())) continue;
     SDL_Texture* layer = composites_.Make(r, group.key, group.box);
     if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
       composites_.Drop();
@@ -631,11 +637,11 @@ void Renderer::DrawLabel(const Label& label, const View& view, const Affine& toS
   const Vec2 hi = view.RectMax();
   const int wrapPx = label.wrap ? std::max(1, static_cast<int>(std::lround((hi.x - lo.x) * sy))) : 0;
   const TextCache::Text& text = texts_->Get(label.text(), label.bold(), pixels, wrapPx, LineAlignOf(label.hAlign));
-  if (!text.texture) return;
+  if (!text.picture.texture()) return;
 
   // The text was rendered at `sy` pixels per unit; a differing x scale stretches it.
-  const float w = static_cast<float>(text.width) / sy;
-  const float h = static_cast<float>(text.height) / sy;
+  const float w = static_cast<float>(text.width()) / sy;
+  const float h = static_cast<float>(text.height()) / sy;
   float x = (lo.x + hi.x - w) / 2;
   if (label.hAlign == Label::Align::Start) x = lo.x;
   if (label.hAlign == Label::Align::End) x = hi.x - w;
