@@ -32,13 +32,16 @@ bool FrameComposer::Compose(DrawList& now, const DrawList* was, bool all) {
   if (drew) {
     target_.BeginFrame();
     MakeComposites(now);
-    if (backdrop) MakeBackdrop(now, backdrop);
+    // The backdrop shares the layers' budget: with a large shape kept composed it mostly holds the same pixels.
+    if (backdrop && composites_.Fits({0, 0, target_.width(), target_.height()}, 0)) MakeBackdrop(now, backdrop);
     DrawDamage(now, !all);
     target_.EndFrame(damage_.rects(), damage_.count());
   }
   composites_.EndFrame();
   return drew;
 }
+
+void FrameComposer::Resize() { composites_.SetFrame(target_.width(), target_.height()); }
 
 void FrameComposer::Drop() {
   backdrop_.Drop();
@@ -53,15 +56,18 @@ void FrameComposer::KeyGroups(DrawList& now, bool all) {
     uint64_t key = DrawList::kHashStart;
     DrawList::Hash(key, &group.box, sizeof group.box);
     bool composable = true;
+    // Opaque fills alone (a gradient's bands) are filled as fast as a layer is copied.
+    bool filled = true;
     for (size_t i = 0; i <= group.last && composable; ++i) {
       const Item& item = now.items[i];
       SDL_Rect inside;
       if (!SDL_IntersectRect(&item.bounds, &group.box, &inside)) continue;
       // Drawn only whole: cut by the box, its texels would land elsewhere than on the frame.
       if ((item.wholeX || item.wholeY) && !SDL_RectEquals(&inside, &item.bounds)) composable = false;
+      filled = filled && item.solid && item.color.a == 255;
       DrawList::Hash(key, &item.hash, sizeof item.hash);
     }
-    if (!composable) continue;
+    if (!composable || filled) continue;
     group.key = key;
     group.layer = composites_.Note(key, group.ripe);
   }
@@ -74,7 +80,7 @@ void FrameComposer::MakeComposites(DrawList& now) {
     bool reached = false;
     for (int d = 0; d < damage_.count() && !reached; ++d)
       reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
-    if (!reached) continue;
+    if (!reached || !composites_.Fits(group.box, backdrop_.bytes())) continue;
     SDL_Texture* layer = composites_.Make(r, group.key, group.box);
     if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
       composites_.Drop();

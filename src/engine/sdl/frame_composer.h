@@ -22,7 +22,7 @@ namespace qm {
 // blending it again. Triangles go to SDL batched per texture and clip.
 class FrameComposer {
  public:
-  explicit FrameComposer(RenderTarget& target) : target_(target) {}
+  explicit FrameComposer(RenderTarget& target) : target_(target) { Resize(); }
   FrameComposer(const FrameComposer&) = delete;
   FrameComposer& operator=(const FrameComposer&) = delete;
 
@@ -30,6 +30,8 @@ class FrameComposer {
   // of it is drawn). `all`: the whole frame again from nothing, without the backdrop layer
   // (which stays as it is for the frames that follow). True when anything was drawn.
   bool Compose(DrawList& now, const DrawList* was, bool all);
+  // The layers' budget follows the target's size.
+  void Resize();
   // Lets the layers and their textures go (before the renderer that made them, or for a new size).
   void Drop();
 

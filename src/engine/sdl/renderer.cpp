@@ -34,6 +34,7 @@ void Renderer::Resize(int width, int height) {
   if (!target_->Resize(width, height, error)) Log::Error(error);
   if (!lister_) lister_ = std::make_unique<SceneLister>(*target_, fonts_);
   lister_->Resize();
+  composer_.Resize();
   drawnOnce_ = false;
 }
 

@@ -257,11 +257,11 @@ void SceneLister::ListLabel(const Label& label, const View& view, const Affine& 
   const Vec2 hi = view.RectMax();
   const int wrapPx = label.wrap ? std::max(1, static_cast<int>(std::lround((hi.x - lo.x) * sy))) : 0;
   const TextCache::Text& text = texts_->Get(label.text(), label.bold(), pixels, wrapPx, LineAlignOf(label.hAlign));
-  if (!text.texture) return;
+  if (!text.picture.texture()) return;
 
   // The text was rendered at `sy` pixels per unit; a differing x scale stretches it.
-  const float w = static_cast<float>(text.width) / sy;
-  const float h = static_cast<float>(text.height) / sy;
+  const float w = static_cast<float>(text.width()) / sy;
+  const float h = static_cast<float>(text.height()) / sy;
   float x = (lo.x + hi.x - w) / 2;
   if (label.hAlign == Label::Align::Start) x = lo.x;
   if (label.hAlign == Label::Align::End) x = hi.x - w;

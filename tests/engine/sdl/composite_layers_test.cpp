@@ -81,5 +81,35 @@ TEST_F(CompositeLayersTest, ALayerAFrameDoesNotNameGoesAndDropForgetsAll) {
   EXPECT_FALSE(ripe);
 }
 
+// The layers and the backdrop share one window buffer's worth of pixels, for the output's size.
+TEST_F(CompositeLayersTest, LayersFitTheBudgetTheyShareWithTheBackdrop) {
+  constexpr int kW = 100;
+  constexpr int kH = 80;
+  constexpr size_t kFrameBytes = 4u * kW * kH;
+  const SDL_Rect frame{0, 0, kW, kH};
+  CompositeLayers layers;
+  layers.SetFrame(kW, kH);
+  EXPECT_TRUE(layers.Fits(frame, 0));
+  EXPECT_FALSE(layers.Fits(frame, 4)) << "the backdrop's pixels count too";
+  EXPECT_FALSE(layers.Fits({0, 0, kW, kH / 2}, kFrameBytes)) << "beside a whole backdrop";
+
+  bool ripe = false;
+  ASSERT_EQ(layers.Note(kBoard, ripe), nullptr);
+  layers.EndFrame();
+  ASSERT_EQ(layers.Note(kBoard, ripe), nullptr);
+  ASSERT_TRUE(layers.Make(renderer.get(), kBoard, {0, 0, kW, kH / 2}));
+  EXPECT_TRUE(layers.Fits({0, 0, kW, kH / 2}, 0));
+  EXPECT_FALSE(layers.Fits({0, 0, kW, kH / 2 + 1}, 0)) << "the layers held count";
+  // A larger output, a larger budget.
+  layers.SetFrame(2 * kW, 2 * kH);
+  EXPECT_TRUE(layers.Fits(frame, 0));
+  // A layer that goes gives its pixels back.
+  layers.SetFrame(kW, kH);
+  layers.EndFrame();
+  layers.EndFrame();
+  EXPECT_EQ(layers.count(), 0u);
+  EXPECT_TRUE(layers.Fits(frame, 0));
+}
+
 }  // namespace
 }  // namespace qm

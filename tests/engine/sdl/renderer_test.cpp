@@ -445,11 +445,18 @@ TEST_P(RedrawTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 // whole redraw from nothing gives.
 TEST_P(RedrawTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   AddBackground();
-  const CardBoard cb = AddCardWithBoard();
-  Image& cardImage = cb.cardImage;
+  // A board of cells, each too small to be kept composed on its own: they settle into the backdrop.
+  std::vector<Image*> cells;
+  for (int i = 0; i < 16; ++i) {
+    View& c = AddView(root(), "cell" + std::to_string(i),
+                      {-330.0f + 220.0f * static_cast<float>(i % 4), 330.0f - 220.0f * static_cast<float>(i / 4)},
+                      {200, 200});
+    cells.push_back(&AddImage(c, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60)));
+    cells.back()->SetCornerRadius(30);
+  }
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
-    View& d = AddView(cb.board, "dot" + std::to_string(i),
+    View& d = AddView(root(), "dot" + std::to_string(i),
                       {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
   }
@@ -471,14 +478,40 @@ TEST_P(RedrawTest, FramesOverAKeptBackdropMatchWholeRedraws) {
     check("frame " + std::to_string(frame) + " of changing dots");
   }
   EXPECT_GT(engine->renderer().BackdropCount(), 0u) << "the board never settled into the backdrop";
-  cardImage.SetColor(Color::Rgb(255, 240, 200, 90));
+  cells[5]->SetColor(Color::Rgb(255, 240, 200, 90));
   engine->Frame();
-  check("the backdrop's card changing");
+  check("a cell of the backdrop changing");
   EXPECT_EQ(engine->renderer().BackdropCount(), 0u);
   score.SetText("256");
   dots[3]->SetColor(kGreen);
   engine->Frame();
   check("the score and a dot after the backdrop was dropped");
+}
+
+// The backdrop shares the layers' budget: over a board kept composed, it waits, and frames drawn
+// over the board's layer are still the ones drawn from nothing.
+TEST_P(RedrawTest, TheBackdropWaitsWhileALargeShapeIsKeptComposed) {
+  AddBackground();
+  const CardBoard cb = AddCardWithBoard();
+  std::vector<Image*> dots;
+  for (int i = 0; i < 8; ++i) {
+    View& d = AddView(cb.board, "dot" + std::to_string(i),
+                      {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
+    dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
+  }
+  Draw();
+  Renderer& renderer = engine->renderer();
+  for (int frame = 0; frame < 3 * BackdropLayer::kSettleFrames; ++frame) {
+    for (size_t i = 0; i < dots.size(); ++i)
+      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200));
+    engine->Frame();
+  }
+  EXPECT_EQ(renderer.BackdropCount(), 0u);
+  // The card with the board; the gradient's opaque bands are filled as fast as a layer is copied.
+  EXPECT_EQ(renderer.CompositeCount(), 1u);
+  const FrameImage partial = engine->LastFrame();
+  renderer.DrawAll(engine->scene());
+  EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels());
 }
 
 // Large shapes that stay are kept composed with all under them (the background, a board and its
@@ -586,7 +619,8 @@ TEST_P(RedrawTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
       for (Image* dot : dots) dot->SetColor(Color::Rgb(200, 30, frame % 2 ? 90 : 200));
       engine->Frame();
     }
-    EXPECT_EQ(renderer.CompositeCount(), 2u) << "the background, and the rim with the panel, after " << what;
+    // The gradient background's opaque bands are filled as fast as a layer would be copied.
+    EXPECT_EQ(renderer.CompositeCount(), 1u) << "the rim with the panel, after " << what;
     const FrameImage partial = engine->LastFrame();
     renderer.DrawAll(engine->scene());
     EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels()) << "after " << what;
