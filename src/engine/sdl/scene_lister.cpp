@@ -34,11 +34,12 @@ bool Upright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) 
 float ScaleX(const Affine& m) { return std::hypot(m.a, m.b); }
 float ScaleY(const Affine& m) { return std::hypot(m.c, m.d); }
 
-// Tinted copies kept: one frame's worth of pixels. Only what stays is copied, so a screen's
-// dots in every level colour, its texts and cards fit, and what it no longer draws goes first.
+// Tinted copies kept: half a frame's worth of pixels. Only what stays is copied, so a screen's
+// dots in every level colour, its texts and cards fit, and what it no longer draws goes first
+// (a whole frame's worth made a fifth fewer copies a move and cost no less time).
 size_t CopyBudget(int width, int height) {
   constexpr size_t kLeast = 1u << 20;
-  return std::max(kLeast, 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+  return std::max(kLeast, 2 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
 TextCache::LineAlign LineAlignOf(Label::Align a) {
