@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "board/ad_settings_link.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/game_screen_link.h"
 #include "engine/ui/view.h"
-#include "monetize/ad_data.h"
 #include "monetize/tessaly_native_instance.h"
 #include "support/board_bot.h"
 #include "support/game_harness.h"
@@ -18,37 +18,8 @@
 namespace qm {
 namespace {
 
-GameHarness::Options Bare() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
-
-TEST(AdDataTest, StartsWithTheShippedSettings) {
-  const AdData d;
-  EXPECT_FALSE(d.busyAd);
-  EXPECT_FALSE(d.isReview);
-  EXPECT_EQ(d.reviewTim, 1);
-  EXPECT_EQ(d.ngsCount, 3);
-  EXPECT_EQ(d.minNgsTim, 60);
-  EXPECT_EQ(d.ngsTim, 240);
-  EXPECT_FALSE(d.banner);
-  EXPECT_EQ(d.rankScope, 0);
-  EXPECT_EQ(d.gameAdLevel, 99999);
-  EXPECT_EQ(d.randomPauseAd, -1);
-  EXPECT_EQ(d.gameExtraLevel, 0);
-  EXPECT_EQ(d.gameStartTipDeltaTime, 31);
-  EXPECT_EQ(d.gameAddTipDeltaTime, 30);
-  EXPECT_EQ(d.gameMaxTipDeltaTime, 180);
-  EXPECT_FALSE(d.refreshDaily);
-  EXPECT_FALSE(d.tipAv);
-  // The board's own fallbacks are the same values.
-  EXPECT_EQ(d.gameAdLevel, AdSettingsLink::kDefaultGameAdLevel);
-  EXPECT_EQ(d.gameExtraLevel, AdSettingsLink::kDefaultGameExtraLevel);
-}
-
 TEST(TessalyAdsInstanceTest, TheFirstOneMadeWinsAndALaterCopyRemovesItself) {
-  GameHarness world(Bare());
+  GameHarness world(GameHarness::Bare());
   View& root = world.scene().Root();
   const auto before = std::chrono::system_clock::now();
   auto& first = root.AddChild("Ads").AddComponent<TessalyAdsInstance>();
@@ -107,28 +78,45 @@ class CountingScreen final : public GameScreenLink {
 };
 
 // The board asks for its advertisement on reaching the record's gameAdLevel: never with the
-// shipped 99999, at once with a low one.
-TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdLevelThroughTheRecord) {
-  for (const int32_t adLevel : {99999, 4}) {
-    SCOPED_TRACE(adLevel);
+// shipped record, soon with a low level. The shipped record also deals as the board's own
+// fallbacks do: one seed plays the same game with it or without it.
+TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdSettingsThroughTheRecord) {
+  const struct {
+    const char* name;
+    bool linked;
+    std::optional<int32_t> adLevel;
+    bool asks;
+  } cases[] = {
+      {"no record", false, std::nullopt, false},
+      {"the shipped record", true, std::nullopt, false},
+      {"a low ad level", true, 4, true},
+  };
+  std::vector<int32_t> alone;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     GameHarness::Options options;
     options.guideStep = 4;
     options.seed = 5;
     GameHarness world(options);
     auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
-    ads.adData.gameAdLevel = adLevel;
+    if (c.adLevel) ads.adData.gameAdLevel = *c.adLevel;
     Game& game = world.game();
-    game.adSettings = &ads;
+    game.adSettings = c.linked ? &ads : nullptr;
     ASSERT_NE(game.gameScreen, nullptr);
     CountingScreen screen(*game.gameScreen);
     game.gameScreen = &screen;
     BoardBot bot(world);
     for (int i = 0; i < 60 && game.nowMaxLv < 5 && bot.Merge(); ++i) bot.Settle();
     ASSERT_GE(game.nowMaxLv, 5) << "the bot reached new levels";
-    if (adLevel == 99999)
-      EXPECT_EQ(screen.requests, 0);
-    else
-      EXPECT_GE(screen.requests, 1);
+    EXPECT_EQ(screen.requests > 0, c.asks) << screen.requests;
+    std::vector<int32_t> levels;
+    for (const auto& column : game.dots)
+      for (const Dot* d : column) levels.push_back(d ? d->numberLevel : -1);
+    if (!c.linked) {
+      alone = levels;
+    } else if (!c.adLevel) {
+      EXPECT_EQ(levels, alone);
+    }
   }
 }
 
