@@ -42,8 +42,11 @@ void PausePanel::CloseOnto(void (GamePanel::*next)()) {
   PANEL_IN = 0;
   PANEL_OUT = 1;
   NextFunction([this, next] {
+    // Hiding this panel ends the routine that holds this function: nothing of it is read after.
+    GamePanel& game = *UIManager::selfInstance->gamePanel;
+    const auto run = next;
     view().SetActive(false);
-    (UIManager::selfInstance->gamePanel->*next)();
+    (game.*run)();
   });
 }
 
