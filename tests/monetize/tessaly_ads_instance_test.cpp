@@ -53,6 +53,14 @@ TEST(TessalyAdsInstanceTest, TheFirstOneMadeWinsAndALaterCopyRemovesItself) {
   EXPECT_FALSE(TessalyNativeInstance::alreadyCreate);
 }
 
+// A game past the tutorial on a fixed seed.
+GameHarness::Options Playing() {
+  GameHarness::Options options;
+  options.guideStep = 4;
+  options.seed = 5;
+  return options;
+}
+
 // The game screen as the board sees it, counting the board's requests for its advertisement.
 class CountingScreen final : public GameScreenLink {
  public:
@@ -78,9 +86,8 @@ class CountingScreen final : public GameScreenLink {
 };
 
 // The board asks for its advertisement on reaching the record's gameAdLevel: never with the
-// shipped record, soon with a low level. The shipped record also deals as the board's own
-// fallbacks do: one seed plays the same game with it or without it.
-TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdSettingsThroughTheRecord) {
+// shipped record (as without one), soon with a low level.
+TEST(TessalyAdsInstanceTest, TheBoardAsksForItsAdvertAtTheRecordsLevel) {
   const struct {
     const char* name;
     bool linked;
@@ -91,13 +98,9 @@ TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdSettingsThroughTheRecord) {
       {"the shipped record", true, std::nullopt, false},
       {"a low ad level", true, 4, true},
   };
-  std::vector<int32_t> alone;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GameHarness::Options options;
-    options.guideStep = 4;
-    options.seed = 5;
-    GameHarness world(options);
+    GameHarness world(Playing());
     auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
     if (c.adLevel) ads.adData.gameAdLevel = *c.adLevel;
     Game& game = world.game();
@@ -109,15 +112,30 @@ TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdSettingsThroughTheRecord) {
     for (int i = 0; i < 60 && game.nowMaxLv < 5 && bot.Merge(); ++i) bot.Settle();
     ASSERT_GE(game.nowMaxLv, 5) << "the bot reached new levels";
     EXPECT_EQ(screen.requests > 0, c.asks) << screen.requests;
-    std::vector<int32_t> levels;
+  }
+}
+
+// Far into a game the spawn range, which the record's gameExtraLevel widens, bounds the new
+// dots: the shipped record spawns what the board spawns without one, and one seed plays the same
+// game either way.
+TEST(TessalyAdsInstanceTest, TheShippedRecordSpawnsTheLevelsTheBoardSpawnsAlone) {
+  std::vector<std::vector<int32_t>> boards;
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    GameHarness world(Playing());
+    auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
+    Game& game = world.game();
+    game.adSettings = linked ? &ads : nullptr;
+    BoardBot bot(world);
+    ASSERT_TRUE(bot.Settle());
+    game.nowMaxLv = 12;
+    for (int i = 0; i < 10 && bot.Merge(); ++i) bot.Settle();
+    EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();
+    std::vector<int32_t>& levels = boards.emplace_back();
     for (const auto& column : game.dots)
       for (const Dot* d : column) levels.push_back(d ? d->numberLevel : -1);
-    if (!c.linked) {
-      alone = levels;
-    } else if (!c.adLevel) {
-      EXPECT_EQ(levels, alone);
-    }
   }
+  EXPECT_EQ(boards[0], boards[1]);
 }
 
 }  // namespace
