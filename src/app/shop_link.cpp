@@ -22,7 +22,7 @@ void ShopLink::HideShop() {
   const UIManager* manager = UIManager::selfInstance;
   if (!manager) return;
   if (manager->menuPanel && manager->menuPanel->iapPanel) manager->menuPanel->iapPanel->SetActive(false);
-  if (manager->gamePanel && manager->gamePanel->iapPannel) manager->gamePanel->iapPannel->SetActive(false);
+  if (manager->gamePanel) manager->gamePanel->CloseShop();
 }
 
 void ShopLink::ShowRewardPopup() {
