@@ -84,6 +84,8 @@ int64_t GamePanel::CounterStep(int64_t now, int64_t target) {
   return step > 1 || step < -1 ? now + step : target;
 }
 
+GamePanel::GamePanel() { GameScreenLink::Link(this); }
+
 void GamePanel::Awake() { LastGameSource::current = this; }
 
 void GamePanel::OnDestroy() {

@@ -37,6 +37,9 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   static constexpr float kCaptureWait = 0.5f;
   static constexpr const char* kInvokeAds = "InvokeAds";
 
+  // Links itself as the board's GameScreenLink.
+  GamePanel();
+
   Label* labTipCount = nullptr;
   Image* tipStatus0 = nullptr;
   Image* tipStatus1 = nullptr;

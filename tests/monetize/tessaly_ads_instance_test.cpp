@@ -82,10 +82,11 @@ TEST(TessalyAdsInstanceTest, TheFirstOneMadeWinsAndALaterCopyRemovesItself) {
   EXPECT_FALSE(TessalyNativeInstance::alreadyCreate);
 }
 
-// The game screen as the board sees it, counting the board's requests for its advertisement.
+// The game screen as the board sees it, counting the board's requests for its advertisement;
+// linked in its place while it lives.
 class CountingScreen final : public GameScreenLink {
  public:
-  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) {}
+  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) { Link(this); }
   int requests = 0;
 
   void UpdateGuideHand(bool isShow, Vec2 newPos) override { screen_.UpdateGuideHand(isShow, newPos); }
@@ -118,10 +119,10 @@ TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdLevelThroughTheRecord) {
     auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
     ads.adData.gameAdLevel = adLevel;
     Game& game = world.game();
-    game.adSettings = &ads;
-    ASSERT_NE(game.gameScreen, nullptr);
-    CountingScreen screen(*game.gameScreen);
-    game.gameScreen = &screen;
+    world.StepFrames(1);
+    ASSERT_EQ(AdSettingsLink::Linked(), &ads) << "the run's record links itself";
+    ASSERT_NE(GameScreenLink::Linked(), nullptr);
+    CountingScreen screen(*GameScreenLink::Linked());
     BoardBot bot(world);
     for (int i = 0; i < 60 && game.nowMaxLv < 5 && bot.Merge(); ++i) bot.Settle();
     ASSERT_GE(game.nowMaxLv, 5) << "the bot reached new levels";

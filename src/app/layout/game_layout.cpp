@@ -206,7 +206,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   board.SetActive(false);
   v.SetActive(false);
   v.Stretch();
-  Game& game = BuildBoard(board);
+  BuildBoard(board);
   board.SetAnchoredPosition({0, kBoardLift});
   AddBoardIntro(board);
 
@@ -216,8 +216,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   panel.guideHand = board.Find("GuideHand");
   panel.guideLook = panel.guideHand->GetComponent<GuideHand>();
   panel.mergeGain = board.Find("Gain")->GetComponent<ScoreGain>();
-  game.gameScreen = &panel;
-  game.sound = &board.AddComponent<BoardSound>();
+  board.AddComponent<BoardSound>();
   BuildTop(v, panel);
   BuildBottom(v, panel, bkg, base);
   Button* close = nullptr;
