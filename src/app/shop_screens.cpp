@@ -24,7 +24,7 @@ void ShopScreens::HideShop() {
   const UIManager* manager = UIManager::selfInstance;
   if (!manager) return;
   if (manager->menuPanel && manager->menuPanel->iapPanel) manager->menuPanel->iapPanel->SetActive(false);
-  if (manager->gamePanel && manager->gamePanel->iapPannel) manager->gamePanel->iapPannel->SetActive(false);
+  if (manager->gamePanel) manager->gamePanel->CloseShop();
 }
 
 void ShopScreens::ShowRewardPopup() {

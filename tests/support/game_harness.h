@@ -88,6 +88,8 @@ class GameHarness {
   bool Press(const std::string& path);
   void TypeText(const std::string& text);
   void BackKey();
+  // The text of the label at `path` from the canvas root; a note saying so when there is none.
+  std::string LabelText(const std::string& path);
   // The window minimised (the focus leaves, the program goes to the background) and restored.
   void Background() { SetWindowShown(false); }
   void Foreground() { SetWindowShown(true); }
