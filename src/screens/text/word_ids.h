@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Every text of the text table, in the order of its identifiers; a text's name is its table
-// key (the msgctxt of its entry in po/). A new text is one line here.
+// key (the msgctxt of its entry in po/). A new text is one line here, ending in a backslash
+// like every other: the list ends with the comment under the last text.
 #define QM_WORDS(X)                                                                                               \
   X(SettingPanel_title)                                                                                           \
   X(SettingPanel_sound)                                                                                           \
@@ -83,7 +84,8 @@
   X(Save_disk_full)                                                                                               \
   X(Save_in_use)                                                                                                  \
   X(Save_read_only)                                                                                               \
-  X(Save_failed)
+  X(Save_failed)                                                                                                  \
+  /* the end of the list */
 
 namespace qm {
 
