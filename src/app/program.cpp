@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/engine_screen_capture.h"
@@ -61,6 +62,155 @@ std::unique_ptr<OpenUrl> MakeLinkOpener(Engine& engine, bool offscreen) {
   return xdg;
 }
 
+int Fail(const std::string& error, std::ostream& err) {
+  err << "quillomar: " << error << '\n';
+  return 1;
+}
+
+void OpenLog(bool verbose) {
+  if (verbose) Log::SetTerminalLevel(LogLevel::Info);
+  // Every line of the run from here on is also in the log file a bug report attaches.
+  Log::OpenFile(Settings::DefaultLogFile(), LogFile::kDefaultCap);
+  Log::Info(std::string("quillomar ") + build::kVersion);
+}
+
+// The settings may move the data directory and the data files, so they come first. Returns the
+// one data directory for the preferences and the files the game writes, made if it can be.
+std::string LoadSettings(const LaunchOptions& options, Settings& settings) {
+  settings.Load(options.settings);
+  if (settings.GetBool(Program::kVerboseKey)) Log::SetTerminalLevel(LogLevel::Info);
+  if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
+  std::string dataDir = options.dataDir.empty() ? settings.DataDir() : options.dataDir;
+  // The store says why a folder that cannot be made cannot be used.
+  std::string folderError;
+  PreferenceStore::MakeDataDirectory(dataDir, folderError);
+  return dataDir;
+}
+
+bool StartSandbox(SandboxLauncher& sandbox, Settings& settings, std::string& error) {
+  if (!sandbox.Start(SandboxLauncher::BinaryPath(settings), error)) return false;
+  sandbox.Configure(settings);
+  return true;
+}
+
+std::unique_ptr<Engine> MakeEngine(const LaunchOptions& options, const Settings& settings, std::string& error) {
+  Engine::Options engineOptions;
+  engineOptions.offscreen = options.offscreen;
+  engineOptions.fast = options.fast;
+  engineOptions.width = options.width;
+  engineOptions.height = options.height;
+  const std::string backend = settings.GetString(RenderTarget::kSetting, "auto");
+  if (!RenderTarget::ParseBackend(backend, engineOptions.backend))
+    Log::Warning(std::string("unknown ") + RenderTarget::kSetting + " setting \"" + backend +
+                 "\" (auto, software or gl): the renderer is chosen for the machine");
+  engineOptions.placeWindow = !options.sizeGiven;
+  return Engine::Create(engineOptions, error);
+}
+
+// In a window the sound device is looked for once the first frame shows: without a sound card
+// that alone can take 100 ms.
+void OpenSoundOnceDrawn(Engine& engine, AudioOutput& audio) {
+  engine.onPoll.Add(&audio, [&audio, &engine] {
+    // The frame after the first one drawn, and at once: nothing may be moving on screen.
+    if (engine.renderer().DrawCount() == 0) {
+      Behaviour::WakeWithin(0, true);
+      return;
+    }
+    audio.OpenDevice();
+    // Once to let the device rest after the last sound, and no more.
+    if (const double rest = audio.Rest(); std::isfinite(rest)) Behaviour::WakeWithin(static_cast<float>(rest), true);
+  });
+}
+
+void SeedRandom(std::optional<uint32_t> given) {
+  const uint32_t seed = given ? *given : SeedFromClock();
+  // The random service seeds the shared generator from the clock when first made (the first
+  // start draws the user id from it): made before the seed, the seed has the last word.
+  RandomCenter::Instance();
+  Random::InitState(seed);
+  Log::Info("random seed " + std::to_string(seed));
+  // A run of its own: the start-up runs again, and --seed also drives the periodic reseed.
+  InitScript::Reset();
+  UIManager::SetSeedSequence(given);
+}
+
+// A sandbox that dies is reaped at once, and the player learns that the shop is gone.
+void WatchSandbox(Engine& engine, SandboxLauncher& sandbox) {
+  engine.onPoll.Add(&sandbox, [&sandbox] {
+    sandbox.Relay();
+    if (sandbox.ReapIfEnded()) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
+  });
+}
+
+// Registered after the runner: the frame that plays the last action is not one of them.
+void QuitAfterReplay(Engine& engine, const ReplayRunner& replay, int64_t& afterReplay) {
+  engine.onInput.Add(&afterReplay, [&engine, &replay, &afterReplay] {
+    if (!replay.Done()) return;
+    if (afterReplay++ >= Program::kFramesAfterReplay) engine.Quit();
+    Behaviour::WakeWithin(0, true);
+  });
+}
+
+// Closing keeps a game still on for the next start; an ended one is over.
+void KeepForNextStart(const GameScenes& scenes) {
+  if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
+  Storage::SaveConfig();
+}
+
+void RunUntilQuit(Engine& engine, InstanceLock& lock, SandboxLauncher& sandbox, const GameScenes& scenes,
+                  int64_t frames) {
+  // A later start on this folder brings this window to the front.
+  lock.Listen([&engine] { engine.RequestComeForward(); });
+  // The session ended under the window: the game is kept as on any other way out.
+  engine.onDisplayLost.Add(&lock, [&scenes, &sandbox] {
+    KeepForNextStart(scenes);
+    sandbox.Stop();
+  });
+  engine.Run(frames);
+  lock.StopListening();
+  engine.onDisplayLost.RemoveOwner(&lock);
+}
+
+int WriteOutputs(const LaunchOptions& options, Engine& engine, const GameSession* session, std::ostream& err) {
+  std::string error;
+  int status = 0;
+  if (!options.screenshot.empty() && !engine.LastFrame().SavePng(options.screenshot, error)) {
+    err << "quillomar: cannot write the screenshot " << options.screenshot << ": " << error << '\n';
+    status = 1;
+  }
+  if (!options.dumpState.empty() && !StateDump::Write(options.dumpState, StateDump::Build(engine, session), error))
+    status = Fail(error, err);
+  return status;
+}
+
+// The game on a made engine, until it quits; then what it keeps and writes.
+int RunGame(const LaunchOptions& options, const std::vector<ReplayAction>& actions, Engine& engine, InstanceLock& lock,
+            SandboxLauncher& sandbox, std::ostream& err) {
+  // Silent offscreen: runs there must not depend on a sound device.
+  AudioOutput audio(options.offscreen ? AudioOutput::Device::None : AudioOutput::Device::Later);
+  OpenSoundOnceDrawn(engine, audio);
+  const std::unique_ptr<OpenUrl> links = MakeLinkOpener(engine, options.offscreen);
+  SeedRandom(options.seed);
+  EngineScreenCapture capture(engine);
+  const UnavailableAppStore appStore;
+  const ServicePolls polls(engine);
+  SceneRegistry registry(engine);
+  GameScenes scenes(registry, {options.guideStep, options.tips});
+  // The loading panel, then the game scene's menu.
+  scenes.Start();
+  WatchSandbox(engine, sandbox);
+  ReplayRunner replay(engine);
+  replay.Add(actions);
+  int64_t afterReplay = 0;
+  if (!options.replay.empty() && options.frames == 0) QuitAfterReplay(engine, replay, afterReplay);
+  RunUntilQuit(engine, lock, sandbox, scenes, options.frames);
+  engine.onPoll.RemoveOwner(links.get());
+  engine.onPoll.RemoveOwner(&audio);
+  engine.onPoll.RemoveOwner(&sandbox);
+  KeepForNextStart(scenes);
+  return WriteOutputs(options, engine, scenes.session(), err);
+}
+
 }  // namespace
 
 int Program::SecondCopy(const InstanceLock& lock, const std::string& dataDir, bool offscreen, std::ostream& err) {
@@ -114,138 +264,25 @@ int Program::Play(const LaunchOptions& options, std::ostream& err) {
     err << "quillomar: bad replay file: " << error << '\n';
     return 2;
   }
-
-  if (options.verbose) Log::SetTerminalLevel(LogLevel::Info);
-  // Every line of the run from here on is also in the log file a bug report attaches.
-  Log::OpenFile(Settings::DefaultLogFile(), LogFile::kDefaultCap);
+  OpenLog(options.verbose);
   struct CloseLog {
     ~CloseLog() { Log::CloseFile(); }
   } closeLog;
-  Log::Info(std::string("quillomar ") + build::kVersion);
-  // The settings may move the data directory and the data files, so they come first.
   Settings settings;
-  settings.Load(options.settings);
-  if (settings.GetBool(kVerboseKey)) Log::SetTerminalLevel(LogLevel::Info);
-  // One data directory for the preferences and the files the game writes.
-  if (!options.dataDir.empty()) settings.Set(Settings::kDataDirKey, options.dataDir);
-  const std::string dataDir = options.dataDir.empty() ? settings.DataDir() : options.dataDir;
-  // One copy per data folder: two would each overwrite the other's game. The store says why
-  // a folder that cannot be made cannot be used.
-  std::string folderError;
-  PreferenceStore::MakeDataDirectory(dataDir, folderError);
+  const std::string dataDir = LoadSettings(options, settings);
+  // One copy per data folder: two would each overwrite the other's game.
   InstanceLock lock(dataDir);
   if (lock.state() == InstanceLock::State::OtherCopy) return SecondCopy(lock, dataDir, options.offscreen, err);
   if (lock.state() == InstanceLock::State::Unlockable)
     Log::Warning("single copy: " + lock.error() + "; a second copy on this data folder is not kept out");
-  if (!GameData::Load(error)) {
-    err << "quillomar: " << error << '\n';
-    return 1;
-  }
+  if (!GameData::Load(error)) return Fail(error, err);
   const PreferenceStore store(dataDir);
   // Before the scene: the charge hub reads the server settings when it is made.
   SandboxLauncher sandbox;
-  if (options.sandbox) {
-    if (!sandbox.Start(SandboxLauncher::BinaryPath(settings), error)) {
-      err << "quillomar: " << error << '\n';
-      return 1;
-    }
-    sandbox.Configure(settings);
-  }
-
-  Engine::Options engineOptions;
-  engineOptions.offscreen = options.offscreen;
-  engineOptions.fast = options.fast;
-  engineOptions.width = options.width;
-  engineOptions.height = options.height;
-  const std::string backend = settings.GetString(RenderTarget::kSetting, "auto");
-  if (!RenderTarget::ParseBackend(backend, engineOptions.backend))
-    Log::Warning(std::string("unknown ") + RenderTarget::kSetting + " setting \"" + backend +
-                 "\" (auto, software or gl): the renderer is chosen for the machine");
-  engineOptions.placeWindow = !options.sizeGiven;
-  std::unique_ptr<Engine> engine = Engine::Create(engineOptions, error);
-  if (!engine) {
-    err << "quillomar: " << error << '\n';
-    return 1;
-  }
-  // Silent offscreen: runs there must not depend on a sound device. In a window the device is
-  // looked for once the first frame shows: without a sound card that alone can take 100 ms.
-  AudioOutput audio(options.offscreen ? AudioOutput::Device::None : AudioOutput::Device::Later);
-  engine->onPoll.Add(&audio, [&audio, &engine = *engine] {
-    // The frame after the first one drawn, and at once: nothing may be moving on screen.
-    if (engine.renderer().DrawCount() == 0) {
-      Behaviour::WakeWithin(0, true);
-      return;
-    }
-    audio.OpenDevice();
-    // Once to let the device rest after the last sound, and no more.
-    if (const double rest = audio.Rest(); std::isfinite(rest)) Behaviour::WakeWithin(static_cast<float>(rest), true);
-  });
-  const std::unique_ptr<OpenUrl> links = MakeLinkOpener(*engine, options.offscreen);
-
-  const uint32_t seed = options.seed ? *options.seed : SeedFromClock();
-  // The random service seeds the shared generator from the clock when first made (the first
-  // start draws the user id from it): made before the seed, the seed has the last word.
-  RandomCenter::Instance();
-  Random::InitState(seed);
-  Log::Info("random seed " + std::to_string(seed));
-  // A run of its own: the start-up runs again, and --seed also drives the periodic reseed.
-  InitScript::Reset();
-  UIManager::SetSeedSequence(options.seed);
-  EngineScreenCapture capture(*engine);
-  const UnavailableAppStore appStore;
-  const ServicePolls polls(*engine);
-  SceneRegistry registry(*engine);
-  GameScenes scenes(registry, {options.guideStep, options.tips});
-  // The loading panel, then the game scene's menu.
-  scenes.Start();
-
-  // A sandbox that dies is reaped at once, and the player learns that the shop is gone.
-  engine->onPoll.Add(&sandbox, [&sandbox] {
-    sandbox.Relay();
-    if (sandbox.ReapIfEnded()) PaymentNotice::Tell(PaymentNotice::Kind::Unreachable);
-  });
-  ReplayRunner replay(*engine);
-  replay.Add(actions);
-  int64_t afterReplay = 0;
-  if (!options.replay.empty() && options.frames == 0) {
-    // Registered after the runner: the frame that plays the last action is not one of them.
-    engine->onInput.Add(&afterReplay, [&] {
-      if (!replay.Done()) return;
-      if (afterReplay++ >= kFramesAfterReplay) engine->Quit();
-      Behaviour::WakeWithin(0, true);
-    });
-  }
-  // A later start on this folder brings this window to the front.
-  lock.Listen([&engine = *engine] { engine.RequestComeForward(); });
-  // Closing keeps a game still on for the next start; an ended one is over.
-  const auto keep = [&scenes] {
-    if (GameSession* session = scenes.session()) session->screen().SaveOnClose();
-    Storage::SaveConfig();
-  };
-  // The session ended under the window: the game is kept as on any other way out.
-  engine->onDisplayLost.Add(&lock, [&keep, &sandbox] {
-    keep();
-    sandbox.Stop();
-  });
-  engine->Run(options.frames);
-  lock.StopListening();
-  engine->onDisplayLost.RemoveOwner(&lock);
-  engine->onPoll.RemoveOwner(links.get());
-  engine->onPoll.RemoveOwner(&audio);
-  engine->onPoll.RemoveOwner(&sandbox);
-  keep();
-
-  int status = 0;
-  if (!options.screenshot.empty() && !engine->LastFrame().SavePng(options.screenshot, error)) {
-    err << "quillomar: cannot write the screenshot " << options.screenshot << ": " << error << '\n';
-    status = 1;
-  }
-  if (!options.dumpState.empty() &&
-      !StateDump::Write(options.dumpState, StateDump::Build(*engine, scenes.session()), error)) {
-    err << "quillomar: " << error << '\n';
-    status = 1;
-  }
-  return status;
+  if (options.sandbox && !StartSandbox(sandbox, settings, error)) return Fail(error, err);
+  const std::unique_ptr<Engine> engine = MakeEngine(options, settings, error);
+  if (!engine) return Fail(error, err);
+  return RunGame(options, actions, *engine, lock, sandbox, err);
 }
 
 }  // namespace qm

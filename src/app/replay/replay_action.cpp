@@ -2,12 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <limits>
-#include <set>
 
 #include "engine/sdl/engine.h"
 
@@ -28,10 +25,30 @@ bool CellFromJson(const json& j, ReplayAction::Cell& cell) {
   return true;
 }
 
-struct KeyNameEntry {
+// A name the replay file gives a value.
+template <typename T>
+struct Named {
   const char* name;
-  Key key;
+  T value;
 };
+
+// The entry of `table` named `name`; null when there is none.
+template <typename T, size_t N>
+const Named<T>* Find(const Named<T> (&table)[N], const std::string& name) {
+  for (const Named<T>& entry : table)
+    if (name == entry.name) return &entry;
+  return nullptr;
+}
+
+// The name `table` gives `value`; empty when it gives none.
+template <typename T, size_t N>
+const char* NameOf(const Named<T> (&table)[N], T value) {
+  for (const Named<T>& entry : table)
+    if (entry.value == value) return entry.name;
+  return "";
+}
+
+using KeyNameEntry = Named<Key>;
 constexpr KeyNameEntry kKeys[] = {{"Enter", Key::Enter},
                                   {"Backspace", Key::Backspace},
                                   {"Delete", Key::Delete},
@@ -54,10 +71,7 @@ constexpr KeyNameEntry kKeys[] = {{"Enter", Key::Enter},
                                   {"2", Key::Digit2},
                                   {"3", Key::Digit3}};
 
-struct PadNameEntry {
-  const char* name;
-  PadButton button;
-};
+using PadNameEntry = Named<PadButton>;
 constexpr PadNameEntry kPads[] = {{"a", PadButton::A},
                                   {"b", PadButton::B},
                                   {"x", PadButton::X},
@@ -72,11 +86,7 @@ constexpr PadNameEntry kPads[] = {{"a", PadButton::A},
                                   {"right", PadButton::Right}};
 
 // Two d-pad arms pressed together.
-struct DiagonalName {
-  const char* name;
-  Vec2 direction;
-};
-constexpr DiagonalName kDiagonals[] = {
+constexpr Named<Vec2> kDiagonals[] = {
     {"up+left", {-1, 1}}, {"up+right", {1, 1}}, {"down+left", {-1, -1}}, {"down+right", {1, -1}}};
 
 std::string NameList(const auto& table) {
@@ -87,108 +97,201 @@ std::string NameList(const auto& table) {
 
 bool IsCoordinate(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
+// What an action wants, and the value it got instead; false, for the reader to return.
+bool Refuse(std::string& wants, const std::string& expected, const json& v) {
+  wants = expected + ", not " + v.dump();
+  return false;
+}
+
+// The readers of an action's value `v` (`j`: the whole object). On false `wants` says what it
+// wants, and `out` is left as it was.
+bool ReadWaitFrames(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_number_integer() || v.get<int64_t>() < 0) return Refuse(wants, "a whole number of 0 or more", v);
+  out = ReplayAction::Wait(v.get<int64_t>());
+  return true;
+}
+
+bool ReadWaitSeconds(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!IsCoordinate(v) || v.get<double>() < 0 || v.get<double>() > 1e7)
+    return Refuse(wants, "a number of seconds, 0 or more", v);
+  out = ReplayAction::WaitSeconds(v.get<double>());
+  return true;
+}
+
+bool ReadPointer(const json& j, const json& v, ReplayAction& out, std::string& wants) {
+  using Phase = ReplayAction::Phase;
+  const std::string phase = v.is_string() ? v.get<std::string>() : "";
+  if (phase != "down" && phase != "move" && phase != "up") return Refuse(wants, "\"down\", \"move\" or \"up\"", v);
+  if (!j.contains("x") || !j.contains("y") || !IsCoordinate(j["x"]) || !IsCoordinate(j["y"])) {
+    wants = "numbers \"x\" and \"y\" (window pixels)";
+    return false;
+  }
+  out = ReplayAction::PointerAt(phase == "down"   ? Phase::Down
+                                : phase == "move" ? Phase::Move
+                                                  : Phase::Up,
+                                {j["x"].get<float>(), j["y"].get<float>()});
+  return true;
+}
+
+bool ReadDragCells(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_array() || v.empty()) return Refuse(wants, "a list of cells [[c, r], ...]", v);
+  std::vector<ReplayAction::Cell> path;
+  for (const json& c : v) {
+    ReplayAction::Cell cell{};
+    if (!CellFromJson(c, cell)) return Refuse(wants, "a list of cells [[c, r], ...] of whole numbers", v);
+    path.push_back(cell);
+  }
+  out = ReplayAction::Drag(std::move(path));
+  return true;
+}
+
+bool ReadTapCell(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  ReplayAction::Cell cell{};
+  if (!CellFromJson(v, cell)) return Refuse(wants, "a cell [c, r] of whole numbers", v);
+  out = ReplayAction::Tap(cell);
+  return true;
+}
+
+bool ReadPress(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_string() || v.get<std::string>().empty()) return Refuse(wants, "a view path such as \"Game/Board\"", v);
+  out = ReplayAction::PressButton(v.get<std::string>());
+  return true;
+}
+
+bool ReadText(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_string()) return Refuse(wants, "a string", v);
+  out = ReplayAction::Type(v.get<std::string>());
+  return true;
+}
+
+bool ReadKey(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  const std::string k = v.is_string() ? v.get<std::string>() : "";
+  if (k == "Escape")
+    out = ReplayAction::BackKey();
+  else if (const KeyNameEntry* key = Find(kKeys, k))
+    out = ReplayAction::KeyPress(key->value);
+  else
+    return Refuse(wants, "\"Escape\" (the back key) or one of " + NameList(kKeys), v);
+  return true;
+}
+
+bool ReadPad(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  const std::string p = v.is_string() ? v.get<std::string>() : "";
+  if (const PadNameEntry* pad = Find(kPads, p))
+    out = ReplayAction::PadPress(pad->value);
+  else if (const Named<Vec2>* diagonal = Find(kDiagonals, p))
+    out = ReplayAction::StickTip(diagonal->value);
+  else
+    return Refuse(wants, "one of " + NameList(kPads) + " or a d-pad diagonal (" + NameList(kDiagonals) + ")", v);
+  return true;
+}
+
+bool ReadStick(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1]) ||
+      (v[0].get<double>() == 0 && v[1].get<double>() == 0) || std::abs(v[0].get<double>()) > 1e6 ||
+      std::abs(v[1].get<double>()) > 1e6)
+    return Refuse(wants, "a direction [x, y] (x right, y up), not both 0", v);
+  out = ReplayAction::StickTip({v[0].get<float>(), v[1].get<float>()});
+  return true;
+}
+
+bool ReadFocus(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  if (!v.is_boolean()) return Refuse(wants, "true or false", v);
+  out = ReplayAction::SetFocus(v.get<bool>());
+  return true;
+}
+
+bool ReadWindow(const json& /*j*/, const json& v, ReplayAction& out, std::string& wants) {
+  const std::string state = v.is_string() ? v.get<std::string>() : "";
+  if (state == "minimize" || state == "hide")
+    out = ReplayAction::SetWindowShown(false);
+  else if (state == "restore" || state == "show")
+    out = ReplayAction::SetWindowShown(true);
+  else
+    return Refuse(wants, "\"minimize\", \"hide\", \"restore\" or \"show\"", v);
+  return true;
+}
+
+// Each action the replay file names, with its reader; the pointer also takes "x" and "y".
+struct ActionReader {
+  const char* name;
+  bool (*read)(const json& j, const json& v, ReplayAction& out, std::string& wants);
+  bool takesPoint = false;
+};
+constexpr ActionReader kActions[] = {{"wait_frames", ReadWaitFrames},
+                                     {"wait_seconds", ReadWaitSeconds},
+                                     {"pointer", ReadPointer, true},
+                                     {"drag_cells", ReadDragCells},
+                                     {"tap_cell", ReadTapCell},
+                                     {"press", ReadPress},
+                                     {"text", ReadText},
+                                     {"key", ReadKey},
+                                     {"pad", ReadPad},
+                                     {"stick", ReadStick},
+                                     {"focus", ReadFocus},
+                                     {"window", ReadWindow}};
+
+// The one action the object names; false with `error` set when it names none or more than one.
+bool FindAction(const json& j, const ActionReader*& found, std::string& error) {
+  for (const ActionReader& action : kActions) {
+    if (!j.contains(action.name)) continue;
+    if (found) {
+      error = "one action per object (\"" + std::string(found->name) + "\" and \"" + action.name + "\")";
+      return false;
+    }
+    found = &action;
+  }
+  if (!found) error = "unknown action " + j.dump();
+  return found != nullptr;
+}
+
+// False with `error` set when the object has a member its action does not take.
+bool TakesOnlyItsMembers(const json& j, const ActionReader& action, std::string& error) {
+  for (const auto& member : j.items()) {
+    const std::string& key = member.key();
+    if (key == action.name || (action.takesPoint && (key == "x" || key == "y"))) continue;
+    error = "\"" + std::string(action.name) + "\" does not take \"" + key + "\"";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-ReplayAction ReplayAction::Wait(int64_t n) {
-  ReplayAction a;
-  a.kind = Kind::WaitFrames;
-  a.frames = n;
-  return a;
-}
+ReplayAction ReplayAction::Wait(int64_t n) { return {.kind = Kind::WaitFrames, .frames = n}; }
 
 ReplayAction ReplayAction::WaitSeconds(double seconds) {
   return Wait(static_cast<int64_t>(std::llround(seconds * Engine::kFramesPerSecond)));
 }
 
-ReplayAction ReplayAction::PointerAt(Phase p, Vec2 px) {
-  ReplayAction a;
-  a.kind = Kind::Pointer;
-  a.phase = p;
-  a.point = px;
-  return a;
-}
+ReplayAction ReplayAction::PointerAt(Phase p, Vec2 px) { return {.kind = Kind::Pointer, .phase = p, .point = px}; }
 
-ReplayAction ReplayAction::Drag(std::vector<Cell> path) {
-  ReplayAction a;
-  a.kind = Kind::DragCells;
-  a.cells = std::move(path);
-  return a;
-}
+ReplayAction ReplayAction::Drag(std::vector<Cell> path) { return {.kind = Kind::DragCells, .cells = std::move(path)}; }
 
-ReplayAction ReplayAction::Tap(Cell cell) {
-  ReplayAction a;
-  a.kind = Kind::TapCell;
-  a.cells = {cell};
-  return a;
-}
+ReplayAction ReplayAction::Tap(Cell cell) { return {.kind = Kind::TapCell, .cells = {cell}}; }
 
-ReplayAction ReplayAction::PressButton(std::string path) {
-  ReplayAction a;
-  a.kind = Kind::Press;
-  a.text = std::move(path);
-  return a;
-}
+ReplayAction ReplayAction::PressButton(std::string path) { return {.kind = Kind::Press, .text = std::move(path)}; }
 
-ReplayAction ReplayAction::Type(std::string typed) {
-  ReplayAction a;
-  a.kind = Kind::Text;
-  a.text = std::move(typed);
-  return a;
-}
+ReplayAction ReplayAction::Type(std::string typed) { return {.kind = Kind::Text, .text = std::move(typed)}; }
 
-ReplayAction ReplayAction::BackKey() {
-  ReplayAction a;
-  a.kind = Kind::Back;
-  return a;
-}
+ReplayAction ReplayAction::BackKey() { return {.kind = Kind::Back}; }
 
-ReplayAction ReplayAction::KeyPress(Key k) {
-  ReplayAction a;
-  a.kind = Kind::KeyDown;
-  a.key = k;
-  return a;
-}
+ReplayAction ReplayAction::KeyPress(Key k) { return {.kind = Kind::KeyDown, .key = k}; }
 
-ReplayAction ReplayAction::PadPress(PadButton button) {
-  ReplayAction a;
-  a.kind = Kind::Pad;
-  a.pad = button;
-  return a;
-}
+ReplayAction ReplayAction::PadPress(PadButton button) { return {.kind = Kind::Pad, .pad = button}; }
 
 ReplayAction ReplayAction::StickTip(Vec2 direction) {
-  ReplayAction a;
-  a.kind = Kind::Stick;
   const float length = std::hypot(direction.x, direction.y);
-  a.point = length > 0 ? direction * (1 / length) : Vec2{};
-  return a;
+  return {.kind = Kind::Stick, .point = length > 0 ? direction * (1 / length) : Vec2{}};
 }
 
-const char* ReplayAction::KeyName(Key key) {
-  for (const KeyNameEntry& e : kKeys)
-    if (e.key == key) return e.name;
-  return "";
-}
+const char* ReplayAction::KeyName(Key key) { return NameOf(kKeys, key); }
 
-const char* ReplayAction::PadName(PadButton button) {
-  for (const PadNameEntry& e : kPads)
-    if (e.button == button) return e.name;
-  return "";
-}
+const char* ReplayAction::PadName(PadButton button) { return NameOf(kPads, button); }
 
-ReplayAction ReplayAction::SetFocus(bool hasFocus) {
-  ReplayAction a;
-  a.kind = Kind::Focus;
-  a.focus = hasFocus;
-  return a;
-}
+ReplayAction ReplayAction::SetFocus(bool hasFocus) { return {.kind = Kind::Focus, .focus = hasFocus}; }
 
-ReplayAction ReplayAction::SetWindowShown(bool shown) {
-  ReplayAction a;
-  a.kind = Kind::Window;
-  a.focus = shown;
-  return a;
-}
+ReplayAction ReplayAction::SetWindowShown(bool shown) { return {.kind = Kind::Window, .focus = shown}; }
 
 int64_t ReplayAction::FrameCount() const {
   switch (kind) {
@@ -213,112 +316,12 @@ bool ReplayAction::FromJson(const json& j, ReplayAction& out, std::string& error
     error = "an action is a JSON object";
     return false;
   }
-  static const char* const kNames[] = {"wait_frames", "wait_seconds", "pointer", "drag_cells", "tap_cell", "press",
-                                       "text",        "key",          "pad",     "stick",      "focus",    "window"};
-  std::string name;
-  for (const char* n : kNames) {
-    if (!j.contains(n)) continue;
-    if (!name.empty()) {
-      error = "one action per object (\"" + name + "\" and \"" + n + "\")";
-      return false;
-    }
-    name = n;
-  }
-  if (name.empty()) {
-    error = "unknown action " + j.dump();
-    return false;
-  }
-  const std::set<std::string> allowed =
-      name == "pointer" ? std::set<std::string>{"pointer", "x", "y"} : std::set<std::string>{name};
-  for (const auto& member : j.items()) {
-    if (!allowed.count(member.key())) {
-      error = "\"" + name + "\" does not take \"" + member.key() + "\"";
-      return false;
-    }
-  }
-  const json& v = j.at(name);
-  auto bad = [&](const std::string& expected) {
-    error = "\"" + name + "\" wants " + expected + ", not " + v.dump();
-    return false;
-  };
-
-  if (name == "wait_frames") {
-    if (!v.is_number_integer() || v.get<int64_t>() < 0) return bad("a whole number of 0 or more");
-    out = Wait(v.get<int64_t>());
-  } else if (name == "wait_seconds") {
-    if (!IsCoordinate(v) || v.get<double>() < 0 || v.get<double>() > 1e7) return bad("a number of seconds, 0 or more");
-    out = WaitSeconds(v.get<double>());
-  } else if (name == "pointer") {
-    const std::string phase = v.is_string() ? v.get<std::string>() : "";
-    if (phase != "down" && phase != "move" && phase != "up") return bad("\"down\", \"move\" or \"up\"");
-    if (!j.contains("x") || !j.contains("y") || !IsCoordinate(j["x"]) || !IsCoordinate(j["y"])) {
-      error = "\"pointer\" wants numbers \"x\" and \"y\" (window pixels)";
-      return false;
-    }
-    out = PointerAt(phase == "down"   ? Phase::Down
-                    : phase == "move" ? Phase::Move
-                                      : Phase::Up,
-                    {j["x"].get<float>(), j["y"].get<float>()});
-  } else if (name == "drag_cells") {
-    std::vector<Cell> path;
-    if (!v.is_array() || v.empty()) return bad("a list of cells [[c, r], ...]");
-    for (const json& c : v) {
-      Cell cell{};
-      if (!CellFromJson(c, cell)) return bad("a list of cells [[c, r], ...] of whole numbers");
-      path.push_back(cell);
-    }
-    out = Drag(std::move(path));
-  } else if (name == "tap_cell") {
-    Cell cell{};
-    if (!CellFromJson(v, cell)) return bad("a cell [c, r] of whole numbers");
-    out = Tap(cell);
-  } else if (name == "press") {
-    if (!v.is_string() || v.get<std::string>().empty()) return bad("a view path such as \"Game/Board\"");
-    out = PressButton(v.get<std::string>());
-  } else if (name == "text") {
-    if (!v.is_string()) return bad("a string");
-    out = Type(v.get<std::string>());
-  } else if (name == "key") {
-    const std::string k = v.is_string() ? v.get<std::string>() : "";
-    const auto key =
-        std::find_if(std::begin(kKeys), std::end(kKeys), [&](const KeyNameEntry& e) { return k == e.name; });
-    if (k == "Escape")
-      out = BackKey();
-    else if (key != std::end(kKeys))
-      out = KeyPress(key->key);
-    else
-      return bad("\"Escape\" (the back key) or one of " + NameList(kKeys));
-  } else if (name == "pad") {
-    const std::string p = v.is_string() ? v.get<std::string>() : "";
-    const auto pad =
-        std::find_if(std::begin(kPads), std::end(kPads), [&](const PadNameEntry& e) { return p == e.name; });
-    const auto diagonal =
-        std::find_if(std::begin(kDiagonals), std::end(kDiagonals), [&](const DiagonalName& e) { return p == e.name; });
-    if (pad != std::end(kPads))
-      out = PadPress(pad->button);
-    else if (diagonal != std::end(kDiagonals))
-      out = StickTip(diagonal->direction);
-    else
-      return bad("one of " + NameList(kPads) + " or a d-pad diagonal (" + NameList(kDiagonals) + ")");
-  } else if (name == "stick") {
-    if (!v.is_array() || v.size() != 2 || !IsCoordinate(v[0]) || !IsCoordinate(v[1]) ||
-        (v[0].get<double>() == 0 && v[1].get<double>() == 0) || std::abs(v[0].get<double>()) > 1e6 ||
-        std::abs(v[1].get<double>()) > 1e6)
-      return bad("a direction [x, y] (x right, y up), not both 0");
-    out = StickTip({v[0].get<float>(), v[1].get<float>()});
-  } else if (name == "window") {
-    const std::string state = v.is_string() ? v.get<std::string>() : "";
-    if (state == "minimize" || state == "hide")
-      out = SetWindowShown(false);
-    else if (state == "restore" || state == "show")
-      out = SetWindowShown(true);
-    else
-      return bad("\"minimize\", \"hide\", \"restore\" or \"show\"");
-  } else {
-    if (!v.is_boolean()) return bad("true or false");
-    out = SetFocus(v.get<bool>());
-  }
-  return true;
+  const ActionReader* action = nullptr;
+  if (!FindAction(j, action, error) || !TakesOnlyItsMembers(j, *action, error)) return false;
+  std::string wants;
+  if (action->read(j, j.at(action->name), out, wants)) return true;
+  error = "\"" + std::string(action->name) + "\" wants " + wants;
+  return false;
 }
 
 }  // namespace qm

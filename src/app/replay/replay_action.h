@@ -36,9 +36,9 @@ struct ReplayAction {
   Kind kind = Kind::WaitFrames;
   int64_t frames = 0;  // WaitFrames
   Phase phase = Phase::Down;
-  Vec2 point;                    // Pointer: window pixels; Stick (the stick or a d-pad diagonal): the direction
-  std::vector<Cell> cells;       // DragCells; TapCell holds one
-  std::string text;              // Press: view path; Text: typed text
+  Vec2 point{};                  // Pointer: window pixels; Stick (the stick or a d-pad diagonal): the direction
+  std::vector<Cell> cells{};     // DragCells; TapCell holds one
+  std::string text{};            // Press: view path; Text: typed text
   Key key = Key::Enter;          // KeyDown
   PadButton pad = PadButton::A;  // Pad
   bool focus = true;             // Focus: has the focus; Window: shown

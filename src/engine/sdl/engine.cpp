@@ -130,96 +130,107 @@ void Engine::FlushShown() {
 }
 
 void Engine::Handle(const SDL_Event& e) {
-  RenderTarget& target = renderer_->target();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      // Fingers come through their own events; SDL's mouse copies of them are skipped.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (e.type == SDL_MOUSEBUTTONDOWN)
-        scene().PointerDown(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      else
-        scene().PointerUp(target.PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      scene().PointerMove(target.PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
+    case SDL_MOUSEBUTTONUP: HandleMouseButton(e.button); break;
+    case SDL_MOUSEMOTION: HandleMouseMotion(e.motion); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      // Only the first finger counts (one pointer, no multi-touch).
-      if (e.type == SDL_FINGERDOWN && !fingerDown_) {
-        fingerDown_ = true;
-        finger_ = e.tfinger.fingerId;
-      } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-        break;
-      }
-      const Vec2 px{e.tfinger.x * static_cast<float>(target.width()),
-                    e.tfinger.y * static_cast<float>(target.height())};
-      if (e.type == SDL_FINGERDOWN) {
-        scene().PointerDown(px, true);
-      } else if (e.type == SDL_FINGERMOTION) {
-        scene().PointerMove(px, true);
-      } else {
-        fingerDown_ = false;
-        scene().PointerUp(px, true);
-      }
-      break;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      scene().PointerWheel(
-          target.PointsToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
-          {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
-      break;
-    }
+    case SDL_FINGERUP: HandleFinger(e.tfinger); break;
+    case SDL_MOUSEWHEEL: HandleWheel(e.wheel); break;
     case SDL_KEYDOWN:
-      if (placement_) {
-        const WindowPlacement::KeyAction action = placement_->HandleKey(e.key);
-        if (action == WindowPlacement::KeyAction::Quit) quit_ = true;
-        if (action != WindowPlacement::KeyAction::None) break;
-      }
-      HandleKey(e.key);
+      if (!PlacementTakes(e.key)) HandleKey(e.key);
       break;
     case SDL_TEXTINPUT: scene().TextInput(e.text.text); break;
-    case SDL_WINDOWEVENT:
-      if (placement_) placement_->Track(e.window);
-      switch (e.window.event) {
-        // The window's state as it was when the focus moved: a restore comes before its focus.
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          FlushShown();
-          scene().SetFocus(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          FlushShown();
-          scene().SetFocus(false);
-          break;
-        // To the background and back: a restore after a minimise, a show after a hide. Only where
-        // the window ends up counts, so the show, hide and show of opening a window is no return
-        // (and a restore from maximised finds the program in the foreground already).
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: shownPending_ = false; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: shownPending_ = true; break;
-        case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          int w = 0, h = 0;
-          target.WindowPixelSize(w, h);
-          Resize(w, h);
-          break;
-        }
-        default: break;
-      }
-      break;
+    case SDL_WINDOWEVENT: HandleWindow(e.window); break;
     default:
       if (comeForwardEvent_ != 0 && e.type == comeForwardEvent_)
         ComeForward();
       else
         pads_.Handle(e, scene());
       break;
+  }
+}
+
+void Engine::HandleMouseButton(const SDL_MouseButtonEvent& button) {
+  // Fingers come through their own events; SDL's mouse copies of them are skipped.
+  if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
+  const Vec2 px = renderer_->target().PointsToPixels(static_cast<float>(button.x), static_cast<float>(button.y));
+  if (button.type == SDL_MOUSEBUTTONDOWN)
+    scene().PointerDown(px);
+  else
+    scene().PointerUp(px);
+}
+
+void Engine::HandleMouseMotion(const SDL_MouseMotionEvent& motion) {
+  if (motion.which == SDL_TOUCH_MOUSEID) return;
+  scene().PointerMove(renderer_->target().PointsToPixels(static_cast<float>(motion.x), static_cast<float>(motion.y)));
+}
+
+void Engine::HandleFinger(const SDL_TouchFingerEvent& finger) {
+  // Only the first finger counts (one pointer, no multi-touch).
+  if (finger.type == SDL_FINGERDOWN && !fingerDown_) {
+    fingerDown_ = true;
+    finger_ = finger.fingerId;
+  } else if (!fingerDown_ || finger.fingerId != finger_) {
+    return;
+  }
+  const RenderTarget& target = renderer_->target();
+  const Vec2 px{finger.x * static_cast<float>(target.width()), finger.y * static_cast<float>(target.height())};
+  if (finger.type == SDL_FINGERDOWN) {
+    scene().PointerDown(px, true);
+  } else if (finger.type == SDL_FINGERMOTION) {
+    scene().PointerMove(px, true);
+  } else {
+    fingerDown_ = false;
+    scene().PointerUp(px, true);
+  }
+}
+
+void Engine::HandleWheel(const SDL_MouseWheelEvent& wheel) {
+  if (wheel.which == SDL_TOUCH_MOUSEID) return;
+  const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+  scene().PointerWheel(
+      renderer_->target().PointsToPixels(static_cast<float>(wheel.mouseX), static_cast<float>(wheel.mouseY)),
+      {wheel.preciseX * flip, wheel.preciseY * flip});
+}
+
+bool Engine::PlacementTakes(const SDL_KeyboardEvent& key) {
+  if (!placement_) return false;
+  const WindowPlacement::KeyAction action = placement_->HandleKey(key);
+  if (action == WindowPlacement::KeyAction::Quit) quit_ = true;
+  return action != WindowPlacement::KeyAction::None;
+}
+
+void Engine::HandleWindow(const SDL_WindowEvent& window) {
+  if (placement_) placement_->Track(window);
+  RenderTarget& target = renderer_->target();
+  switch (window.event) {
+    // The window's state as it was when the focus moved: a restore comes before its focus.
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      FlushShown();
+      scene().SetFocus(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      FlushShown();
+      scene().SetFocus(false);
+      break;
+    // To the background and back: a restore after a minimise, a show after a hide. Only where
+    // the window ends up counts, so the show, hide and show of opening a window is no return
+    // (and a restore from maximised finds the program in the foreground already).
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: shownPending_ = false; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN: shownPending_ = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: target.Present(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int w = 0, h = 0;
+      target.WindowPixelSize(w, h);
+      Resize(w, h);
+      break;
+    }
+    default: break;
   }
 }
 

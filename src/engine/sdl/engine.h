@@ -107,6 +107,13 @@ class Engine {
   // The frame's work after the tweens: service polls, the focus ring, drawing.
   void PollAndDraw();
   void Handle(const SDL_Event& e);
+  void HandleMouseButton(const SDL_MouseButtonEvent& button);
+  void HandleMouseMotion(const SDL_MouseMotionEvent& motion);
+  void HandleFinger(const SDL_TouchFingerEvent& finger);
+  void HandleWheel(const SDL_MouseWheelEvent& wheel);
+  // True when the window placement took the key (its own keys, or a quit).
+  [[nodiscard]] bool PlacementTakes(const SDL_KeyboardEvent& key);
+  void HandleWindow(const SDL_WindowEvent& window);
   void HandleKey(const SDL_KeyboardEvent& key);
   // The clipboard's text into the focused field, as typed.
   void Paste();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/life_token.h"
 #include "engine/core/routine.h"
@@ -75,6 +76,40 @@ class RequestDispatcher : public Component {
   virtual bool MayRetry(const Request& request) const = 0;
   virtual void ShowWait(const Request& request) = 0;
   virtual void HideWait(const Request& request) = 0;
+
+  // What BuildCall makes of a request both servers read alike: a GET with the query, a POST of
+  // the form fields, or with `useRawData` a POST of the JSON text `body()` gives. Nothing when a
+  // parameter is wrong (the reason in `problem`) or `body()` gives nothing (it says why there).
+  template <typename Body>
+  static std::optional<HttpCall> CallFor(Request& request, const std::string& baseUrl, const Body& body,
+                                         std::string& problem) {
+    if (std::optional<std::string> bad = request.Problem()) {
+      problem = std::move(*bad);
+      return std::nullopt;
+    }
+    HttpCall call;
+    call.url = baseUrl + "/" + request.api;
+    if (request.isGet) {
+      call.method = HttpMethod::Get;
+      call.url += "?" + request.GenGetParams();
+      return call;
+    }
+    call.method = HttpMethod::Post;
+    if (!request.useRawData) {
+      request.SetRequestFields(call);
+      return call;
+    }
+    std::optional<std::string> json = body();
+    if (!json) return std::nullopt;
+    call.AddHeader("Content-Type", "application/json");
+    call.body = std::move(*json);
+    return call;
+  }
+  // The log line of an attempt about to go out.
+  static void LogCall(const Request& request) {
+    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
+                                                            request.api + " repeat=" + std::to_string(request.repeat)));
+  }
 
  private:
   Routine RequestRoutine(std::shared_ptr<Request> request) {

@@ -33,6 +33,106 @@ std::unique_ptr<Response> Failure(HttpRespCode code, std::string error) {
   return response;
 }
 
+// The reply's text, unpacked when the request asks for packed replies and the text is not JSON
+// already (empty when it cannot be unpacked).
+std::string ReplyText(const HttpRequest& request, const HttpReply& reply) {
+  std::string text = Utf8Text::Decode(reply.body);
+  if (request.zip && text.find('{') == std::string::npos)
+    text = HelperFuncs::ZipDecompress(text, ApiHttpManager::kMaxUnpackedBytes);
+  if (request.needLog >= 1) {
+    DebugLog::Log(
+        DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
+  }
+  return text;
+}
+
+// The record the API's parser reads from `text`, or the failure that says why there is none.
+std::unique_ptr<Response> ParseReply(const std::string& api, const std::string& text) {
+  const ResponseParser::Parser* parser = ResponseParser::ToObjectEx(api);
+  if (!parser) return Failure(HttpRespCode::SerializeFail, "[" + api + "]: error=未注册解析器");
+  std::unique_ptr<Response> response;
+  try {
+    response = (*parser)(api, text);
+  } catch (const std::exception& e) {
+    return Failure(HttpRespCode::SerializeFail,
+                   "[" + api + "]: error=" + e.what() + ", json=" + HTTPHelper::LogExcerpt(text));
+  }
+  if (!response) return Failure(HttpRespCode::SerializeFailEx, "[" + api + "]");
+  return response;
+}
+
+// What the client does with a result code: who hears of it, what the log says, and whether the
+// attempt is over (a code that is not is retried while attempts remain).
+enum class Tell {
+  Caller,
+  CallerOnce,  // unless a later attempt will report instead
+  NoticeApis,  // only the APIs that ask for the stop notice
+  Nobody,
+};
+enum class Trace { Nothing, ServerError, SignatureError, ClientError, Unknown };
+struct CodeRule {
+  HttpRespCode code;
+  Tell tell;
+  Trace trace;
+  bool over;
+};
+constexpr CodeRule kCodeRules[] = {
+    {HttpRespCode::Succ, Tell::Caller, Trace::Nothing, true},
+    {HttpRespCode::ReLogin, Tell::Caller, Trace::Nothing, true},
+    {HttpRespCode::Black, Tell::Caller, Trace::Nothing, true},
+    {HttpRespCode::Frozen, Tell::Caller, Trace::Nothing, true},
+    {HttpRespCode::CommonErrorCode, Tell::Caller, Trace::Nothing, true},
+    {HttpRespCode::ServerError, Tell::Caller, Trace::ServerError, true},
+    {HttpRespCode::SignError, Tell::Caller, Trace::SignatureError, true},
+    {HttpRespCode::WillStopServer, Tell::NoticeApis, Trace::Nothing, true},
+    {HttpRespCode::WithdrawCannotBeCancelled, Tell::Nobody, Trace::Nothing, true},
+    {HttpRespCode::ServerStopped, Tell::Nobody, Trace::Nothing, true},
+    {HttpRespCode::LimitLogin, Tell::Nobody, Trace::Nothing, true},
+    {HttpRespCode::NoAccount, Tell::Nobody, Trace::Nothing, true},
+    {HttpRespCode::SerializeFail, Tell::CallerOnce, Trace::ClientError, false},
+    {HttpRespCode::UnZipFail, Tell::CallerOnce, Trace::ClientError, false},
+    {HttpRespCode::HttpStatusFail, Tell::CallerOnce, Trace::ClientError, false},
+    {HttpRespCode::SerializeFailEx, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::Queued, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::Processing, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::Initial, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::Error, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::Aborted, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::ConnectionTimedOut, Tell::CallerOnce, Trace::Nothing, false},
+    {HttpRespCode::TimedOut, Tell::CallerOnce, Trace::Nothing, false},
+};
+
+// A code of no rule reaches the caller, traced in full.
+CodeRule RuleFor(int32_t code) {
+  for (const CodeRule& rule : kCodeRules)
+    if (static_cast<int32_t>(rule.code) == code) return rule;
+  return {HttpRespCode(code), Tell::Caller, Trace::Unknown, true};
+}
+
+void TraceCode(Trace trace, const HttpRequest& request, const Response& response, std::string_view text) {
+  const auto fields = [&] {
+    return "code=" + std::to_string(response.code) + " api=" + request.api + " json=" + HTTPHelper::LogExcerpt(text);
+  };
+  switch (trace) {
+    case Trace::Nothing: break;
+    case Trace::ServerError:
+      DebugLog::LogWarning(
+          DebugLog::Wrap(DebugLog::HttpWarning, "the server reports an error [服务器错误：" + fields() + "]"));
+      break;
+    case Trace::SignatureError:
+      DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError,
+                                        "the server rejects the request's signature [签名错误：" + fields() + "]"));
+      break;
+    case Trace::ClientError: DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, response.error)); break;
+    case Trace::Unknown:
+      DebugLog::Log(
+          DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " code=" + std::to_string(response.code) +
+                                                     " message=" + response.message + " error=" + response.error +
+                                                     " json=" + HTTPHelper::LogExcerpt(text)));
+      break;
+  }
+}
+
 }  // namespace
 
 void ApiHttpManager::_Awake() {
@@ -114,35 +214,15 @@ void ApiHttpManager::HideWaittingUI(const HttpRequest& request) {
 void ApiHttpManager::SendClientLogError(std::string_view info, int32_t /*number*/) { DebugLog::LogWarning(info); }
 
 std::optional<HttpCall> ApiHttpManager::BuildCall(HttpRequest& request, std::string& problem) {
-  if (std::optional<std::string> bad = request.Problem()) {
-    problem = std::move(*bad);
-    return std::nullopt;
-  }
-  HttpCall call;
-  const std::string url = BaseUrl() + "/" + request.api;
-  if (request.isGet) {
-    call.method = HttpMethod::Get;
-    call.url = url + "?" + request.GenGetParams();
-  } else {
-    call.method = HttpMethod::Post;
-    call.url = url;
-    if (request.useRawData) {
-      std::optional<std::string> body = CheckUseEncryptData(request);
-      if (!body) {
-        problem = " error:the body cannot be encrypted";
-        return std::nullopt;
-      }
-      call.AddHeader("Content-Type", "application/json");
-      call.body = std::move(*body);
-    } else {
-      request.SetRequestFields(call);
-    }
-  }
-  SetDefHeaders(call);
-  if (request.needLog >= 1) {
-    DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
-                                                            request.api + " repeat=" + std::to_string(request.repeat)));
-  }
+  const auto body = [&] {
+    std::optional<std::string> json = CheckUseEncryptData(request);
+    if (!json) problem = " error:the body cannot be encrypted";
+    return json;
+  };
+  std::optional<HttpCall> call = CallFor(request, BaseUrl(), body, problem);
+  if (!call) return call;
+  SetDefHeaders(*call);
+  if (request.needLog >= 1) LogCall(request);
   return call;
 }
 
@@ -166,24 +246,9 @@ std::unique_ptr<Response> ApiHttpManager::ReadReply(HttpRequest& request, const 
   if (!reply.StatusIsSuccess()) {
     return Failure(HttpRespCode::HttpStatusFail, "[" + request.api + "]: error=" + HTTPHelper::StatusErrorText(reply));
   }
-  text = Utf8Text::Decode(reply.body);
-  if (request.zip && text.find('{') == std::string::npos) text = HelperFuncs::ZipDecompress(text, kMaxUnpackedBytes);
-  if (request.needLog >= 1) {
-    DebugLog::Log(
-        DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " text=" + HTTPHelper::LogExcerpt(text)));
-  }
+  text = ReplyText(request, reply);
   if (text.empty()) return Failure(HttpRespCode::UnZipFail, "[" + request.api + "]: error=解压 http text 失败");
-  const ResponseParser::Parser* parser = ResponseParser::ToObjectEx(request.api);
-  if (!parser) return Failure(HttpRespCode::SerializeFail, "[" + request.api + "]: error=未注册解析器");
-  std::unique_ptr<Response> response;
-  try {
-    response = (*parser)(request.api, text);
-  } catch (const std::exception& e) {
-    return Failure(HttpRespCode::SerializeFail,
-                   "[" + request.api + "]: error=" + e.what() + ", json=" + HTTPHelper::LogExcerpt(text));
-  }
-  if (!response) return Failure(HttpRespCode::SerializeFailEx, "[" + request.api + "]");
-  return response;
+  return ParseReply(request.api, text);
 }
 
 bool ApiHttpManager::DoResponse(HttpRequest& request, const HttpReply& reply) {
@@ -201,53 +266,17 @@ bool ApiHttpManager::DoResponse(HttpRequest& request, const HttpReply& reply) {
 }
 
 bool ApiHttpManager::ApplyCode(HttpRequest& request, const Response& response, std::string_view text) {
-  const auto fields = [&] {
-    return "code=" + std::to_string(response.code) + " api=" + request.api + " json=" + HTTPHelper::LogExcerpt(text);
-  };
-  switch (static_cast<HttpRespCode>(response.code)) {
-    case HttpRespCode::Succ:
-    case HttpRespCode::ReLogin:
-    case HttpRespCode::Black:
-    case HttpRespCode::Frozen:
-    case HttpRespCode::CommonErrorCode: Deliver(request, response); return true;
-    case HttpRespCode::ServerError:
-      DebugLog::LogWarning(
-          DebugLog::Wrap(DebugLog::HttpWarning, "the server reports an error [服务器错误：" + fields() + "]"));
-      Deliver(request, response);
-      return true;
-    case HttpRespCode::SignError:
-      DebugLog::LogError(DebugLog::Wrap(DebugLog::HttpError,
-                                        "the server rejects the request's signature [签名错误：" + fields() + "]"));
-      Deliver(request, response);
-      return true;
-    case HttpRespCode::WillStopServer:
+  const CodeRule rule = RuleFor(response.code);
+  TraceCode(rule.trace, request, response, text);
+  switch (rule.tell) {
+    case Tell::Caller: Deliver(request, response); break;
+    case Tell::CallerOnce: DeliverFailure(request, response); break;
+    case Tell::NoticeApis:
       if (callbackPopupNoticeAPIs.contains(request.api)) Deliver(request, response);
-      return true;
-    case HttpRespCode::WithdrawCannotBeCancelled:
-    case HttpRespCode::ServerStopped:
-    case HttpRespCode::LimitLogin:
-    case HttpRespCode::NoAccount: return true;
-    case HttpRespCode::SerializeFail:
-    case HttpRespCode::UnZipFail:
-    case HttpRespCode::HttpStatusFail:
-      DebugLog::LogWarning(DebugLog::Wrap(DebugLog::HttpWarning, response.error));
-      DeliverFailure(request, response);
-      return false;
-    case HttpRespCode::SerializeFailEx:
-    case HttpRespCode::Queued:
-    case HttpRespCode::Processing:
-    case HttpRespCode::Initial:
-    case HttpRespCode::Error:
-    case HttpRespCode::Aborted:
-    case HttpRespCode::ConnectionTimedOut:
-    case HttpRespCode::TimedOut: DeliverFailure(request, response); return false;
-    default: break;
+      break;
+    case Tell::Nobody: break;
   }
-  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpResponse, "api=" + request.api + " code=" + std::to_string(response.code) +
-                                                           " message=" + response.message + " error=" + response.error +
-                                                           " json=" + HTTPHelper::LogExcerpt(text)));
-  Deliver(request, response);
-  return true;
+  return rule.over;
 }
 
 }  // namespace qm

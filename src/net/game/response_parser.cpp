@@ -9,11 +9,6 @@
 #include "net/game/messages/charge_recommend_channel_response.h"
 #include "net/game/messages/charge_webview_commit_response.h"
 #include "net/game/messages/craete_order_pay_c_response.h"
-#include "net/game/messages/kyc_complete_response.h"
-#include "net/game/messages/kyc_optional_get_reward_response.h"
-#include "net/game/messages/kyc_optional_info_response.h"
-#include "net/game/messages/kyc_status_response.h"
-#include "net/game/messages/kyc_token_response.h"
 #include "net/game/messages/query_order_pay_c_response.h"
 
 namespace qm {
@@ -34,11 +29,6 @@ void ResponseParser::RegisterDefaults() {
   Register<ChargeChannelPayCResponse>("payment/user/channel");
   Register<CraeteOrderPayCResponse>("payment/order");
   Register<QueryOrderPayCResponse>("payment/query");
-  Register<KYCTokenResponse>("kyc/token");
-  Register<KYCCompleteResponse>("kyc/submit");
-  Register<KYCOptionalInfoResponse>("kyc/info");
-  Register<KYCOptionalGetRewardResponse>("kyc/reward");
-  Register<KYCStatusResponse>("kyc/status");
 }
 
 const ResponseParser::Parser* ResponseParser::ToObjectEx(std::string_view api) {

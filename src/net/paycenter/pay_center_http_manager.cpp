@@ -33,27 +33,9 @@ void PayCenterHttpManager::Get(std::unique_ptr<PayCenterRequest> request) {
 }
 
 std::optional<HttpCall> PayCenterHttpManager::BuildCall(PayCenterRequest& request, std::string& problem) {
-  if (std::optional<std::string> bad = request.Problem()) {
-    problem = std::move(*bad);
-    return std::nullopt;
-  }
-  HttpCall call;
-  const std::string url = BaseUrl() + "/" + request.api;
-  if (request.isGet) {
-    call.method = HttpMethod::Get;
-    call.url = url + "?" + request.GenGetParams();
-  } else if (request.useRawData) {
-    call.method = HttpMethod::Post;
-    call.url = url;
-    call.AddHeader("Content-Type", "application/json");
-    call.body = request.GenPostJsonData();
-  } else {
-    call.method = HttpMethod::Post;
-    call.url = url;
-    request.SetRequestFields(call);
-  }
-  DebugLog::Log(DebugLog::Wrap(DebugLog::HttpRequest, std::string(request.isGet ? "GET " : "POST ") + "api=" +
-                                                          request.api + " repeat=" + std::to_string(request.repeat)));
+  std::optional<HttpCall> call = CallFor(
+      request, BaseUrl(), [&] { return std::optional<std::string>(request.GenPostJsonData()); }, problem);
+  if (call) LogCall(request);
   return call;
 }
 

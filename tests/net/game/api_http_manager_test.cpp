@@ -218,6 +218,19 @@ TEST_F(GameServerTest, TheEncryptedEnvelopeIsOpenedByTheServer) {
   ApiHttpManager::Post(std::move(request));
   ASSERT_TRUE(world.StepUntil([&] { return !wrongKey.codes.empty(); }));
   EXPECT_EQ(wrongKey.codes, std::vector<int32_t>{20001});
+
+  // A key of no cipher's size cannot close the envelope: refused, and nothing goes out.
+  hub.encryptKey = "short";
+  const int sent = Sends("charge/create/");
+  Outcome noCipher;
+  request = Create(noCipher);
+  request->UseEncrypt();
+  ApiHttpManager::Post(std::move(request));
+  ASSERT_TRUE(world.StepUntil([&] { return !noCipher.codes.empty(); }));
+  EXPECT_EQ(noCipher.codes, std::vector<int32_t>{-4});
+  EXPECT_NE(noCipher.errors[0].find("refused before sending: error:the body cannot be encrypted"), std::string::npos)
+      << noCipher.errors[0];
+  EXPECT_EQ(Sends("charge/create/"), sent);
 }
 
 TEST_F(GameServerTest, AWrongSignatureIsRefusedAndDeliveredWithoutRetry) {

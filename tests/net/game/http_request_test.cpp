@@ -12,23 +12,15 @@
 #include "net/util/aes_utils.h"
 #include "net/util/helper_funcs.h"
 #include "net/util/utf8_text.h"
+#include "support/http_call_fields.h"
 
 namespace qm {
 namespace {
 
 constexpr double kNow = 1700000000;
 
-std::vector<std::string> FieldNames(const HttpCall& call) {
-  std::vector<std::string> names;
-  for (const HttpCall::Field& field : call.form) names.push_back(field.name);
-  return names;
-}
-
-std::string FieldValue(const HttpCall& call, const std::string& name) {
-  for (const HttpCall::Field& field : call.form)
-    if (field.name == name) return field.value;
-  return "<none>";
-}
+using test::FieldNames;
+using test::FieldValue;
 
 struct RequestTest : ::testing::Test {
   RequestTest() { hub.authKey = "k3y"; }

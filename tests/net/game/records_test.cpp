@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "net/game/commodity.h"
+#include "net/game/kyc_info.h"
+#include "net/game/kyc_optional_info_data.h"
 #include "net/game/messages/charge_channel_pay_c_response.h"
 #include "net/game/messages/charge_create_credit_response.h"
 #include "net/game/messages/charge_create_response.h"
@@ -146,6 +149,41 @@ TEST(Records, ChannelNamesAndErrorsOfCardCharges) {
   EXPECT_EQ(query.TipsMsg(), "e");
   query.tips_msg = "t";
   EXPECT_EQ(query.TipsMsg(), "t");
+}
+
+// The identity-check state an order's replies carry: every field read, and written back as read.
+TEST(Records, OrderRepliesCarryTheirIdentityCheckState) {
+  const auto order = Response::ToObject<CraeteOrderPayCResponse>(
+      R"({"code":0,"data":{"app_order_id":"o1","kyc_info":{"kyc_level":"L2","status":1,"need_kyc":2,)"
+      R"("token":"t","kyc_source":3,"is_artificial":true}}})");
+  ASSERT_EQ(order.code, 0) << order.error;
+  const KycInfo& kyc = order.data.kyc_info;
+  EXPECT_EQ(kyc.kyc_level, "L2");
+  EXPECT_EQ(kyc.status, 1);
+  EXPECT_EQ(kyc.need_kyc, 2);
+  EXPECT_EQ(kyc.token, "t");
+  EXPECT_EQ(kyc.kyc_source, 3);
+  EXPECT_TRUE(kyc.is_artificial);
+  EXPECT_EQ(Response::ToObject<CraeteOrderPayCResponse>(order.ToJson()).ToJson(), order.ToJson());
+
+  const auto query = Response::ToObject<QueryOrderPayCResponse>(
+      R"({"code":0,"data":{"order_no":"n1","kyc_info_optional":{"token":"t","kyc_level":"L1","status":1,)"
+      R"("need_kyc":2,"reward_bonus":3,"kyc_type":4,"kyc_source":5,"is_artificial":true,)"
+      R"("kyc_trigger_source":6,"real_certification":7,"need_certification":8}}})");
+  ASSERT_EQ(query.code, 0) << query.error;
+  const KYCOptionalInfoData& offer = query.data.kyc_info_optional;
+  EXPECT_EQ(offer.token, "t");
+  EXPECT_EQ(offer.kyc_level, "L1");
+  EXPECT_EQ((std::vector<int32_t>{offer.status, offer.need_kyc, offer.reward_bonus, offer.kyc_type, offer.kyc_source,
+                                  offer.kyc_trigger_source, offer.real_certification, offer.need_certification}),
+            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(offer.is_artificial);
+  EXPECT_EQ(Response::ToObject<QueryOrderPayCResponse>(query.ToJson()).ToJson(), query.ToJson());
+
+  // A field of the wrong type is a reply that does not read.
+  EXPECT_EQ(Response::ToObject<CraeteOrderPayCResponse>(R"({"data":{"kyc_info":{"status":"one"}}})").code, 100000);
+  EXPECT_EQ(Response::ToObject<QueryOrderPayCResponse>(R"({"data":{"kyc_info_optional":{"reward_bonus":1.5}}})").code,
+            100000);
 }
 
 TEST(Records, ChannelListKeepsTheServersOrder) {

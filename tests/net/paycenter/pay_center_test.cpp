@@ -20,6 +20,7 @@
 #include "net/paycenter/query_order_state.h"
 #include "net/util/aes_tool.h"
 #include "net/util/helper_funcs.h"
+#include "support/http_call_fields.h"
 #include "support/sandbox_process.h"
 
 namespace qm {
@@ -27,17 +28,8 @@ namespace {
 
 constexpr int32_t kUserId = 12345;
 
-std::vector<std::string> FieldNames(const HttpCall& call) {
-  std::vector<std::string> names;
-  for (const HttpCall::Field& field : call.form) names.push_back(field.name);
-  return names;
-}
-
-std::string FieldValue(const HttpCall& call, const std::string& name) {
-  for (const HttpCall::Field& field : call.form)
-    if (field.name == name) return field.value;
-  return "<none>";
-}
+using test::FieldNames;
+using test::FieldValue;
 
 struct UserId {
   UserId() {
