@@ -7,8 +7,9 @@
 #include "screens/flow_world.h"
 #include "screens/game_panel.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
+#include "support/game_harness.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

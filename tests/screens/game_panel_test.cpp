@@ -13,12 +13,12 @@
 #include "flow_world.h"
 #include "screens/game_panel.h"
 #include "screens/number_format.h"
-#include "screens/screen_test_kit.h"
 #include "screens/sound/audio_system.h"
 #include "screens/utils.h"
 #include "state/game_user.h"
 #include "state/reward_scriptable_object.h"
 #include "support/board_bot.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {

@@ -13,9 +13,9 @@
 #include "screens/game_panel.h"
 #include "screens/number_format.h"
 #include "screens/pass_panel.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
 #include "state/storage.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/ui/view.h"
 #include "screens/game_panel.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

@@ -106,6 +106,12 @@ bool GameHarness::Press(const std::string& path) {
   return replay_->failures() == failed;
 }
 
+GameHarness::Options GameHarness::Bare() {
+  Options options;
+  options.buildGame = false;
+  return options;
+}
+
 std::string GameHarness::LabelText(const std::string& path) {
   const View* v = scene().Root().Find(path);
   const Label* label = v ? v->GetComponent<Label>() : nullptr;

@@ -54,6 +54,9 @@ class GameHarness {
     std::function<void(Settings&)> configure;
   };
 
+  // The engine and an empty scene: a test builds its own parts.
+  static Options Bare();
+
   GameHarness();
   explicit GameHarness(const Options& options);
   ~GameHarness();
