@@ -53,6 +53,8 @@ void PlayClick() { AudioSystem::PlayOneShotEffect(Res::SFX_BTN); }
 
 }  // namespace
 
+GamePanel::GamePanel() { GameScreenLink::Link(this); }
+
 void GamePanel::SetViews(const Views& views) {
   views_ = views;
   clock_.SetViews(views.score);

@@ -31,6 +31,9 @@ class GamePanel : public BasePanel, public GameScreenLink {
   static constexpr float kCaptureWait = 0.5f;
   static constexpr const char* kInvokeAds = "InvokeAds";
 
+  // Links itself as the board's GameScreenLink.
+  GamePanel();
+
   // What the layout gives the screen to drive.
   struct Views {
     ScoreClock::Views score;

@@ -7,10 +7,6 @@
 
 namespace qm {
 
-void SavedGameSource::OnDestroy() {
-  if (LastGameSource::current == this) LastGameSource::current = nullptr;
-}
-
 bool SavedGameSource::IsGameScreenShown() const { return view().ActiveInHierarchy(); }
 
 bool SavedGameSource::HasBoard() const { return Game::main && !Game::main->dots.empty(); }

@@ -61,10 +61,11 @@ GameHarness::Options Playing() {
   return options;
 }
 
-// The game screen as the board sees it, counting the board's requests for its advertisement.
+// The game screen as the board sees it, counting the board's requests for its advertisement;
+// linked in its place while it lives.
 class CountingScreen final : public GameScreenLink {
  public:
-  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) {}
+  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) { Link(this); }
   int requests = 0;
 
   void UpdateGuideHand(bool isShow, Vec2 newPos) override { screen_.UpdateGuideHand(isShow, newPos); }
@@ -101,13 +102,14 @@ TEST(TessalyAdsInstanceTest, TheBoardAsksForItsAdvertAtTheRecordsLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameHarness world(Playing());
-    auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
-    if (c.adLevel) ads.adData.gameAdLevel = *c.adLevel;
+    TessalyAdsInstance* ads = nullptr;
+    if (c.linked) ads = &world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
+    if (ads && c.adLevel) ads->adData.gameAdLevel = *c.adLevel;
     Game& game = world.game();
-    game.adSettings = c.linked ? &ads : nullptr;
-    ASSERT_NE(game.gameScreen, nullptr);
-    CountingScreen screen(*game.gameScreen);
-    game.gameScreen = &screen;
+    world.StepFrames(1);
+    ASSERT_EQ(AdSettingsLink::Linked(), ads) << "the record links itself";
+    ASSERT_NE(GameScreenLink::Linked(), nullptr);
+    CountingScreen screen(*GameScreenLink::Linked());
     BoardBot bot(world);
     for (int i = 0; i < 60 && game.nowMaxLv < 5 && bot.Merge(); ++i) bot.Settle();
     ASSERT_GE(game.nowMaxLv, 5) << "the bot reached new levels";
@@ -123,11 +125,11 @@ TEST(TessalyAdsInstanceTest, TheShippedRecordSpawnsTheLevelsTheBoardSpawnsAlone)
   for (const bool linked : {false, true}) {
     SCOPED_TRACE(linked);
     GameHarness world(Playing());
-    auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
+    if (linked) world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
     Game& game = world.game();
-    game.adSettings = linked ? &ads : nullptr;
     BoardBot bot(world);
     ASSERT_TRUE(bot.Settle());
+    ASSERT_EQ(AdSettingsLink::Linked() != nullptr, linked);
     game.nowMaxLv = 12;
     for (int i = 0; i < 10 && bot.Merge(); ++i) bot.Settle();
     EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();

@@ -208,7 +208,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   board.SetActive(false);
   v.SetActive(false);
   v.Stretch();
-  Game& game = BuildBoard(board);
+  BuildBoard(board);
   board.SetAnchoredPosition({0, kBoardLift});
   AddBoardIntro(board);
 
@@ -220,8 +220,7 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   views.guideHand = board.Find("GuideHand");
   views.guideLook = views.guideHand->GetComponent<GuideHand>();
   views.mergeGain = board.Find("Gain")->GetComponent<ScoreGain>();
-  game.gameScreen = &panel;
-  game.sound = &board.AddComponent<BoardSound>();
+  board.AddComponent<BoardSound>();
   BuildTop(v, panel, views);
   BuildBottom(v, panel, views, bkg, base);
   Button* close = nullptr;
