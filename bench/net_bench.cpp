@@ -20,13 +20,12 @@ namespace {
 // The configuration a deployment gives the clients (throwaway values).
 struct BenchHub : ChargeHubLink {
   BenchHub() {
-    ChargeHubLink::Link(this);
+    Link(this);
     Log::SetEcho(false);
     ServerTimeTool::Set(1700000000);
     HelperFuncs::SetUserIdSource([] { return 23456; });
   }
   ~BenchHub() override {
-    ChargeHubLink::Unlink(this);
     HelperFuncs::SetUserIdSource({});
     Log::SetEcho(true);
   }

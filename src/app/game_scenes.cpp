@@ -23,8 +23,7 @@
 #include "app/scene_registry.h"
 #include "app/scene_stage.h"
 #include "app/service_polls.h"
-#include "app/shop_link.h"
-#include "board/game.h"
+#include "app/shop_screens.h"
 #include "engine/sdl/engine.h"
 #include "engine/services/ad_service.h"
 #include "engine/services/house_ads.h"
@@ -83,7 +82,8 @@ GameScenes::GameScenes(SceneRegistry& registry, GameSession::Options options) : 
                           UIManager& manager = AddSceneBase(stage);
                           Base& base = stage.Add("Base").AddComponent<Base>();
                           View& shop = stage.Add("Purchaser");
-                          shop.AddComponent<Purchaser>().link = &shop.AddComponent<ShopLink>();
+                          shop.AddComponent<Purchaser>();
+                          shop.AddComponent<ShopScreens>();
                           AddPanels(stage, manager, base);
                         },
                         [this] { ShowGame(); }});
@@ -198,9 +198,6 @@ void GameScenes::AddPanels(SceneStage& stage, UIManager& manager, Base& base) {
 void GameScenes::ShowGame() {
   UIManager* manager = UIManager::selfInstance;
   session_ = &GameSession::Install(*Scene::Main(), options_, manager ? manager->gamePanel : nullptr);
-  // The board reads the ad settings of the run's ad-pacing object.
-  Game& game = session_->game();
-  if (!game.adSettings && UIManager::selfInstance) game.adSettings = UIManager::selfInstance->adsInstance;
   // The player hears why the progress is not kept once the game is on screen.
   if (SaveNotice::instance) SaveNotice::instance->SceneShown();
 }

@@ -39,7 +39,7 @@ GameSession& GameSession::Install(Scene& scene, const Options& options, GamePane
     s.ownScreen_ = true;
   }
   s.screen_ = screen;
-  s.game_ = screen->gameGo->GetComponent<Game>();
+  s.game_ = screen->board()->GetComponent<Game>();
   if (!RewardScriptableObject::instance) s.ownTips_ = std::make_unique<RewardScriptableObject>();
   s.tips_ = RewardScriptableObject::instance;
   if (options.tips) {

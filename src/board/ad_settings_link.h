@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/link_slot.h"
+
 namespace qm {
 
 // The tunable values of the current ad settings record that the board reads, and the refresh
 // of the tip-count labels.
-class AdSettingsLink {
+class AdSettingsLink : public LinkSlot<AdSettingsLink> {
  public:
   // The record's defaults, used while no settings are linked.
   static constexpr int32_t kDefaultGameExtraLevel = 0;

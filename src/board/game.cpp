@@ -210,7 +210,7 @@ void Game::GameUpdate() {
 
 void Game::MoveGuideHand(float dt) {
   if (!needGuideHand) {
-    if (gameScreen) gameScreen->UpdateGuideHand(false, {});
+    if (GameScreenLink* screen = GameScreenLink::Linked()) screen->UpdateGuideHand(false, {});
     return;
   }
   WakeWithin(0);
@@ -240,9 +240,9 @@ void Game::MoveGuideHand(float dt) {
     at = guideDot.back()->view().LocalPosition();
     press = std::clamp(1 - (t - kGuidePressTime - travel) / kGuideReleaseTime, 0.0f, 1.0f);
   }
-  if (gameScreen) {
-    gameScreen->UpdateGuideHand(true, at);
-    gameScreen->PressGuideHand(press);
+  if (GameScreenLink* screen = GameScreenLink::Linked()) {
+    screen->UpdateGuideHand(true, at);
+    screen->PressGuideHand(press);
   }
   guideMvTime += dt;
 }
@@ -358,7 +358,8 @@ void Game::ClearLine(bool isRemove, int32_t maxNum) {
 }
 
 int32_t Game::SpawnLevel(int32_t x, int32_t y, bool firstFill) {
-  const int64_t extra = adSettings ? adSettings->GameExtraLevel() : AdSettingsLink::kDefaultGameExtraLevel;
+  const AdSettingsLink* settings = AdSettingsLink::Linked();
+  const int64_t extra = settings ? settings->GameExtraLevel() : AdSettingsLink::kDefaultGameExtraLevel;
   const int64_t range = std::max<int64_t>(int64_t{cellSizeX} + cellSizeY + extra - 6, kMinSpawnRange);
   // Drawn even when a saved level replaces it, so a restored game draws as a fresh one would.
   int32_t level = Random::Range(0, static_cast<int32_t>(std::min<int64_t>(nowMaxLv, range)));
@@ -499,7 +500,7 @@ void Game::CheckEnd() {
 
 void Game::GameFinish() {
   status = PLAYSTATUS::STOP;
-  if (gameScreen) gameScreen->GameFinish();
+  if (GameScreenLink* screen = GameScreenLink::Linked()) screen->GameFinish();
 }
 
 bool Game::IsFinishing() const { return IsInvoking(kFinishCall); }
@@ -554,7 +555,7 @@ void Game::RouteTouch(TouchBaseType touchType, Vec2 p) {
 
 void Game::StartTouch(Vec2 pos) {
   touchTime = Clock::UnscaledTime();
-  if (gameScreen) gameScreen->SetEmptyTouchTime(0);
+  if (GameScreenLink* screen = GameScreenLink::Linked()) screen->SetEmptyTouchTime(0);
   // The remove tip judges the tap when it ends.
   if (tipStatus == TIPSTATUS::REMOVE) return;
   // A chain whose release was dropped (input lock, pause) goes now.
@@ -638,16 +639,18 @@ void Game::MergeChain() {
   if (newLevel) {
     nowMaxLv = end->numberLevel;
     PlayEffect("newlevel");
-    const int32_t adLevel = adSettings ? adSettings->GameAdLevel() : AdSettingsLink::kDefaultGameAdLevel;
-    if (nowMaxLv >= adLevel && gameScreen) gameScreen->DelayNgs(kAdDelay);
+    const AdSettingsLink* settings = AdSettingsLink::Linked();
+    const int32_t adLevel = settings ? settings->GameAdLevel() : AdSettingsLink::kDefaultGameAdLevel;
+    GameScreenLink* screen = GameScreenLink::Linked();
+    if (nowMaxLv >= adLevel && screen) screen->DelayNgs(kAdDelay);
   }
   if (isGuide) {
     EndGuideStep();
     if (isGuide) return;
   }
-  if (gameScreen) {
-    gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), sum));
-    gameScreen->ShowMergeGain(end->view().LocalPosition(), sum);
+  if (GameScreenLink* screen = GameScreenLink::Linked()) {
+    screen->SetTargetScore(SaturatingAdd(screen->TargetScore(), sum));
+    screen->ShowMergeGain(end->view().LocalPosition(), sum);
   }
   undoScore = -sum;
   FillDots(false);
@@ -663,7 +666,7 @@ void Game::EndGuideStep() {
   }
   needGuideHand = false;
   isGuide = false;
-  if (gameScreen) gameScreen->UpdateGuideHand(false, {});
+  if (GameScreenLink* screen = GameScreenLink::Linked()) screen->UpdateGuideHand(false, {});
   GameUser::Save();
   PlayEffect("pageflip_more");
 }
@@ -674,7 +677,7 @@ void Game::RemoveTapped(Vec2 pos) {
   const Vec2 cell = PointToCell(pos);
   Dot* dot = DotAt(cell);
   if (!dot) return;
-  if (sound) sound->PlayOneShotEffect("btn");
+  if (SoundLink* sound = SoundLink::Linked()) sound->PlayOneShotEffect("btn");
   undoDotTarget.reset();
   undoDotList = std::vector<SimpleDot>{SimpleDot(dot->numberLevel, dot->mPos)};
   undoScore = 0;
@@ -685,7 +688,7 @@ void Game::RemoveTapped(Vec2 pos) {
   FillDots(false);
   if (RewardScriptableObject* stock = RewardScriptableObject::instance)
     stock->SetTipRemoveCount(stock->tipRemoveCount() - 1);
-  if (gameScreen) gameScreen->UpdateTipStatus1();
+  if (GameScreenLink* screen = GameScreenLink::Linked()) screen->UpdateTipStatus1();
 }
 
 void Game::Revive() {
@@ -791,13 +794,14 @@ void Game::TipUndo() {
   }
   if (RewardScriptableObject* stock = RewardScriptableObject::instance)
     stock->SetTipUndoCount(stock->tipUndoCount() - 1);
-  if (gameScreen) gameScreen->SetTargetScore(SaturatingAdd(gameScreen->TargetScore(), undoScore));
-  if (adSettings) adSettings->UpdateCount();
+  if (GameScreenLink* screen = GameScreenLink::Linked())
+    screen->SetTargetScore(SaturatingAdd(screen->TargetScore(), undoScore));
+  if (AdSettingsLink* settings = AdSettingsLink::Linked()) settings->UpdateCount();
   ClearUndo();
 }
 
 void Game::PlayEffect(const std::string& name) {
-  if (sound) sound->playEffect(name);
+  if (SoundLink* sound = SoundLink::Linked()) sound->playEffect(name);
 }
 
 }  // namespace qm

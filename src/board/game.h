@@ -19,15 +19,14 @@
 
 namespace qm {
 
-class AdSettingsLink;
 class BoardCursor;
-class GameScreenLink;
-class SoundLink;
 class TouchBase;
 class View;
 
 // The board controller: the grid of staggered columns, its dots and chain lines, their pools,
-// the tutorial layouts and the per-frame step that drives every dot and line.
+// the tutorial layouts and the per-frame step that drives every dot and line. It calls the game
+// screen, the sound and the ad settings through their links (GameScreenLink, SoundLink,
+// AdSettingsLink); while one is not linked, that part does nothing (the settings: defaults).
 //
 // Board space: origin at the centre of the board rectangle, x right, y up, layout units.
 // Column c, row r; odd columns sit half a row higher than even ones.
@@ -99,11 +98,6 @@ class Game : public Component {
   // Screen design: how dots and lines are built.
   DotTemplate dotTemplate;
   LineTemplate lineTemplate;
-  // The higher layers the board calls; each may be null (a null sound link plays nothing).
-  GameScreenLink* gameScreen = nullptr;
-  SoundLink* sound = nullptr;
-  AdSettingsLink* adSettings = nullptr;
-
   struct Grid {
     int32_t columns = 0;
     int32_t rows = 0;

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/core/link_slot.h"
 #include "engine/core/math.h"
 
 namespace qm {
 
 // What the board needs of the game screen that holds it.
-class GameScreenLink {
+class GameScreenLink : public LinkSlot<GameScreenLink> {
  public:
   virtual ~GameScreenLink() = default;
 

@@ -2,10 +2,12 @@
 
 #include <string_view>
 
+#include "engine/core/link_slot.h"
+
 namespace qm {
 
 // The sound effects the board plays, by effect name.
-class SoundLink {
+class SoundLink : public LinkSlot<SoundLink> {
  public:
   virtual ~SoundLink() = default;
 

@@ -14,7 +14,6 @@ namespace qm {
 
 FunctionDefine::~FunctionDefine() {
   if (Instance == this) HelperFuncs::SetUserIdSource({});
-  ChargeHubLink::Unlink(this);
 }
 
 void FunctionDefine::_Awake() {

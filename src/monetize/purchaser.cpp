@@ -130,11 +130,12 @@ void Purchaser::MakeBuyProduct(int32_t indexProduct) {
   commodity.extra_items = {{"2", static_cast<double>(entry.count)}};
   commodity.posision = entry.index;
   commodity.productId = entry.productType;
-  if (!link) {
+  PurchaserLink* screens = PurchaserLink::Linked();
+  if (!screens) {
     DebugLog::LogError("shop: there is no deposit screen to pay with");
     return;
   }
-  link->ShowDeposit(commodity);
+  screens->ShowDeposit(commodity);
 }
 
 void Purchaser::OnChargeSuccess(const Commodity& commodity) {
@@ -146,7 +147,7 @@ void Purchaser::OnChargeSuccess(const Commodity& commodity) {
       const std::string order = FunctionDefine::Instance ? FunctionDefine::Instance->grantingOrder : std::string();
       Toast::Ensure(*scene).Show(ReceiptText(entry, order), kToastSeconds, kToastGreen, Toast::Position::Bottom);
     }
-    if (link) link->HideShop();
+    if (PurchaserLink* screens = PurchaserLink::Linked()) screens->HideShop();
   }
   UpdateCounters();
 }
@@ -169,7 +170,7 @@ void Purchaser::completeMethod(bool s) {
     DebugLog::Log("NO REWARD");
     return;
   }
-  if (link) link->HideShop();
+  if (PurchaserLink* screens = PurchaserLink::Linked()) screens->HideShop();
   RandomCenter& random = RandomCenter::Instance();
   const int32_t kind = random.GetIntRange(0, 3);
   const int32_t count = random.GetIntRange(1, 2);
@@ -178,7 +179,7 @@ void Purchaser::completeMethod(bool s) {
     Base::_instance->randomRewardCount = count;
   }
   AddTips(kStocks[kind], count);
-  if (link) link->ShowRewardPopup();
+  if (PurchaserLink* screens = PurchaserLink::Linked()) screens->ShowRewardPopup();
   UpdateCounters();
 }
 

@@ -10,13 +10,13 @@
 
 namespace qm {
 
-class PurchaserLink;
 class View;
 
 // The shop controller: turns a pack button into a commodity and opens the deposit screen, grants
 // the pack's tips when the charge hub reports the payment confirmed, grants one random tip for a
 // rewarded video watched to its end, and asks the app store to restore purchases. One per scene,
-// serving every shop view of it (so a purchase is granted once), reachable as `instance`.
+// serving every shop view of it (so a purchase is granted once), reachable as `instance`. It
+// opens, hides and shows the screens through PurchaserLink; nothing happens while none is linked.
 class Purchaser : public Component {
  public:
   // One pack of the catalogue.
@@ -47,8 +47,6 @@ class Purchaser : public Component {
 
   bool initializationInProgress = false;
   View* RestoreButton = nullptr;
-  // The screens; nothing is opened, hidden or shown while it is unset.
-  PurchaserLink* link = nullptr;
 
   void MakeBuyProduct(int32_t indexProduct);
   void OnChargeSuccess(const Commodity& commodity);

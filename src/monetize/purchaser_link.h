@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/core/link_slot.h"
 #include "net/game/commodity.h"
 
 namespace qm {
 
 // What the shop controller needs of the screens above it: the deposit screen, the shop views and
-// the reward pop-up. The app links an implementation when it builds the scene.
-class PurchaserLink {
+// the reward pop-up. The app's implementation links itself when it comes to life.
+class PurchaserLink : public LinkSlot<PurchaserLink> {
  public:
   virtual ~PurchaserLink() = default;
 

@@ -14,6 +14,7 @@ void TessalyAdsInstance::Awake() {
     return;
   }
   winner_ = true;
+  AdSettingsLink::Link(this);
   ngsTim =
       static_cast<float>(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
   alreadyCreate = true;

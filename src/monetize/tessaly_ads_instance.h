@@ -9,8 +9,8 @@
 namespace qm {
 
 // The persistent holder of the ad settings record, one per run: the first one made wins and a
-// later copy removes itself at once. The board reads the settings (and refreshes the tip-count
-// labels) through it as its AdSettingsLink.
+// later copy removes itself at once. The winner links itself as the AdSettingsLink the board
+// reads the settings (and refreshes the tip-count labels) through.
 class TessalyAdsInstance : public Component, public AdSettingsLink {
  public:
   // Seconds between two network checks of the pacing clock.

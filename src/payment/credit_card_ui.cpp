@@ -21,6 +21,7 @@
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
 #include "payment/deposit_info_ui.h"
+#include "payment/order_answer.h"
 #include "payment/order_journal.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_notice.h"
@@ -373,21 +374,16 @@ void CreditCardUI::ConfirmCommit_PayC(const std::string& order_no) {
 }
 
 void CreditCardUI::ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response) {
-  // The journal grants a paid order, once, and refuses an answer about another one.
-  const OrderJournal::Outcome outcome = OrderJournal::Settle(order_no, response.data.order_no, response.data.status);
-  if (outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted) {
+  const OrderAnswer answer = OrderAnswer::Settle(order_no, response);
+  if (answer.Granted()) {
     backShowUI.clear();
     ClosePanel();
     return;
   }
-  const std::string code = response.error ? std::to_string(response.error->error_code) : std::string();
-  const std::string message = response.error ? response.error->error_msg : std::string();
-  DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
-                " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
   Notify();
-  const bool declined = outcome == OrderJournal::Outcome::Unpaid &&
-                        response.data.status == static_cast<int32_t>(QueryOrderState::PayFailed);
-  PaymentNotice::Tell(declined ? PaymentNotice::Kind::Declined : PaymentNotice::ForOutcome(outcome));
+  const bool declined = answer.outcome == OrderJournal::Outcome::Unpaid &&
+                        answer.status == static_cast<int32_t>(QueryOrderState::PayFailed);
+  PaymentNotice::Tell(declined ? PaymentNotice::Kind::Declined : PaymentNotice::ForOutcome(answer.outcome));
   ChargeFailed();
 }
 

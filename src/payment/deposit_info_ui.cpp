@@ -12,9 +12,9 @@
 #include "net/paycenter/pay_center_http_manager.h"
 #include "net/paycenter/query_order_request.h"
 #include "net/paycenter/query_order_response.h"
-#include "net/paycenter/query_order_state.h"
 #include "net/util/debug_log.h"
 #include "net/util/helper_funcs.h"
+#include "payment/order_answer.h"
 #include "payment/order_journal.h"
 #include "payment/pay_web_view_canvas.h"
 #include "payment/payment_notice.h"
@@ -212,20 +212,14 @@ void DepositInfoUI::ConfirmResultPaypalCharge_PayC(const QueryOrderResponse& res
 
 void DepositInfoUI::ConfirmResult_PayC(const std::string& order_no, const QueryOrderResponse& response,
                                        const Commodity& paying) {
-  FunctionDefine* hub = FunctionDefine::Instance;
-  // The journal grants a paid order, once, and refuses an answer about another one.
-  const OrderJournal::Outcome outcome = OrderJournal::Settle(order_no, response.data.order_no, response.data.status);
-  if (outcome == OrderJournal::Outcome::Granted || outcome == OrderJournal::Outcome::AlreadyGranted) {
+  const OrderAnswer answer = OrderAnswer::Settle(order_no, response);
+  if (answer.Granted()) {
     ClosePanel();
     return;
   }
-  const std::string code = response.error ? std::to_string(response.error->error_code) : std::string();
-  const std::string message = response.error ? response.error->error_msg : std::string();
-  DebugLog::Log(std::string(DebugLog::DepositError) + "ConfirmResult: status=" + std::to_string(response.data.status) +
-                " error_code=" + code + " tips_msg=" + message + std::string(DebugLog::End));
   FailedNotice();
-  PaymentNotice::Tell(PaymentNotice::ForOutcome(outcome));
-  if (hub) hub->OnChargeFailed(paying, response.data.status, message, false);
+  PaymentNotice::Tell(PaymentNotice::ForOutcome(answer.outcome));
+  if (FunctionDefine* hub = FunctionDefine::Instance) hub->OnChargeFailed(paying, answer.status, answer.message, false);
 }
 
 void DepositInfoUI::OnPaypalCharge_BS(const DepositChargeData& data) {

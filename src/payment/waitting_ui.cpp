@@ -27,8 +27,6 @@ constexpr const char* kStopHintKey = "PayWait_stop_hint";
 
 }  // namespace
 
-WaittingUI::~WaittingUI() { WaitingOverlayLink::Unlink(this); }
-
 void WaittingUI::_Awake() {
   cells.clear();
   usedCells.clear();

@@ -39,8 +39,6 @@ class WaittingUI : public SingleInstanceBase<WaittingUI, Component>, public Wait
   // is kept: an order stays in the journal and is asked about again later).
   static constexpr float kOfferStopSeconds = 10.0f;
 
-  ~WaittingUI() override;
-
   // Every cell ever made, in creation order, and the cell of each wait name.
   std::vector<std::unique_ptr<Cell>> cells;
   std::map<std::string, Cell*, std::less<>> usedCells;

@@ -3,23 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 
 #include "board/dot.h"
 #include "board/game.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/services/ad_service.h"
-#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
-#include "monetize/base.h"
 #include "screens/guide_hand.h"
 #include "screens/key_board_listener.h"
-#include "screens/number_format.h"
 #include "screens/pass_panel.h"
 #include "screens/pause_panel.h"
 #include "screens/revive_panel.h"
@@ -44,81 +39,55 @@ void SetShown(const Label* label, bool shown) {
   if (label) label->view().SetActive(shown);
 }
 
-void SetShown(const Image* image, bool shown) {
-  if (image) image->view().SetActive(shown);
-}
-
 void SetText(Label* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
-void UpdateCount() {
-  if (Base::_instance) Base::_instance->UpdateCount();
-}
+bool CanUndo() { return Game::main && Game::main->undoDotList.has_value(); }
 
 void SwitchThemeBtn() {
   if (UIManager* ui = UIManager::selfInstance; ui && ui->topPanel) ui->topPanel->SwitchThemeBtn(true);
 }
 
-// A player without a best score yet sees 0, not the record's -1 for "none".
-std::string BestText(int64_t best) { return NumberFormat::Plain(best < 0 ? 0 : best); }
-
 void PlayClick() { AudioSystem::PlayOneShotEffect(Res::SFX_BTN); }
 
 }  // namespace
 
-std::string GamePanel::TimeText(int64_t seconds) {
-  char text[48];
-  const long long minutes = seconds / 60;
-  const long long rest = seconds % 60;
-  if (seconds < 600)
-    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, rest);
-  else
-    std::snprintf(text, sizeof text, "%lld:%02lld", minutes, rest);
-  return text;
-}
+GamePanel::GamePanel() { GameScreenLink::Link(this); }
 
-int64_t GamePanel::CounterStep(int64_t now, int64_t target) {
-  if (now == target) return now;
-  const auto step = static_cast<int64_t>((static_cast<double>(target) - static_cast<double>(now)) * kCounterStep);
-  return step > 1 || step < -1 ? now + step : target;
-}
-
-void GamePanel::Awake() { LastGameSource::current = this; }
-
-void GamePanel::OnDestroy() {
-  if (LastGameSource::current == this) LastGameSource::current = nullptr;
+void GamePanel::SetViews(const Views& views) {
+  views_ = views;
+  clock_.SetViews(views.score);
+  tips_.SetViews(views.tips);
 }
 
 void GamePanel::OnEnable() {
-  SetShown(txtGuide, true);
-  SetShown(cancelGo, false);
+  SetShown(views_.txtGuide, true);
   BasePanel::OnEnable();
-  SetShown(gameGo, true);
+  SetShown(views_.gameGo, true);
   UpdateLevel();
-  if (bottomRect && Game::main) {
+  if (View* bottom = views_.bottomRect; bottom && Game::main) {
     const View& board = Game::main->view();
-    bottomRect->SetAnchoredPosition(
-        {bottomRect->AnchoredPosition().x, board.AnchoredPosition().y - board.Size().y / 2 - bottomRect->Size().y / 2});
+    bottom->SetAnchoredPosition(
+        {bottom->AnchoredPosition().x, board.AnchoredPosition().y - board.Size().y / 2 - bottom->Size().y / 2});
   }
   SwitchThemeBtn();
   UpdateTipStatus1();
   if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
     ui->kbl->onBackKeyEvent.Add(this, &GamePanel::OnBackKeyEvent);
-  UpdateCount();
 }
 
 void GamePanel::OnDisable() {
   BasePanel::OnDisable();
-  SetShown(gameGo, false);
+  SetShown(views_.gameGo, false);
   if (UIManager* ui = UIManager::selfInstance; ui && ui->kbl)
     ui->kbl->onBackKeyEvent.Remove(this, &GamePanel::OnBackKeyEvent);
 }
 
 void GamePanel::UpdateLevel() {
-  SetShown(guideHand, false);
-  SetShown(txtGuide, false);
-  SetShown(labNow, true);
+  SetShown(views_.guideHand, false);
+  SetShown(views_.txtGuide, false);
+  clock_.ShowScore(true);
   // The board first: it drops a saved game that does not fit it, and then the score and time
   // are a new game's.
   if (Game::main)
@@ -126,14 +95,9 @@ void GamePanel::UpdateLevel() {
   else
     Log::Error("game screen: no board to start");
   const GameUser* user = GameUser::instance;
-  nowScore = targetScore = user ? user->lastRecord : 0;
-  SetText(labNow, NumberFormat::Grouped(targetScore));
-  // A continued game above the stored best shows as the best, as the counter would show it.
-  SetText(txtBestScore, BestText(std::max(user ? user->bestRecord : 0, targetScore)));
-  costTim = user ? user->lastTime : 0;
-  SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
-  Log::Info("game screen: a game is on at score " + std::to_string(targetScore) + " after " +
-            TimeText(static_cast<int64_t>(costTim)) + " of play");
+  clock_.Begin(user ? user->lastRecord : 0, user ? user->bestRecord : 0, user ? user->lastTime : 0);
+  Log::Info("game screen: a game is on at score " + std::to_string(clock_.Target()) + " after " +
+            ScoreClock::TimeText(static_cast<int64_t>(clock_.PlayTime())) + " of play");
   reviveOffered_ = false;
   finished_ = false;
   // Shown again, the tutorial's words follow the language the settings may have changed.
@@ -146,64 +110,15 @@ void GamePanel::Update() {
   const Scene* scene = Scene::Main();
   if (game && game->status == PLAYSTATUS::RUN && (!scene || scene->hasFocus())) {
     const float dt = Clock::DeltaTime();
-    costTim += dt;
-    SetText(labCostTim, TimeText(static_cast<int64_t>(costTim)));
-    // The shown clock changes at the next whole second of play.
-    WakeWithin(std::floor(costTim) + 1 - costTim);
-    videoCheckTime += dt;
-    if (videoCheckTime >= kVideoCheckSeconds && !isVideoCache) {
-      videoCheckTime = 0;
-      if (Base::_instance && Base::_instance->IsRewardReady()) isVideoCache = true;
-    }
-    if (!isVideoCache) WakeWithin(kVideoCheckSeconds - videoCheckTime);
-    StepTipCooldown(dt);
-    ShowUndoPicture();
+    clock_.Tick(dt);
+    tips_.Step(dt, CanUndo());
   }
-  StepScoreCounter();
-}
-
-void GamePanel::StepTipCooldown(float dt) {
   const GameUser* user = GameUser::instance;
-  const int64_t deadline = user ? user->lastTipTimeCount : 0;
-  const int64_t now = utils::CurrentSeconds();
-  if (deadline != 0 && deadline >= now) {
-    SetText(labTipCount, TimeText(deadline - now));
-    // The countdown follows the wall clock: it changes at its next whole second.
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count() %
-        1000;
-    WakeWithin(static_cast<float>(1000 - ms) / 1000.0f, true);
-    SetShown(tipStatus0, false);
-    SetShown(tipStatus1, false);
-    return;
-  }
-  if (isVideoCache) {
-    emptyTouchTime += dt;
-    if (emptyTouchTime < kAttentionSeconds) WakeWithin(kAttentionSeconds - emptyTouchTime);
-  }
-  SetText(labTipCount, "");
-  SetShown(tipStatus0, emptyTouchTime < kAttentionSeconds);
-  SetShown(tipStatus1, emptyTouchTime >= kAttentionSeconds);
-}
-
-void GamePanel::StepScoreCounter() {
-  if (nowScore == targetScore) return;
-  WakeWithin(0);
-  nowScore = CounterStep(nowScore, targetScore);
-  SetText(labNow, NumberFormat::Grouped(nowScore));
-  const GameUser* user = GameUser::instance;
-  if (nowScore >= (user ? user->bestRecord : 0)) SetText(txtBestScore, NumberFormat::Plain(nowScore));
-}
-
-void GamePanel::ShowUndoPicture() {
-  if (!undoImg) return;
-  const bool canUndo = Game::main && Game::main->undoDotList.has_value();
-  (canUndo ? undoEnable : undoDisable).ApplyTo(*undoImg);
+  clock_.StepCounter(user ? user->bestRecord : 0);
 }
 
 void GamePanel::OpenShop() {
-  SetShown(iapPannel, true);
+  SetShown(views_.iapPannel, true);
   // The bracketed name is what log readers have always searched for.
   Log::Info("game screen: no tips of this kind left, the shop opens [Open Shop Pannel]");
 }
@@ -258,33 +173,19 @@ void GamePanel::OnCancel() {
   PlayClick();
   if (Game::main) Game::main->ClearTipStatus();
   UpdateTipStatus1();
-  UpdateCount();
 }
 
 void GamePanel::HideIapPanel() {
   if (isEnd) return;
   PlayClick();
-  SetShown(iapPannel, false);
+  CloseShop();
 }
 
-void GamePanel::UpdateTipStatus1() {
-  SetShown(tipImg, false);
-  SetShown(lightGo, true);
-  SetShown(removeGo, true);
-  SetShown(undoGo, true);
-  SetShown(cancelGo, false);
-  ShowUndoPicture();
-  UpdateCount();
-}
+void GamePanel::CloseShop() { SetShown(views_.iapPannel, false); }
 
-void GamePanel::UpdateTipStatus2() {
-  SetShown(tipImg, false);
-  SetShown(lightGo, false);
-  SetShown(removeGo, false);
-  SetShown(undoGo, false);
-  SetShown(cancelGo, true);
-  UpdateCount();
-}
+void GamePanel::UpdateTipStatus1() { tips_.ShowTips(CanUndo()); }
+
+void GamePanel::UpdateTipStatus2() { tips_.ShowCancel(); }
 
 void GamePanel::OnPause() {
   // The game has no move left: its end comes next, never a pause over it.
@@ -364,11 +265,11 @@ void GamePanel::DelayNgs(float delay) {
 }
 
 void GamePanel::UpdateGuideHand(bool isShow, Vec2 newPos) {
-  SetShown(guideHand, isShow);
-  SetShown(txtGuide, isShow);
-  SetShown(txtGuideTip, isShow);
-  SetShown(labNow, !isShow);
-  if (guideHand) guideHand->SetLocalPosition(newPos);
+  SetShown(views_.guideHand, isShow);
+  SetShown(views_.txtGuide, isShow);
+  SetShown(views_.txtGuideTip, isShow);
+  clock_.ShowScore(!isShow);
+  if (views_.guideHand) views_.guideHand->SetLocalPosition(newPos);
   if (isShow) ShowGuideWords();
 }
 
@@ -387,20 +288,20 @@ void GamePanel::ShowGuideWords() {
     total += dot->number;
   }
   const auto made = static_cast<int64_t>(std::bit_floor(static_cast<uint64_t>(total)));
-  SetText(txtGuide, sum + (made == total ? " = " : " → ") + std::to_string(made));
+  SetText(views_.txtGuide, sum + (made == total ? " = " : " → ") + std::to_string(made));
   const Vec2 run = game->guideDot.back()->view().LocalPosition() - game->guideDot.front()->view().LocalPosition();
-  if (guideLook) guideLook->LeanFor(std::fabs(run.y) > std::fabs(run.x));
+  if (views_.guideLook) views_.guideLook->LeanFor(std::fabs(run.y) > std::fabs(run.x));
   constexpr std::array<WordIDs, GameUser::kGuideDone> kLines = {WordIDs::Guide_step0, WordIDs::Guide_step1,
                                                                 WordIDs::Guide_step2, WordIDs::Guide_step3};
-  SetText(txtGuideTip, Localization::GetText(kLines[static_cast<size_t>(step)]));
+  SetText(views_.txtGuideTip, Localization::GetText(kLines[static_cast<size_t>(step)]));
 }
 
 void GamePanel::PressGuideHand(float press) {
-  if (guideLook) guideLook->Press(press);
+  if (views_.guideLook) views_.guideLook->Press(press);
 }
 
 void GamePanel::ShowMergeGain(Vec2 at, int64_t gain) {
-  if (mergeGain) mergeGain->Play(at, gain);
+  if (views_.mergeGain) views_.mergeGain->Play(at, gain);
 }
 
 void GamePanel::SaveUnfinishedGame() {
@@ -419,7 +320,7 @@ void GamePanel::SaveOnClose() {
   }
   GameUser* user = GameUser::instance;
   if (!user) return;
-  if (targetScore > user->bestRecord) user->bestRecord = targetScore;
+  if (clock_.Target() > user->bestRecord) user->bestRecord = clock_.Target();
   user->ClearLastGameData();
   GameUser::Save();
   Log::Info("game screen: closed after the end of the game; its score is kept as a result and the game is over");
@@ -427,19 +328,6 @@ void GamePanel::SaveOnClose() {
 
 void GamePanel::OnApplicationPause(bool paused) {
   if (paused) SaveUnfinishedGame();
-}
-
-bool GamePanel::IsGameScreenShown() const { return view().ActiveInHierarchy(); }
-
-bool GamePanel::HasBoard() const { return Game::main && !Game::main->dots.empty(); }
-
-int32_t GamePanel::Columns() const { return Game::main ? Game::main->cellSizeX : 0; }
-
-int32_t GamePanel::Rows() const { return Game::main ? Game::main->cellSizeY : 0; }
-
-int32_t GamePanel::LevelAt(int32_t x, int32_t y) const {
-  const Dot* dot = Game::main ? Game::main->DotAt({static_cast<float>(x), static_cast<float>(y)}) : nullptr;
-  return dot ? dot->numberLevel : -1;
 }
 
 }  // namespace qm

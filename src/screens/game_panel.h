@@ -1,20 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "board/game_screen_link.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_handle.h"
 #include "screens/base_panel.h"
-#include "screens/glyph_sprite.h"
-#include "state/last_game_source.h"
+#include "screens/score_clock.h"
+#include "screens/tip_bar.h"
 
 namespace qm {
 
 class GuideHand;
-class Image;
 class Label;
 class ScoreGain;
 class View;
@@ -25,57 +23,39 @@ class View;
 // continues the game the player record holds; it counts the shown score toward the board's,
 // keeps the unfinished game when the program goes to the background, and at the end of a game
 // takes the "share.png" picture and leaves for the result screen, through the revive offer
-// when a rewarded video could pay for one.
-class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource {
+// when a rewarded video could pay for one. The score and play time are its ScoreClock's, the
+// tip buttons its TipBar's.
+class GamePanel : public BasePanel, public GameScreenLink {
  public:
-  // Seconds without a touch, with a rewarded video ready, before the tip indicator calls.
-  static constexpr float kAttentionSeconds = 15;
-  static constexpr float kVideoCheckSeconds = 5;
-  // Share of the remaining score difference the counter covers each frame.
-  static constexpr double kCounterStep = 0.2;
   static constexpr float kCaptureDelay = 0.1f;
   static constexpr float kCaptureWait = 0.5f;
   static constexpr const char* kInvokeAds = "InvokeAds";
 
-  Label* labTipCount = nullptr;
-  Image* tipStatus0 = nullptr;
-  Image* tipStatus1 = nullptr;
-  Image* tipImg = nullptr;
-  View* lightGo = nullptr;
-  View* removeGo = nullptr;
-  View* undoGo = nullptr;
-  Image* undoImg = nullptr;
-  GlyphSprite undoEnable;
-  GlyphSprite undoDisable;
-  View* cancelGo = nullptr;
-  View* guideHand = nullptr;
-  GuideHand* guideLook = nullptr;
-  ScoreGain* mergeGain = nullptr;
-  View* bottomRect = nullptr;
-  View* gameGo = nullptr;
-  View* iapPannel = nullptr;
-  Label* labNow = nullptr;
-  Label* txtBestScore = nullptr;
-  Label* labCostTim = nullptr;
-  Label* txtGuide = nullptr;
-  // The tutorial step's line of words under its sum.
-  Label* txtGuideTip = nullptr;
-  float costTim = 0;
-  int64_t nowScore = 0;
-  int64_t targetScore = 0;
-  float emptyTouchTime = 0;
-  bool isVideoCache = false;
-  float videoCheckTime = 0;
+  // Links itself as the board's GameScreenLink.
+  GamePanel();
 
-  // mm:ss of whole seconds: the minutes with two digits below ten minutes (01:05, 12:34,
-  // 100:00).
-  static std::string TimeText(int64_t seconds);
-  // One step of the score counter from `now` toward `target`.
-  static int64_t CounterStep(int64_t now, int64_t target);
+  // What the layout gives the screen to drive.
+  struct Views {
+    ScoreClock::Views score;
+    TipBar::Views tips;
+    View* gameGo = nullptr;
+    View* guideHand = nullptr;
+    GuideHand* guideLook = nullptr;
+    ScoreGain* mergeGain = nullptr;
+    View* bottomRect = nullptr;
+    View* iapPannel = nullptr;
+    Label* txtGuide = nullptr;
+    // The tutorial step's line of words under its sum.
+    Label* txtGuideTip = nullptr;
+  };
+
+  void SetViews(const Views& views);
+  [[nodiscard]] const ScoreClock& clock() const { return clock_; }
+  [[nodiscard]] View* board() const { return views_.gameGo; }
 
   // Starts or continues the game the player record holds.
   void UpdateLevel();
-  void AddScore(int64_t addNum) { targetScore += addNum; }
+  void AddScore(int64_t addNum) { clock_.Add(addNum); }
   void FinishRemove() { UpdateTipStatus1(); }
   // The remove tip is armed: only its cancel button shows.
   void UpdateTipStatus2();
@@ -88,6 +68,8 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   void OnCancel();
   // The close of the shop view.
   void HideIapPanel();
+  // The shop view closes without a sound: a purchase was made or a payment screen took over.
+  void CloseShop();
 
   // From the pause panel.
   void OnResume();
@@ -111,32 +93,19 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   void GameFinish() override;
   void DelayNgs(float delay) override;
   void UpdateTipStatus1() override;
-  [[nodiscard]] int64_t TargetScore() const override { return targetScore; }
-  void SetTargetScore(int64_t score) override { targetScore = score; }
-  [[nodiscard]] float EmptyTouchTime() const override { return emptyTouchTime; }
-  void SetEmptyTouchTime(float seconds) override { emptyTouchTime = seconds; }
+  [[nodiscard]] int64_t TargetScore() const override { return clock_.Target(); }
+  void SetTargetScore(int64_t score) override { clock_.SetTarget(score); }
+  [[nodiscard]] float EmptyTouchTime() const override { return tips_.EmptyTouchTime(); }
+  void SetEmptyTouchTime(float seconds) override { tips_.SetEmptyTouchTime(seconds); }
 
-  // LastGameSource
-  [[nodiscard]] bool IsGameScreenShown() const override;
-  [[nodiscard]] bool HasBoard() const override;
-  [[nodiscard]] float PlayTime() const override { return costTim; }
-  [[nodiscard]] int32_t Columns() const override;
-  [[nodiscard]] int32_t Rows() const override;
-  [[nodiscard]] int32_t LevelAt(int32_t x, int32_t y) const override;
-
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
-  void OnDestroy() override;
 
  private:
   void OnBackKeyEvent() { OnPause(); }
   void OpenShop();
-  void ShowUndoPicture();
-  void StepTipCooldown(float dt);
-  void StepScoreCounter();
   // The revive offer, once a game, while a rewarded video is to be had; false when not made.
   bool OfferRevive();
   // The deferred advertisement hook; nothing is shown from it.
@@ -145,6 +114,9 @@ class GamePanel : public BasePanel, public GameScreenLink, public LastGameSource
   // The sum and the line of the tutorial step on the board.
   void ShowGuideWords();
 
+  Views views_;
+  ScoreClock clock_;
+  TipBar tips_;
   RoutineHandle passRun_;
   bool reviveOffered_ = false;
   // From the board's GameFinish until a revive or the next game.

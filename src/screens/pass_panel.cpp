@@ -25,7 +25,7 @@ constexpr const char* kPraiseDefault = "AWESOME!";
 
 int64_t TargetScore() {
   const UIManager* ui = UIManager::selfInstance;
-  return ui && ui->gamePanel ? ui->gamePanel->targetScore : 0;
+  return ui && ui->gamePanel ? ui->gamePanel->TargetScore() : 0;
 }
 
 void SetText(Label* label, std::string text) {

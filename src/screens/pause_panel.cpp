@@ -32,25 +32,21 @@ void PausePanel::OnDisable() {
     manager->kbl->onBackKeyEvent.Remove(this, &PausePanel::OnBackKeyEvent);
 }
 
-void PausePanel::OnResume() {
-  if (isEnd) return;
-  AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
-  PANEL_IN = 0;
-  PANEL_OUT = 1;
-  NextFunction([this] {
-    view().SetActive(false);
-    UIManager::selfInstance->gamePanel->OnResume();
-  });
-}
+void PausePanel::OnResume() { CloseOnto(&GamePanel::OnResume); }
 
-void PausePanel::OnRestart() {
+void PausePanel::OnRestart() { CloseOnto(&GamePanel::OnRestart); }
+
+void PausePanel::CloseOnto(void (GamePanel::*next)()) {
   if (isEnd) return;
   AudioSystem::PlayOneShotEffect(Res::SFX_BTN);
   PANEL_IN = 0;
   PANEL_OUT = 1;
-  NextFunction([this] {
+  NextFunction([this, next] {
+    // Hiding this panel ends the routine that holds this function: nothing of it is read after.
+    GamePanel& game = *UIManager::selfInstance->gamePanel;
+    const auto run = next;
     view().SetActive(false);
-    UIManager::selfInstance->gamePanel->OnRestart();
+    (game.*run)();
   });
 }
 

@@ -4,6 +4,7 @@
 
 namespace qm {
 
+class GamePanel;
 class Label;
 class View;
 
@@ -28,6 +29,8 @@ class PausePanel : public BasePanel {
 
  private:
   void OnBackKeyEvent() { OnResume(); }
+  // Leaves the overlay, then `next` runs on the game screen below.
+  void CloseOnto(void (GamePanel::*next)());
 };
 
 }  // namespace qm

@@ -10,7 +10,7 @@
 
 #include "engine/core/json_depth.h"
 #include "engine/core/log.h"
-#include "state/last_game_source.h"
+#include "state/last_game_link.h"
 #include "state/storage.h"
 
 namespace qm {
@@ -162,7 +162,7 @@ void GameUser::CheckCompatible() {
 }
 
 void GameUser::SaveLastGameData() {
-  const LastGameSource* source = LastGameSource::current;
+  const LastGameLink* source = LastGameLink::Linked();
   if (guideStep < kGuideDone || !source || !source->IsGameScreenShown() || !source->HasBoard()) return;
   // The best is raised by the result alone: raised here, a game paused at its best score
   // would end as no new best.

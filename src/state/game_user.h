@@ -61,7 +61,7 @@ class GameUser {
   // An older (or newer) format only gets the current version number, and is saved at once.
   void CheckCompatible();
   // Keeps the running game (score, play time, every cell's level) and saves; nothing while
-  // the tutorial runs, the game screen is hidden or there is no board (see LastGameSource).
+  // the tutorial runs, the game screen is hidden or there is no board (see LastGameLink).
   void SaveLastGameData();
   // Forgets the unfinished game; does not save.
   void ClearLastGameData();

@@ -75,13 +75,13 @@ PlayedGame PlayFirstGame(KeyPilot::Device device) {
     bot.Settle();
     const BoardBot::Cells chain = bot.FindChain();
     if (chain.empty()) break;
-    const int64_t before = h.session().screen().targetScore;
+    const int64_t before = h.session().screen().TargetScore();
     pilot.PlayChain(chain);
     ++played.chains;
     // The chain went through the board as a drag would have: it merged.
     EXPECT_TRUE(h.game().linkLines.empty()) << "turn " << turn;
     if (!h.game().isGuide) {
-      EXPECT_GT(h.session().screen().targetScore, before) << "turn " << turn;
+      EXPECT_GT(h.session().screen().TargetScore(), before) << "turn " << turn;
     }
   }
   EXPECT_FALSE(h.game().isGuide);
@@ -94,7 +94,7 @@ PlayedGame PlayFirstGame(KeyPilot::Device device) {
   played.finished = Shown(h, "PassPanel");
   h.StepFrames(1);
   pilot.Act({{"wait_frames", 1}});
-  played.score = h.session().screen().targetScore;
+  played.score = h.session().screen().TargetScore();
   played.levels = Levels(h.game());
   played.replay = pilot.replay();
   return played;

@@ -270,7 +270,7 @@ RecordedGame RecordGame(uint32_t seed, const std::string& dataDir) {
   for (int i = 0; i < 15 * 60 && !over(); ++i) h.StepFrames(1);
   waited();
   game.finished = over();
-  game.score = h.session().screen().targetScore;
+  game.score = h.session().screen().TargetScore();
   json levels = json::array();
   for (const auto& column : h.game().dots) {
     json c = json::array();

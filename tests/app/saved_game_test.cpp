@@ -65,7 +65,7 @@ TEST(SavedGameTest, AGameLeftForTheBackgroundContinuesOnTheNextStart) {
     ASSERT_TRUE(bot.Settle());
     EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();
     levels = ColumnMajorLevels(h.game());
-    score = h.session().screen().targetScore;
+    score = h.session().screen().TargetScore();
     ASSERT_GT(score, 0);
     h.Background();
 
@@ -83,10 +83,10 @@ TEST(SavedGameTest, AGameLeftForTheBackgroundContinuesOnTheNextStart) {
   EXPECT_FALSE(h.game().isGuide);
   EXPECT_EQ(ColumnMajorLevels(h.game()), levels);
   GamePanel& screen = h.session().screen();
-  EXPECT_EQ(screen.targetScore, score);
-  EXPECT_EQ(screen.nowScore, score);
-  EXPECT_EQ(screen.labNow->text(), NumberFormat::Grouped(score));
-  EXPECT_EQ(screen.txtBestScore->text(), std::to_string(score));
+  EXPECT_EQ(screen.TargetScore(), score);
+  EXPECT_EQ(screen.clock().Shown(), score);
+  EXPECT_EQ(h.LabelText("GamePanel/Top/Score"), NumberFormat::Grouped(score));
+  EXPECT_EQ(h.LabelText("GamePanel/Top/Best/Value"), std::to_string(score));
 }
 
 // A save of another length (an older board shape, an edited file) is never laid into the board
@@ -110,9 +110,9 @@ TEST(SavedGameTest, ASavedGameThatIsNotOneLevelPerCellStartsANewGame) {
     ASSERT_EQ(levels.size(), 49u);
     EXPECT_LT(std::count(levels.begin(), levels.end(), 5), 10) << "the saved levels stayed out";
     GamePanel& screen = h.session().screen();
-    EXPECT_EQ(screen.targetScore, 0);
-    EXPECT_EQ(screen.labNow->text(), "0");
-    EXPECT_EQ(screen.labCostTim->text(), "00:00");
+    EXPECT_EQ(screen.TargetScore(), 0);
+    EXPECT_EQ(h.LabelText("GamePanel/Top/Score"), "0");
+    EXPECT_EQ(h.LabelText("GamePanel/Top/Time/Value"), "00:00");
     EXPECT_TRUE(LogHas("the saved game has " + std::to_string(length) + " cells"));
     const json stored = StoredRecord();
     ASSERT_TRUE(stored.is_object());

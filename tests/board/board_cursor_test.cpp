@@ -171,7 +171,7 @@ TEST(BoardCursor, TipsByKeyAndPadAndRemoveTakesTheCursorsDot) {
     BoardBot bot(h);
     bot.Settle();
     Game& g = h.game();
-    GamePanel& screen = h.session().screen();
+    const auto cancelShown = [&] { return h.scene().Root().Find("GamePanel/Bottom/Cancel")->ActiveInHierarchy(); };
     KeyPilot pilot(h, pad ? KeyPilot::Device::Pad : KeyPilot::Device::Keys);
     const auto act = [&](const char* key, const char* button) {
       pilot.Act(pad ? json{{"pad", button}} : json{{"key", key}});
@@ -183,7 +183,7 @@ TEST(BoardCursor, TipsByKeyAndPadAndRemoveTakesTheCursorsDot) {
     // The remove tip, then its key again takes it back.
     act("2", "y");
     EXPECT_EQ(g.tipStatus, TIPSTATUS::REMOVE);
-    EXPECT_TRUE(screen.cancelGo->ActiveInHierarchy());
+    EXPECT_TRUE(cancelShown());
     act("2", "y");
     EXPECT_EQ(g.tipStatus, TIPSTATUS::NONE);
     EXPECT_EQ(tips.tipRemoveCount(), 2);
@@ -196,7 +196,7 @@ TEST(BoardCursor, TipsByKeyAndPadAndRemoveTakesTheCursorsDot) {
     ASSERT_TRUE(g.undoDotList);
     EXPECT_EQ((*g.undoDotList)[0].numberLevel, level);
     EXPECT_EQ((*g.undoDotList)[0].mPos, (Vec2{1, 2}));
-    EXPECT_FALSE(screen.cancelGo->ActiveInHierarchy());
+    EXPECT_FALSE(cancelShown());
     bot.Settle();
     act("3", pad ? "rightshoulder" : "3");
     EXPECT_EQ(tips.tipUndoCount(), 1);

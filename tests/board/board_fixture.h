@@ -33,7 +33,6 @@ class BoardWorld {
     gameView->Stretch();
     game = &BuildBoard(gameView->AddChild("Board"));
     screen.guideHand = gameView->Find("Board/GuideHand");
-    game->gameScreen = &screen;
     user.guideStep = GameUser::kGuideDone;
   }
   ~BoardWorld() { Clock::Reset(); }
@@ -73,7 +72,7 @@ class BoardWorld {
   }
 
   GameUser user;
-  // Outlives the scene, whose board points at it.
+  // Outlives the scene, whose board calls it.
   RecordingScreen screen;
   FrameStep step;
   Scheduler& scheduler = step.scheduler();

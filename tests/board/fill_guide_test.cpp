@@ -140,8 +140,8 @@ TEST(BoardFill, SpawnRangeWidensWithTheHighestLevelUpToTheBoardCap) {
     test::BoardWorld world;
     world.game->cellHeight = 100;
     world.game->offset = {};
-    FixedAdSettings settings(c.extraLevel.value_or(0));
-    if (c.extraLevel) world.game->adSettings = &settings;
+    std::optional<FixedAdSettings> settings;
+    if (c.extraLevel) settings.emplace(*c.extraLevel);
     world.StartSettled();
     Game& g = *world.game;
     g.nowMaxLv = c.nowMaxLv;
@@ -162,7 +162,6 @@ TEST(BoardFill, AGameStartsWithItsSoundUnlessTheTutorialRuns) {
   for (const int step : {4, 0}) {
     test::BoardWorld world;
     RecordingSound sound;
-    world.game->sound = &sound;
     world.user.guideStep = step;
     world.game->GameInit();
     EXPECT_EQ(sound.played, step == 4 ? std::vector<std::string>{"pageflip_more"} : std::vector<std::string>{});

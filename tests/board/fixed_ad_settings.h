@@ -6,11 +6,16 @@
 
 namespace qm::test {
 
-// An ad settings record with chosen values, counting the tip-label refreshes.
+// An ad settings record with chosen values, counting the tip-label refreshes. Linked while it
+// lives.
 class FixedAdSettings : public AdSettingsLink {
  public:
   explicit FixedAdSettings(int32_t extra = kDefaultGameExtraLevel, int32_t adLevel = kDefaultGameAdLevel)
-      : extra_(extra), adLevel_(adLevel) {}
+      : extra_(extra), adLevel_(adLevel) {
+    Link(this);
+  }
+  FixedAdSettings(const FixedAdSettings&) = delete;
+  FixedAdSettings& operator=(const FixedAdSettings&) = delete;
   int32_t GameExtraLevel() const override { return extra_; }
   int32_t GameAdLevel() const override { return adLevel_; }
   void UpdateCount() override { ++countUpdates; }

@@ -41,10 +41,6 @@ class PlayWorld {
 
   PlayWorld() : PlayWorld(Options{}) {}
   explicit PlayWorld(const Options& options) : harness(HarnessOptions(options)), settings(0, options.adLevel) {
-    Game& g = harness.game();
-    g.gameScreen = &screen;
-    g.sound = &sound;
-    g.adSettings = &settings;
     RewardScriptableObject& tips = harness.session().tips();
     tips.SetTipLightCount(options.tips);
     tips.SetTipRemoveCount(options.tips);
@@ -128,6 +124,7 @@ class PlayWorld {
   }
 
   GameHarness harness;
+  // Made after the harness, so they are the links the board calls, not the game's own.
   RecordingScreen screen;
   RecordingSound sound;
   FixedAdSettings settings;

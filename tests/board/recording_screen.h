@@ -10,9 +10,13 @@
 namespace qm::test {
 
 // A game screen that keeps what the board tells it, and moves the guide hand as the game screen
-// does when given one.
+// does when given one. Linked while it lives.
 class RecordingScreen : public GameScreenLink {
  public:
+  RecordingScreen() { Link(this); }
+  RecordingScreen(const RecordingScreen&) = delete;
+  RecordingScreen& operator=(const RecordingScreen&) = delete;
+
   void UpdateGuideHand(bool isShow, Vec2 newPos) override {
     handShown = isShow;
     if (!guideHand) return;

@@ -116,7 +116,7 @@ TEST(KeysOnlyJourney, AGameWithTheBoardCursorAndTabAndEnterThroughThePanels) {
     bot.Settle();
     ++steps;
   }
-  const int64_t tutorialScore = map.model().session().screen().targetScore;
+  const int64_t tutorialScore = map.model().session().screen().TargetScore();
 
   // The first game's board is the window's own: its pairs are read off the screen. The cursor
   // moves alike on any board, so the model's pilot still finds the keys.

@@ -88,5 +88,36 @@ TEST(DocumentsTest, EveryMakeTargetTheDocumentsNameIsInTheMakefile) {
   }
 }
 
+// A link interface is reached through its static slot and lives in a `*_link.h` of its own; the
+// architecture page lists each with its header, and a `*_link.h` holds nothing but a link.
+TEST(DocumentsTest, EveryLinkInterfaceHasItsLinkHeaderAndIsOnTheArchitecturePage) {
+  const std::string page = Read(fs::path(QM_SOURCE_DIR) / "docs" / "ARCHITECTURE.md");
+  const std::regex link(R"re(\nclass (\w+) : public LinkSlot<(\w+)>)re");
+  std::set<std::string> found;
+  const fs::path src = fs::path(QM_SOURCE_DIR) / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".h") continue;
+    const std::string text = Read(entry.path());
+    const std::string header = fs::relative(entry.path(), fs::path(QM_SOURCE_DIR)).generic_string();
+    bool declares = false;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string interface = (*it)[1].str();
+      EXPECT_EQ(interface, (*it)[2].str()) << header << ": a slot of another interface";
+      declares = true;
+      found.insert(interface);
+      EXPECT_TRUE(name.ends_with("_link.h")) << interface << " is declared in " << header;
+      EXPECT_NE(page.find("`" + interface + "` (`" + header + "`)"), std::string::npos)
+          << interface << " (" << header << ") is not on the architecture page";
+    }
+    if (name.ends_with("_link.h")) {
+      EXPECT_TRUE(declares) << header << " declares no link interface";
+    }
+  }
+  // The scan itself works: it finds links of the board, the player record and the clients.
+  for (const char* known : {"GameScreenLink", "LastGameLink", "ChargeHubLink"})
+    EXPECT_EQ(found.count(known), 1U) << known;
+}
+
 }  // namespace
 }  // namespace qm

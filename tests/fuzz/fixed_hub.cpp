@@ -4,8 +4,6 @@ namespace qm::fuzz {
 
 FixedHub::FixedHub() { Link(this); }
 
-FixedHub::~FixedHub() { Unlink(this); }
-
 std::string FixedHub::ServerRoot() const { return "http://127.0.0.1:1"; }
 std::string FixedHub::PayCenterAppKey() const { return "app-key"; }
 std::string FixedHub::PayCenterAppSecret() const { return kSecret; }

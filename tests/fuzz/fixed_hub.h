@@ -13,7 +13,6 @@ class FixedHub : public ChargeHubLink {
   static constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";
 
   FixedHub();
-  ~FixedHub() override;
   FixedHub(const FixedHub&) = delete;
   FixedHub& operator=(const FixedHub&) = delete;
 

@@ -10,14 +10,8 @@
 namespace qm {
 namespace {
 
-GameHarness::Options Bare() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
-
 TEST(AdmobControllerTest, ShowsTheBannerAndAsksForConsentOnlyUntilAnswered) {
-  GameHarness world(Bare());
+  GameHarness world(GameHarness::Bare());
   HouseAds& ads = world.scene().Root().AddChild("Ads").AddComponent<HouseAds>();
   world.scene().Root().AddChild("AdmobController").AddComponent<AdmobController>();
   EXPECT_FALSE(ads.IsBannerShown());

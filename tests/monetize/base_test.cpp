@@ -38,15 +38,9 @@ class BaseTest : public ::testing::Test {
     buttons.SetActive(true);
   }
 
-  static GameHarness::Options Bare() {
-    GameHarness::Options options;
-    options.buildGame = false;
-    return options;
-  }
-
   TempFolder data;
   PreferenceStore prefs{data.path().string()};
-  GameHarness world{Bare()};
+  GameHarness world{GameHarness::Bare()};
   RewardScriptableObject tips;
   Base* base = nullptr;
   std::vector<Image*> icons;

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "board/ad_settings_link.h"
 #include "board/dot.h"
 #include "board/game.h"
 #include "board/game_screen_link.h"
 #include "engine/ui/view.h"
-#include "monetize/ad_data.h"
 #include "monetize/tessaly_native_instance.h"
 #include "support/board_bot.h"
 #include "support/game_harness.h"
@@ -18,37 +18,8 @@
 namespace qm {
 namespace {
 
-GameHarness::Options Bare() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
-
-TEST(AdDataTest, StartsWithTheShippedSettings) {
-  const AdData d;
-  EXPECT_FALSE(d.busyAd);
-  EXPECT_FALSE(d.isReview);
-  EXPECT_EQ(d.reviewTim, 1);
-  EXPECT_EQ(d.ngsCount, 3);
-  EXPECT_EQ(d.minNgsTim, 60);
-  EXPECT_EQ(d.ngsTim, 240);
-  EXPECT_FALSE(d.banner);
-  EXPECT_EQ(d.rankScope, 0);
-  EXPECT_EQ(d.gameAdLevel, 99999);
-  EXPECT_EQ(d.randomPauseAd, -1);
-  EXPECT_EQ(d.gameExtraLevel, 0);
-  EXPECT_EQ(d.gameStartTipDeltaTime, 31);
-  EXPECT_EQ(d.gameAddTipDeltaTime, 30);
-  EXPECT_EQ(d.gameMaxTipDeltaTime, 180);
-  EXPECT_FALSE(d.refreshDaily);
-  EXPECT_FALSE(d.tipAv);
-  // The board's own fallbacks are the same values.
-  EXPECT_EQ(d.gameAdLevel, AdSettingsLink::kDefaultGameAdLevel);
-  EXPECT_EQ(d.gameExtraLevel, AdSettingsLink::kDefaultGameExtraLevel);
-}
-
 TEST(TessalyAdsInstanceTest, TheFirstOneMadeWinsAndALaterCopyRemovesItself) {
-  GameHarness world(Bare());
+  GameHarness world(GameHarness::Bare());
   View& root = world.scene().Root();
   const auto before = std::chrono::system_clock::now();
   auto& first = root.AddChild("Ads").AddComponent<TessalyAdsInstance>();
@@ -82,10 +53,19 @@ TEST(TessalyAdsInstanceTest, TheFirstOneMadeWinsAndALaterCopyRemovesItself) {
   EXPECT_FALSE(TessalyNativeInstance::alreadyCreate);
 }
 
-// The game screen as the board sees it, counting the board's requests for its advertisement.
+// A game past the tutorial on a fixed seed.
+GameHarness::Options Playing() {
+  GameHarness::Options options;
+  options.guideStep = 4;
+  options.seed = 5;
+  return options;
+}
+
+// The game screen as the board sees it, counting the board's requests for its advertisement;
+// linked in its place while it lives.
 class CountingScreen final : public GameScreenLink {
  public:
-  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) {}
+  explicit CountingScreen(GameScreenLink& screen) : screen_(screen) { Link(this); }
   int requests = 0;
 
   void UpdateGuideHand(bool isShow, Vec2 newPos) override { screen_.UpdateGuideHand(isShow, newPos); }
@@ -107,29 +87,57 @@ class CountingScreen final : public GameScreenLink {
 };
 
 // The board asks for its advertisement on reaching the record's gameAdLevel: never with the
-// shipped 99999, at once with a low one.
-TEST(TessalyAdsInstanceTest, TheBoardReadsTheAdLevelThroughTheRecord) {
-  for (const int32_t adLevel : {99999, 4}) {
-    SCOPED_TRACE(adLevel);
-    GameHarness::Options options;
-    options.guideStep = 4;
-    options.seed = 5;
-    GameHarness world(options);
-    auto& ads = world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
-    ads.adData.gameAdLevel = adLevel;
+// shipped record (as without one), soon with a low level.
+TEST(TessalyAdsInstanceTest, TheBoardAsksForItsAdvertAtTheRecordsLevel) {
+  const struct {
+    const char* name;
+    bool linked;
+    std::optional<int32_t> adLevel;
+    bool asks;
+  } cases[] = {
+      {"no record", false, std::nullopt, false},
+      {"the shipped record", true, std::nullopt, false},
+      {"a low ad level", true, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness world(Playing());
+    TessalyAdsInstance* ads = nullptr;
+    if (c.linked) ads = &world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
+    if (ads && c.adLevel) ads->adData.gameAdLevel = *c.adLevel;
     Game& game = world.game();
-    game.adSettings = &ads;
-    ASSERT_NE(game.gameScreen, nullptr);
-    CountingScreen screen(*game.gameScreen);
-    game.gameScreen = &screen;
+    world.StepFrames(1);
+    ASSERT_EQ(AdSettingsLink::Linked(), ads) << "the record links itself";
+    ASSERT_NE(GameScreenLink::Linked(), nullptr);
+    CountingScreen screen(*GameScreenLink::Linked());
     BoardBot bot(world);
     for (int i = 0; i < 60 && game.nowMaxLv < 5 && bot.Merge(); ++i) bot.Settle();
     ASSERT_GE(game.nowMaxLv, 5) << "the bot reached new levels";
-    if (adLevel == 99999)
-      EXPECT_EQ(screen.requests, 0);
-    else
-      EXPECT_GE(screen.requests, 1);
+    EXPECT_EQ(screen.requests > 0, c.asks) << screen.requests;
   }
+}
+
+// Far into a game the spawn range, which the record's gameExtraLevel widens, bounds the new
+// dots: the shipped record spawns what the board spawns without one, and one seed plays the same
+// game either way.
+TEST(TessalyAdsInstanceTest, TheShippedRecordSpawnsTheLevelsTheBoardSpawnsAlone) {
+  std::vector<std::vector<int32_t>> boards;
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    GameHarness world(Playing());
+    if (linked) world.scene().Root().AddChild("Ads").AddComponent<TessalyAdsInstance>();
+    Game& game = world.game();
+    BoardBot bot(world);
+    ASSERT_TRUE(bot.Settle());
+    ASSERT_EQ(AdSettingsLink::Linked() != nullptr, linked);
+    game.nowMaxLv = 12;
+    for (int i = 0; i < 10 && bot.Merge(); ++i) bot.Settle();
+    EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();
+    std::vector<int32_t>& levels = boards.emplace_back();
+    for (const auto& column : game.dots)
+      for (const Dot* d : column) levels.push_back(d ? d->numberLevel : -1);
+  }
+  EXPECT_EQ(boards[0], boards[1]);
 }
 
 }  // namespace

@@ -129,36 +129,36 @@ TEST(CreditCardUI, ACompleteCardIsPaidAtOnceAndGrantsThePackOnce) {
   ExpectNoCardDataLogged(w, kComplete);
 }
 
-TEST(CreditCardUI, ADeclinedCardIsQueriedAndFailsWithTheFormOpen) {
-  PaymentWorld w;
-  w.PayWith(kDeclined);
-  ASSERT_TRUE(w.Settled());
-  w.shop.StepRealSeconds(0.3);
-  EXPECT_TRUE(w.paid.empty());
-  ASSERT_EQ(w.failed.size(), 1u);
-  EXPECT_EQ(w.failed[0].id, PaymentWorld::kPack);
-  EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
-  EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
-  EXPECT_EQ(w.LogLinesWith("ConfirmResult: status=2"), 1);
-  ExpectNoCardDataLogged(w, kDeclined);
-  ASSERT_TRUE(w.Shown(kNotice));
-  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::Declined);
-  EXPECT_TRUE(OrderJournal::Entries().empty());
-}
-
-TEST(CreditCardUI, AWaitFormStepFailsWithoutAQuery) {
-  PaymentWorld w;
-  w.PayWith(kWaitForm);
-  ASSERT_TRUE(w.Settled());
-  w.shop.StepRealSeconds(0.3);
-  EXPECT_TRUE(w.paid.empty());
-  EXPECT_EQ(w.failed.size(), 1u);
-  EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
-  EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
-  EXPECT_EQ(w.LogLinesWith("client/orders/query"), 0);
-  ASSERT_TRUE(w.Shown(kNotice));
-  EXPECT_EQ(PaymentNotice::Instance->shown, PaymentNotice::Kind::WaitForm);
-  EXPECT_TRUE(OrderJournal::Entries().empty());
+// A card that is not paid fails with the form open, the pack not granted, the notice saying why
+// and nothing left in the journal. Only a declined card is asked about again.
+TEST(CreditCardUI, ACardThatIsNotPaidFailsWithTheFormOpen) {
+  const struct {
+    const char* name;
+    const char* number;
+    bool queried;
+    PaymentNotice::Kind notice;
+  } cases[] = {
+      {"declined", kDeclined, true, PaymentNotice::Kind::Declined},
+      {"the bank's own form", kWaitForm, false, PaymentNotice::Kind::WaitForm},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaymentWorld w;
+    w.PayWith(c.number);
+    ASSERT_TRUE(w.Settled());
+    w.shop.StepRealSeconds(0.3);
+    EXPECT_TRUE(w.paid.empty());
+    ASSERT_EQ(w.failed.size(), 1u);
+    EXPECT_EQ(w.failed[0].id, PaymentWorld::kPack);
+    EXPECT_EQ(PaymentWorld::Tips(), w.tipsBefore);
+    EXPECT_TRUE(w.Shown(PaymentWorld::kCard));
+    EXPECT_EQ(w.LogLinesWith("client/orders/query") > 0, c.queried);
+    EXPECT_EQ(w.LogLinesWith("ConfirmResult: status=2"), c.queried ? 1 : 0);
+    ExpectNoCardDataLogged(w, c.number);
+    ASSERT_TRUE(w.Shown(kNotice));
+    EXPECT_EQ(PaymentNotice::Instance->shown, c.notice);
+    EXPECT_TRUE(OrderJournal::Entries().empty());
+  }
 }
 
 // A slow confirmation: the overlay says what it waits for and, after 10 s, offers to stop

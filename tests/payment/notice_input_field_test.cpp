@@ -16,16 +16,10 @@
 namespace qm {
 namespace {
 
-GameHarness::Options Bare() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
-
 // One field as the card form lays it out: the input with its "Title" and its "Notice".
 class FieldWorld {
  public:
-  FieldWorld() : harness_(Bare()) {}
+  FieldWorld() : harness_(GameHarness::Bare()) {}
   ~FieldWorld() { field.reset(); }
 
   NoticeInputField& Make(NIFType mode) {

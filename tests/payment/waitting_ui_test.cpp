@@ -20,12 +20,6 @@ namespace {
 static_assert(std::is_same_v<CallbackDef::OnCallBackParams1_Commodity, FunctionDefine::ChargeEvent>);
 static_assert(std::is_same_v<CallbackDef::OnCallBackParams0, decltype(HttpRequest::OnFailedOK)>);
 
-GameHarness::Options Bare() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
-
 struct WaittingUITest : ::testing::Test {
   WaittingUITest() {
     overlay = &scene.Root().AddChild("Waitting").AddComponent<WaittingUI>();
@@ -36,7 +30,7 @@ struct WaittingUITest : ::testing::Test {
   void Frame() { harness.StepFrames(1); }
   static const Label* Text(const WaittingUI::Cell& cell) { return cell.text_desc; }
 
-  GameHarness harness{Bare()};
+  GameHarness harness{GameHarness::Bare()};
   Scene& scene = harness.scene();
   WaittingUI* overlay = nullptr;
   View* deposit = nullptr;

@@ -5,8 +5,8 @@
 #include "board/game.h"
 #include "engine/core/log.h"
 #include "screens/flow_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/reward_scriptable_object.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui/view.h"
 #include "screens/panel_world.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

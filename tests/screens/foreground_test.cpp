@@ -7,8 +7,9 @@
 #include "screens/flow_world.h"
 #include "screens/game_panel.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
+#include "support/game_harness.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {
@@ -58,22 +59,22 @@ TEST(ForegroundTest, MinimisingKeepsTheGameAndThePlayClockStopsWithoutFocus) {
   GameHarness& h = flow.h;
   GamePanel& screen = flow.gamePanel();
 
-  const float before = screen.costTim;
+  const float before = screen.clock().PlayTime();
   h.SetFocus(false);
   h.StepSeconds(3);
-  EXPECT_EQ(screen.costTim, before) << "the play clock ran while the window had no focus";
+  EXPECT_EQ(screen.clock().PlayTime(), before) << "the play clock ran while the window had no focus";
   h.SetFocus(true);
   h.StepSeconds(2);
-  EXPECT_NEAR(screen.costTim, before + 2, 0.05f);
+  EXPECT_NEAR(screen.clock().PlayTime(), before + 2, 0.05f);
 
   Log::Clear();
   GameUser::instance->lastGames.clear();
   h.Background();
   EXPECT_TRUE(LogHas("to the background")) << "going to the background is not logged";
   EXPECT_FALSE(GameUser::instance->lastGames.empty()) << "the game was not kept on minimising";
-  const float minimised = screen.costTim;
+  const float minimised = screen.clock().PlayTime();
   h.StepSeconds(2);
-  EXPECT_EQ(screen.costTim, minimised);
+  EXPECT_EQ(screen.clock().PlayTime(), minimised);
   h.Foreground();
 }
 

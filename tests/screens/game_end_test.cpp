@@ -87,7 +87,7 @@ TEST_F(GameEndTest, APausedGameEndsAfterTheResumeAndTheResultRaisesTheBest) {
   ASSERT_TRUE(StepWatching([&] { return w.Shown("RevivePanel"); }, 240));
   ASSERT_TRUE(w.h.Press("RevivePanel/Card/Close"));
   ASSERT_TRUE(StepWatching([&] { return w.Shown("PassPanel") && !w.ui().passPanel->isEnd; }, 300));
-  const int64_t score = w.gamePanel().targetScore;
+  const int64_t score = w.gamePanel().TargetScore();
   EXPECT_GT(score, 0);
   EXPECT_EQ(GameUser::instance->bestRecord, score);
   EXPECT_FALSE(w.ui().passPanel->labBest->view().ActiveInHierarchy()) << "a new best";
@@ -117,7 +117,7 @@ TEST_F(GameEndTest, TheScoreTicksLastAsLongAsTheCountUp) {
   ASSERT_TRUE(w.h.Press("RevivePanel/Card/Close"));
   ASSERT_TRUE(StepWatching([&] { return w.Shown("PassPanel"); }, 60));
   const PassPanel& pass = *w.ui().passPanel;
-  const std::string last = NumberFormat::Grouped(w.gamePanel().targetScore);
+  const std::string last = NumberFormat::Grouped(w.gamePanel().TargetScore());
   int started = -1, counted = -1;
   for (int frame = 0; frame < 180 && counted < 0; ++frame) {
     w.h.StepFrames(1);

@@ -73,7 +73,7 @@ TEST(GameFlowTest, FromTheMenuThroughAGameTheReviveOfferAndTheResultToTheNextGam
   EXPECT_TRUE(AllPulsing(w.game())) << "every dot pulses its farewell";
   EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
   ASSERT_TRUE(w.StepUntil([&] { return w.game().status == PLAYSTATUS::STOP; }, 120));
-  const int64_t score = w.gamePanel().targetScore;
+  const int64_t score = w.gamePanel().TargetScore();
   EXPECT_EQ(score, bot.ExpectedScore());
   EXPECT_GT(score, 0);
 
@@ -103,9 +103,9 @@ TEST(GameFlowTest, FromTheMenuThroughAGameTheReviveOfferAndTheResultToTheNextGam
   ASSERT_TRUE(w.h.Press("PassPanel/Continue"));
   ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel") && w.Resting(); }, 120));
   EXPECT_FALSE(w.Shown("PassPanel"));
-  EXPECT_EQ(w.gamePanel().targetScore, 0);
+  EXPECT_EQ(w.gamePanel().TargetScore(), 0);
   EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
-  EXPECT_EQ(w.gamePanel().txtBestScore->text(), std::to_string(score));
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), std::to_string(score));
   EXPECT_TRUE(bot.problems().empty()) << bot.problems().front();
 }
 

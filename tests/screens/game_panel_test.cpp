@@ -13,12 +13,12 @@
 #include "flow_world.h"
 #include "screens/game_panel.h"
 #include "screens/number_format.h"
-#include "screens/screen_test_kit.h"
 #include "screens/sound/audio_system.h"
 #include "screens/utils.h"
 #include "state/game_user.h"
 #include "state/reward_scriptable_object.h"
 #include "support/board_bot.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -29,6 +29,9 @@ constexpr const char* kRemove = "GamePanel/Bottom/Remove/Button";
 constexpr const char* kUndo = "GamePanel/Bottom/Undo/Button";
 constexpr const char* kCancel = "GamePanel/Bottom/Cancel";
 constexpr const char* kShop = "GamePanel/Shop";
+constexpr const char* kRestingIndicator = "GamePanel/Bottom/Light/TipStatus0";
+constexpr const char* kCallingIndicator = "GamePanel/Bottom/Light/TipStatus1";
+constexpr const char* kCooldown = "GamePanel/Bottom/Light/TipCount";
 
 TEST(GamePanelTime, MinutesAndSecondsWithTwoDigitMinutesBelowTenMinutes) {
   const struct {
@@ -38,23 +41,23 @@ TEST(GamePanelTime, MinutesAndSecondsWithTwoDigitMinutesBelowTenMinutes) {
       {0, "00:00"},      {59.99f, "00:59"}, {65.7f, "01:05"}, {75.2f, "01:15"},
       {599.9f, "09:59"}, {600, "10:00"},    {754, "12:34"},   {6000, "100:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GamePanel::TimeText(static_cast<int32_t>(c.seconds)), c.text) << c.seconds;
+  for (const auto& c : cases) EXPECT_EQ(ScoreClock::TimeText(static_cast<int32_t>(c.seconds)), c.text) << c.seconds;
   // The tip countdown takes whole seconds left.
-  EXPECT_EQ(GamePanel::TimeText(90), "01:30");
-  EXPECT_EQ(GamePanel::TimeText(3599), "59:59");
+  EXPECT_EQ(ScoreClock::TimeText(90), "01:30");
+  EXPECT_EQ(ScoreClock::TimeText(3599), "59:59");
 }
 
 TEST(GamePanelCounter, StepsAFifthOfTheWayAndSnapsWhenAStepWouldBeOneOrLess) {
   std::vector<int64_t> shown;
-  for (int64_t now = 0; now != 100;) shown.push_back(now = GamePanel::CounterStep(now, 100));
+  for (int64_t now = 0; now != 100;) shown.push_back(now = ScoreClock::CounterStep(now, 100));
   EXPECT_EQ(shown, (std::vector<int64_t>{20, 36, 48, 58, 66, 72, 77, 81, 84, 87, 89, 91, 100}));
   // Below a difference of 10 the step is 1 or less: the target at once.
-  EXPECT_EQ(GamePanel::CounterStep(0, 9), 9);
-  EXPECT_EQ(GamePanel::CounterStep(0, 10), 2);
-  EXPECT_EQ(GamePanel::CounterStep(100, 100), 100);
+  EXPECT_EQ(ScoreClock::CounterStep(0, 9), 9);
+  EXPECT_EQ(ScoreClock::CounterStep(0, 10), 2);
+  EXPECT_EQ(ScoreClock::CounterStep(100, 100), 100);
   // Undo takes the score back down the same way.
-  EXPECT_EQ(GamePanel::CounterStep(100, 40), 88);
-  EXPECT_EQ(GamePanel::CounterStep(45, 40), 40);
+  EXPECT_EQ(ScoreClock::CounterStep(100, 40), 88);
+  EXPECT_EQ(ScoreClock::CounterStep(45, 40), 40);
 }
 
 TEST(NumberFormatTest, GroupsThreeDigitsWithTheLanguagesSeparator) {
@@ -75,32 +78,32 @@ TEST(GamePanelScreen, CountsTheScoreUpAFrameAtATimeAndTheBestFollowsOnceReached)
   GameUser::instance->bestRecord = 50;
   ASSERT_TRUE(w.StartGame());
   GamePanel& panel = w.gamePanel();
-  EXPECT_EQ(panel.labNow->text(), "0");
-  EXPECT_EQ(panel.txtBestScore->text(), "50");
-  panel.targetScore = 100;
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Score"), "0");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), "50");
+  panel.SetTargetScore(100);
   std::vector<std::string> scores;
   std::vector<std::string> bests;
   for (int i = 0; i < 14; ++i) {
     w.h.StepFrames(1);
-    scores.push_back(panel.labNow->text());
-    bests.push_back(panel.txtBestScore->text());
+    scores.push_back(w.h.LabelText("GamePanel/Top/Score"));
+    bests.push_back(w.h.LabelText("GamePanel/Top/Best/Value"));
   }
   EXPECT_EQ(scores, (std::vector<std::string>{"20", "36", "48", "58", "66", "72", "77", "81", "84", "87", "89", "91",
                                               "100", "100"}));
   EXPECT_EQ(bests, (std::vector<std::string>{"50", "50", "50", "58", "66", "72", "77", "81", "84", "87", "89", "91",
                                              "100", "100"}));
   // Grouped in the current language.
-  panel.targetScore = 1234;
+  panel.SetTargetScore(1234);
   w.h.StepFrames(30);
-  EXPECT_EQ(panel.labNow->text(), "1,234");
-  EXPECT_EQ(panel.txtBestScore->text(), "1234");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Score"), "1,234");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), "1234");
 }
 
 TEST(GamePanelScreen, ANewPlayerSeesABestOfZero) {
   test::FlowWorld w;
   ASSERT_EQ(GameUser::instance->bestRecord, -1);
   ASSERT_TRUE(w.StartGame());
-  EXPECT_EQ(w.gamePanel().txtBestScore->text(), "0");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), "0");
 }
 
 TEST(GamePanelScreen, ASavedGameContinuesWithItsScoreAndPlayTime) {
@@ -112,8 +115,8 @@ TEST(GamePanelScreen, ASavedGameContinuesWithItsScoreAndPlayTime) {
     test::FlowWorld w(o);
     ASSERT_TRUE(w.StartGame());
     GamePanel& panel = w.gamePanel();
-    panel.targetScore = 1234;
-    panel.costTim = 75.2f;
+    panel.SetTargetScore(1234);
+    w.h.StepSeconds(75.2 - panel.clock().PlayTime());
     for (const auto& column : w.game().dots)
       for (const Dot* d : column) levels.push_back(d->numberLevel);
     w.h.Background();
@@ -125,10 +128,9 @@ TEST(GamePanelScreen, ASavedGameContinuesWithItsScoreAndPlayTime) {
   test::FlowWorld w(o);
   ASSERT_TRUE(w.h.Press("MenuPanel/Start"));
   ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel"); }, 10));
-  GamePanel& panel = w.gamePanel();
-  EXPECT_EQ(panel.labNow->text(), "1,234");
-  EXPECT_EQ(panel.labCostTim->text(), "01:15");
-  EXPECT_EQ(panel.txtBestScore->text(), "1234");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Score"), "1,234");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Time/Value"), "01:15");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), "1234");
   std::vector<int32_t> restored;
   for (const auto& column : w.game().dots)
     for (const Dot* d : column) restored.push_back(d ? d->numberLevel : -1);
@@ -143,14 +145,14 @@ TEST(GamePanelScreen, PauseStopsThePlayTimeAndTheBackKeyPausesAndResumes) {
   EXPECT_TRUE(w.Shown("PausePanel"));
   EXPECT_TRUE(w.Shown("GamePanel")) << "the pause is an overlay";
   EXPECT_EQ(w.game().status, PLAYSTATUS::STOP);
-  const float paused = panel.costTim;
+  const float paused = panel.clock().PlayTime();
   w.h.StepSeconds(1);
-  EXPECT_EQ(panel.costTim, paused);
+  EXPECT_EQ(panel.clock().PlayTime(), paused);
   ASSERT_TRUE(w.h.Press("PausePanel/Card/Resume"));
   ASSERT_TRUE(w.StepUntil([&] { return !w.Shown("PausePanel"); }, 5));
   EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
   w.h.StepSeconds(1);
-  EXPECT_NEAR(panel.costTim, paused + 1, 0.05f);
+  EXPECT_NEAR(panel.clock().PlayTime(), paused + 1, 0.05f);
 
   // Escape pauses; Escape again resumes and does not pause anew.
   w.h.BackKey();
@@ -177,21 +179,20 @@ TEST(GamePanelScreen, GoingToTheBackgroundWhilePausedSavesNothingMore) {
 TEST(GamePanelScreen, ATipCooldownShowsItsTimeLeftInsteadOfTheIndicator) {
   test::FlowWorld w;
   ASSERT_TRUE(w.StartGame());
-  GamePanel& panel = w.gamePanel();
-  EXPECT_TRUE(panel.tipStatus0->view().ActiveInHierarchy());
-  EXPECT_FALSE(panel.tipStatus1->view().ActiveInHierarchy());
-  EXPECT_EQ(panel.labTipCount->text(), "");
+  EXPECT_TRUE(w.Shown(kRestingIndicator));
+  EXPECT_FALSE(w.Shown(kCallingIndicator));
+  EXPECT_EQ(w.h.LabelText(kCooldown), "");
   GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() + 90;
   w.h.StepFrames(1);
   // The clock may tick between the two reads.
-  EXPECT_TRUE(panel.labTipCount->text() == "01:30" || panel.labTipCount->text() == "01:29")
-      << panel.labTipCount->text();
-  EXPECT_FALSE(panel.tipStatus0->view().ActiveInHierarchy());
-  EXPECT_FALSE(panel.tipStatus1->view().ActiveInHierarchy());
+  const std::string cooldown = w.h.LabelText(kCooldown);
+  EXPECT_TRUE(cooldown == "01:30" || cooldown == "01:29") << cooldown;
+  EXPECT_FALSE(w.Shown(kRestingIndicator));
+  EXPECT_FALSE(w.Shown(kCallingIndicator));
   GameUser::instance->lastTipTimeCount = utils::CurrentSeconds() - 1;
   w.h.StepFrames(1);
-  EXPECT_EQ(panel.labTipCount->text(), "");
-  EXPECT_TRUE(panel.tipStatus0->view().ActiveInHierarchy());
+  EXPECT_EQ(w.h.LabelText(kCooldown), "");
+  EXPECT_TRUE(w.Shown(kRestingIndicator));
 }
 
 TEST(GamePanelTips, AnEmptyStockOpensTheShopAndTheBoardIsLeftAlone) {
@@ -326,19 +327,18 @@ TEST(GamePanelTutorial, EachStepShowsItsSumAndItsLineOfWords) {
       {"2 + 2 + 2 + 2 = 8", "Longer chains make bigger numbers"},
       {"2 + 2 + 2 + 4 + 8 → 16", "Keep climbing one number at a time"},
   };
-  GamePanel& panel = w.gamePanel();
   for (const auto& step : steps) {
     SCOPED_TRACE(step.sum);
-    ASSERT_TRUE(w.StepUntil([&] { return panel.txtGuide->view().ActiveInHierarchy(); }, 150));
+    ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel/Top/Guide"); }, 150));
     w.h.StepSeconds(Game::kGuidePressTime / 2);
-    EXPECT_EQ(panel.txtGuide->text(), step.sum);
-    EXPECT_EQ(panel.txtGuideTip->text(), step.line);
-    EXPECT_TRUE(panel.txtGuideTip->view().ActiveInHierarchy());
-    EXPECT_FALSE(panel.labNow->view().ActiveInHierarchy());
+    EXPECT_EQ(w.h.LabelText("GamePanel/Top/Guide"), step.sum);
+    EXPECT_EQ(w.h.LabelText("GamePanel/Top/GuideTip"), step.line);
+    EXPECT_TRUE(w.Shown("GamePanel/Top/GuideTip"));
+    EXPECT_FALSE(w.Shown("GamePanel/Top/Score"));
     // Half pressed: the hand comes down onto the dot and the ring around it shows.
-    const View& hand = *panel.guideHand->Find("Hand");
+    const View& hand = *w.game().view().Find("GuideHand")->Find("Hand");
     EXPECT_LT(hand.LocalScale().x, 1);
-    EXPECT_GT(panel.guideHand->Find("Press")->GetComponent<Image>()->color().a, 0.2f);
+    EXPECT_GT(w.game().view().Find("GuideHand")->Find("Press")->GetComponent<Image>()->color().a, 0.2f);
     std::vector<ReplayAction::Cell> cells;
     for (const Dot* dot : w.game().guideDot)
       cells.push_back({static_cast<int32_t>(dot->mPos.x), static_cast<int32_t>(dot->mPos.y)});
@@ -346,8 +346,8 @@ TEST(GamePanelTutorial, EachStepShowsItsSumAndItsLineOfWords) {
   }
   w.h.StepSeconds(1);
   EXPECT_FALSE(w.game().isGuide);
-  EXPECT_FALSE(panel.txtGuideTip->view().ActiveInHierarchy());
-  EXPECT_TRUE(panel.labNow->view().ActiveInHierarchy());
+  EXPECT_FALSE(w.Shown("GamePanel/Top/GuideTip"));
+  EXPECT_TRUE(w.Shown("GamePanel/Top/Score"));
 }
 
 // A merge's points rise from the merged dot and are gone before 0.4 s have passed.
@@ -358,9 +358,9 @@ TEST(GamePanelScreen, AMergesGainRisesFromTheDotAndFades) {
   bot.Settle();
   const View& gain = *w.game().view().Find("Gain");
   EXPECT_FALSE(gain.ActiveInHierarchy());
-  const int64_t before = w.gamePanel().targetScore;
+  const int64_t before = w.gamePanel().TargetScore();
   ASSERT_TRUE(bot.Merge());
-  const int64_t points = w.gamePanel().targetScore - before;
+  const int64_t points = w.gamePanel().TargetScore() - before;
   ASSERT_GT(points, 0);
   ASSERT_TRUE(gain.ActiveInHierarchy());
   EXPECT_EQ(gain.Find("Text")->GetComponent<Label>()->text(), "+" + NumberFormat::Grouped(points));

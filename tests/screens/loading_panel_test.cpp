@@ -7,7 +7,7 @@
 #include "app/game_scenes.h"
 #include "app/scene_registry.h"
 #include "app/scene_stage.h"
-#include "board/game.h"
+#include "board/ad_settings_link.h"
 #include "monetize/base.h"
 #include "monetize/function_define.h"
 #include "monetize/tessaly_ads_instance.h"
@@ -99,7 +99,7 @@ TEST(GameScenesTest, StartsAtTheLoadingPanelThenShowsTheMenuWithTheRunObjects) {
   EXPECT_NE(manager->nativeInstance, nullptr);
   EXPECT_NE(Base::_instance, nullptr);
   EXPECT_NE(FunctionDefine::Instance, nullptr);
-  EXPECT_EQ(scenes.session()->game().adSettings, manager->adsInstance) << "the board reads the run's ad settings";
+  EXPECT_EQ(AdSettingsLink::Linked(), manager->adsInstance) << "the board reads the run's ad settings";
   ASSERT_NE(manager->menuPanel, nullptr);
   EXPECT_TRUE(manager->menuPanel->view().ActiveInHierarchy()) << "the game scene starts on the menu";
 

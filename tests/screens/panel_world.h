@@ -8,9 +8,9 @@
 #include "engine/ui/view.h"
 #include "screens/base_panel.h"
 #include "screens/init_script.h"
-#include "screens/screen_test_kit.h"
 #include "screens/ui_manager.h"
 #include "support/game_harness.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm::test {
@@ -28,7 +28,7 @@ class PanelWorld {
 
   PanelWorld() {
     InitScript::Reset();
-    GameHarness::Options options = EmptyWorld();
+    GameHarness::Options options = GameHarness::Bare();
     options.dataDir = data.path().string();
     harness = std::make_unique<GameHarness>(options);
   }

@@ -13,9 +13,9 @@
 #include "screens/game_panel.h"
 #include "screens/number_format.h"
 #include "screens/pass_panel.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
 #include "state/storage.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {
@@ -42,7 +42,7 @@ class PassPanelTest : public ::testing::Test {
   // Ends the running game with `score` and frames until the result screen shows.
   bool FinishWith(int64_t score) {
     if (!w.StartGame()) return false;
-    w.gamePanel().targetScore = score;
+    w.gamePanel().SetTargetScore(score);
     w.game().GameFinish();
     return w.StepUntil([&] { return w.Shown("PassPanel"); }, 60);
   }
@@ -125,11 +125,11 @@ TEST_F(PassPanelTest, ContinueStartsAFreshGameFromZeroAndTheBestIsKept) {
   ASSERT_TRUE(w.h.Press("PassPanel/Continue"));
   ASSERT_TRUE(w.StepUntil([&] { return w.Shown("GamePanel"); }, 5));
   EXPECT_FALSE(w.Shown("PassPanel"));
-  EXPECT_EQ(w.gamePanel().targetScore, 0);
-  EXPECT_EQ(w.gamePanel().labNow->text(), "0");
-  EXPECT_EQ(w.gamePanel().txtBestScore->text(), "700");
+  EXPECT_EQ(w.gamePanel().TargetScore(), 0);
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Score"), "0");
+  EXPECT_EQ(w.h.LabelText("GamePanel/Top/Best/Value"), "700");
   EXPECT_EQ(w.game().status, PLAYSTATUS::RUN);
-  EXPECT_LT(w.gamePanel().costTim, 0.1f);
+  EXPECT_LT(w.gamePanel().clock().PlayTime(), 0.1f);
 }
 
 TEST_F(PassPanelTest, BackFromTheSettingsShowsTheScoreAtOnce) {

@@ -12,8 +12,8 @@
 #include "engine/ui/view.h"
 #include "screens/game_panel.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {
@@ -112,7 +112,7 @@ TEST_F(PausePanelTest, RestartHidesThePauseAndStartsAFreshGame) {
   EXPECT_FALSE(w.Shown(kPause)) << "hidden at the end of the press's frame";
   EXPECT_TRUE(w.Shown(kGame));
   EXPECT_EQ(GameUser::instance->lastRecord, 0);
-  EXPECT_EQ(w.ui().gamePanel->targetScore, 0);
+  EXPECT_EQ(w.ui().gamePanel->TargetScore(), 0);
 }
 
 // The pause's shade lies over the top bar too: its buttons are dimmed with the rest of the game

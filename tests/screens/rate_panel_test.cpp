@@ -9,7 +9,7 @@
 #include "engine/ui/view.h"
 #include "flow_world.h"
 #include "screens/rate_panel.h"
-#include "screens/screen_test_kit.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

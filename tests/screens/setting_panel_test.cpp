@@ -11,11 +11,11 @@
 #include "screens/label_fit.h"
 #include "screens/menu_panel.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "screens/sound/audio_system.h"
 #include "screens/text/lang_controller.h"
 #include "screens/text/localization.h"
 #include "state/storage.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {

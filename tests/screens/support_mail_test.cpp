@@ -9,7 +9,7 @@
 #include "engine/services/settings.h"
 #include "monetize/function_define.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {

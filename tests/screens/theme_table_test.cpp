@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "screens/screen_test_kit.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {

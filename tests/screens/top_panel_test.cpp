@@ -13,9 +13,9 @@
 #include "screens/bkg_panel.h"
 #include "screens/flow_world.h"
 #include "screens/scene_world.h"
-#include "screens/screen_test_kit.h"
 #include "state/game_user.h"
 #include "state/reward_scriptable_object.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "record_fixture.h"
-#include "state/last_game_source.h"
+#include "state/last_game_link.h"
 #include "state/storage.h"
 
 namespace qm {
@@ -177,12 +178,11 @@ TEST_F(GameUserTest, ARecordThatIsNotTheJsonFormReadsAsAbsentAndIsLogged) {
 }
 
 // The board and the game screen as the record sees them.
-class FakeGame : public LastGameSource {
+class FakeGame : public LastGameLink {
  public:
-  FakeGame(int32_t columns, int32_t rows) : columns_(columns), rows_(rows) { current = this; }
-  ~FakeGame() override {
-    if (current == this) current = nullptr;
-  }
+  FakeGame(int32_t columns, int32_t rows) : columns_(columns), rows_(rows) { Link(this); }
+  FakeGame(const FakeGame&) = delete;
+  FakeGame& operator=(const FakeGame&) = delete;
   bool shown = true;
   bool board = true;
   int64_t score = 0;
@@ -256,11 +256,13 @@ TEST_F(GameUserTest, NothingIsSavedDuringTheTutorialWithTheScreenHiddenOrWithout
     user.guideStep = c.guideStep;
     user.lastRecord = 5;
     user.lastGames = {1};
-    FakeGame game(3, 3);
-    game.score = 300;
-    game.shown = c.shown;
-    game.board = c.board;
-    if (!c.source) LastGameSource::current = nullptr;
+    std::optional<FakeGame> game;
+    if (c.source) {
+      game.emplace(3, 3);
+      game->score = 300;
+      game->shown = c.shown;
+      game->board = c.board;
+    }
     user.SaveLastGameData();
     EXPECT_EQ(user.lastRecord, 5);
     EXPECT_EQ(user.lastGames, std::vector<int32_t>{1});

@@ -7,6 +7,7 @@
 
 #include "board/dot.h"
 #include "board/game.h"
+#include "board/game_screen_link.h"
 #include "engine/core/clock.h"
 #include "engine/core/tween_runner.h"
 #include "engine/ui/view.h"
@@ -128,11 +129,17 @@ class ChainSearch {
   int budget_ = 0;
 };
 
+// The score the linked game screen counts to; none without one.
+int64_t LinkedScore() {
+  const GameScreenLink* screen = GameScreenLink::Linked();
+  return screen ? screen->TargetScore() : 0;
+}
+
 }  // namespace
 
 BoardBot::BoardBot(GameHarness& harness) : harness_(harness) {
   Settle();
-  expectedScore_ = game().gameScreen ? game().gameScreen->TargetScore() : 0;
+  expectedScore_ = LinkedScore();
 }
 
 Game& BoardBot::game() const { return harness_.game(); }
@@ -313,14 +320,13 @@ bool BoardBot::NewGame() {
   harness_.session().screen().OnRestart();
   turn_ = 0;
   Settle();
-  expectedScore_ = game().gameScreen ? game().gameScreen->TargetScore() : 0;
+  expectedScore_ = LinkedScore();
   lastScored_ = 0;
   return true;
 }
 
 void BoardBot::CheckScore() {
-  const Game& g = game();
-  const int64_t score = g.gameScreen ? g.gameScreen->TargetScore() : 0;
+  const int64_t score = LinkedScore();
   if (score != expectedScore_)
     Problem("the score is " + std::to_string(score) + " where the merges make " + std::to_string(expectedScore_));
 }
@@ -395,7 +401,7 @@ BoardBot::GameReport BoardBot::PlayGame(const Plan& plan) {
     }
   }
   if (Settle()) CheckBoard();
-  report.score = game().gameScreen ? game().gameScreen->TargetScore() : 0;
+  report.score = LinkedScore();
   return report;
 }
 

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include "engine/core/random.h"
+#include "engine/ui/label.h"
+#include "engine/ui/view.h"
 #include "net/util/random_center.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
@@ -102,6 +104,18 @@ bool GameHarness::Press(const std::string& path) {
   const int64_t failed = replay_->failures();
   Play(ReplayAction::PressButton(path));
   return replay_->failures() == failed;
+}
+
+GameHarness::Options GameHarness::Bare() {
+  Options options;
+  options.buildGame = false;
+  return options;
+}
+
+std::string GameHarness::LabelText(const std::string& path) {
+  const View* v = scene().Root().Find(path);
+  const Label* label = v ? v->GetComponent<Label>() : nullptr;
+  return label ? label->text() : "(no label at " + path + ")";
 }
 
 void GameHarness::TypeText(const std::string& text) { Play(ReplayAction::Type(text)); }

@@ -54,6 +54,9 @@ class GameHarness {
     std::function<void(Settings&)> configure;
   };
 
+  // The engine and an empty scene: a test builds its own parts.
+  static Options Bare();
+
   GameHarness();
   explicit GameHarness(const Options& options);
   ~GameHarness();
@@ -88,6 +91,8 @@ class GameHarness {
   bool Press(const std::string& path);
   void TypeText(const std::string& text);
   void BackKey();
+  // The text of the label at `path` from the canvas root; a note saying so when there is none.
+  std::string LabelText(const std::string& path);
   // The window minimised (the focus leaves, the program goes to the background) and restored.
   void Background() { SetWindowShown(false); }
   void Foreground() { SetWindowShown(true); }

@@ -20,6 +20,7 @@
 #include "screens/game_panel.h"
 #include "screens/guide_hand.h"
 #include "screens/label_fit.h"
+#include "screens/saved_game_source.h"
 #include "screens/score_gain.h"
 #include "screens/sound/board_sound.h"
 
@@ -108,48 +109,48 @@ TipParts TipButton(View& bar, const char* name, float x, const char* glyph, BkgP
 }
 
 // The tip indicator, the cooldown and the tip picture go with the light button.
-void AddTipIndicator(View& light, GamePanel& panel) {
+void AddTipIndicator(View& light, TipBar::Views& tips) {
   // Drawn first, behind the button: a soft plate at rest, a gold one when it calls.
   View& plate0 = light.AddChild("TipStatus0");
   plate0.SetSizeDelta({kTip + 36, kTip + 36});
   plate0.SetSiblingIndex(0);
-  panel.tipStatus0 = &PanelKit::Paint(plate0, Image::Shape::RoundedRect, kRingSoft);
-  panel.tipStatus0->SetCornerRadius(64);
+  tips.tipStatus0 = &PanelKit::Paint(plate0, Image::Shape::RoundedRect, kRingSoft);
+  tips.tipStatus0->SetCornerRadius(64);
   View& plate1 = light.AddChild("TipStatus1");
   plate1.SetSizeDelta({kTip + 36, kTip + 36});
   plate1.SetSiblingIndex(1);
-  panel.tipStatus1 = &PanelKit::Paint(plate1, Image::Shape::RoundedRect, kRingCall);
-  panel.tipStatus1->SetCornerRadius(64);
+  tips.tipStatus1 = &PanelKit::Paint(plate1, Image::Shape::RoundedRect, kRingCall);
+  tips.tipStatus1->SetCornerRadius(64);
   plate1.SetActive(false);
   View& cooldown = PanelKit::Place(light, "TipCount", {kTip + 40, 48}, {0, -kTip / 2 - 10});
-  panel.labTipCount = &PanelKit::BoldLabel(cooldown, PanelKit::kBadgeText, PanelKit::kWhite);
+  tips.labTipCount = &PanelKit::BoldLabel(cooldown, PanelKit::kBadgeText, PanelKit::kWhite);
   // Kept hidden by the tip buttons.
   View& tipPicture = PanelKit::Place(light, "TipImg", {kBadge, kBadge}, {0, kTip / 2 + 40});
-  panel.tipImg = &PanelKit::Paint(tipPicture, Image::Shape::Disc, PanelKit::kCard);
+  tips.tipImg = &PanelKit::Paint(tipPicture, Image::Shape::Disc, PanelKit::kCard);
   PanelKit::BoldLabel(tipPicture, 40, PanelKit::kInk).SetText(TipGlyphs::kLight);
   tipPicture.SetActive(false);
 }
 
-void BuildTop(View& v, GamePanel& panel) {
+void BuildTop(View& v, GamePanel& panel, GamePanel::Views& views) {
   View& top = v.AddChild("Top");
   top.SetAnchorMin({0, 1});
   top.SetAnchorMax({1, 1});
   top.SetPivot({0.5f, 1});
   top.SetSizeDelta({0, kTopHeight});
 
-  panel.txtBestScore = &Chip(top, "Best", kBestX, "♛");
-  panel.labCostTim = &Chip(top, "Time", kTimeX, "◷");
+  views.score.txtBestScore = &Chip(top, "Best", kBestX, "♛");
+  views.score.labCostTim = &Chip(top, "Time", kTimeX, "◷");
   View& score = PanelKit::Place(top, "Score", {640, 170}, {0, kScoreY});
-  panel.labNow = &PanelKit::BoldLabel(score, PanelKit::kDisplayText, PanelKit::kWhite);
+  views.score.labNow = &PanelKit::BoldLabel(score, PanelKit::kDisplayText, PanelKit::kWhite);
   score.AddComponent<LabelFit>(PanelKit::kDisplayText);
   // The tutorial's sum where the score goes, its line of words under it.
-  panel.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText, PanelKit::kWhite);
-  panel.txtGuide->SetText("2 + 2 = 4");
-  panel.txtGuide->view().SetActive(false);
+  views.txtGuide = &PanelKit::Text(top, "Guide", {1000, 90}, {0, kGuideY}, PanelKit::kTitleText, PanelKit::kWhite);
+  views.txtGuide->SetText("2 + 2 = 4");
+  views.txtGuide->view().SetActive(false);
   // Two lines when a language needs them, just clear of the board.
-  panel.txtGuideTip =
+  views.txtGuideTip =
       &PanelKit::Text(top, "GuideTip", {1000, 100}, {0, kGuideTipY}, PanelKit::kLabelText, PanelKit::kWhite);
-  panel.txtGuideTip->view().SetActive(false);
+  views.txtGuideTip->view().SetActive(false);
 
   Button& pause =
       PanelKit::RoundButton(top, "Pause", kPauseButton, {kPauseX, kRowY}, "❚❚", PanelKit::kCard, PanelKit::kInk, false);
@@ -157,9 +158,9 @@ void BuildTop(View& v, GamePanel& panel) {
   pause.view().AddComponent<KeyShortcut>(std::vector<Key>{}, std::vector<PadButton>{PadButton::Start});
 }
 
-void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
+void BuildBottom(View& v, GamePanel& panel, GamePanel::Views& views, BkgPanel* bkg, Base* base) {
   View& bar = PanelKit::Place(v, "Bottom", {Scene::kDesignWidth, kBottomHeight}, {});
-  panel.bottomRect = &bar;
+  views.bottomRect = &bar;
 
   // Keys 1, 2 and 3; on a gamepad X, Y and either shoulder.
   const TipParts light = TipButton(bar, "Light", -kTipGap, TipGlyphs::kLight, bkg, &GamePanel::OnLight, panel,
@@ -168,19 +169,20 @@ void BuildBottom(View& v, GamePanel& panel, BkgPanel* bkg, Base* base) {
       TipButton(bar, "Remove", 0, TipGlyphs::kRemove, bkg, &GamePanel::OnRemove, panel, {Key::Digit2}, {PadButton::Y});
   const TipParts undo = TipButton(bar, "Undo", kTipGap, TipGlyphs::kUndo, bkg, &GamePanel::OnUndo, panel, {Key::Digit3},
                                   {PadButton::LeftShoulder, PadButton::RightShoulder});
-  AddTipIndicator(*light.root, panel);
-  panel.lightGo = light.root;
-  panel.removeGo = remove.root;
-  panel.undoGo = undo.root;
-  panel.undoImg = undo.icon;
-  panel.undoEnable = {TipGlyphs::kUndo, PanelKit::kInk, PanelKit::kWell};
-  panel.undoDisable = {TipGlyphs::kUndo, PanelKit::kOff, PanelKit::kWell};
+  TipBar::Views& tips = views.tips;
+  AddTipIndicator(*light.root, tips);
+  tips.lightGo = light.root;
+  tips.removeGo = remove.root;
+  tips.undoGo = undo.root;
+  tips.undoImg = undo.icon;
+  tips.undoEnable = {TipGlyphs::kUndo, PanelKit::kInk, PanelKit::kWell};
+  tips.undoDisable = {TipGlyphs::kUndo, PanelKit::kOff, PanelKit::kWell};
 
   Button& cancel = PanelKit::RoundButton(bar, "Cancel", kCancelButton, {}, "✕", kCancel, PanelKit::kWhite, false);
   cancel.onClick.Add(&panel, &GamePanel::OnCancel);
   // The remove tip's key again takes it back.
   cancel.view().AddComponent<KeyShortcut>(std::vector<Key>{Key::Digit2}, std::vector<PadButton>{PadButton::Y});
-  panel.cancelGo = &cancel.view();
+  tips.cancelGo = &cancel.view();
   cancel.view().SetActive(false);
 
   if (base) {
@@ -206,24 +208,26 @@ GamePanel& BuildGamePanel(View& board, View& v, BkgPanel* bkg, Base* base) {
   board.SetActive(false);
   v.SetActive(false);
   v.Stretch();
-  Game& game = BuildBoard(board);
+  BuildBoard(board);
   board.SetAnchoredPosition({0, kBoardLift});
   AddBoardIntro(board);
 
   GamePanel& panel = v.AddComponent<GamePanel>();
+  v.AddComponent<SavedGameSource>(panel.clock());
   panel.switchAnim = &PanelKit::SwitchAnim(v);
-  panel.gameGo = &board;
-  panel.guideHand = board.Find("GuideHand");
-  panel.guideLook = panel.guideHand->GetComponent<GuideHand>();
-  panel.mergeGain = board.Find("Gain")->GetComponent<ScoreGain>();
-  game.gameScreen = &panel;
-  game.sound = &board.AddComponent<BoardSound>();
-  BuildTop(v, panel);
-  BuildBottom(v, panel, bkg, base);
+  GamePanel::Views views;
+  views.gameGo = &board;
+  views.guideHand = board.Find("GuideHand");
+  views.guideLook = views.guideHand->GetComponent<GuideHand>();
+  views.mergeGain = board.Find("Gain")->GetComponent<ScoreGain>();
+  board.AddComponent<BoardSound>();
+  BuildTop(v, panel, views);
+  BuildBottom(v, panel, views, bkg, base);
   Button* close = nullptr;
-  panel.iapPannel = &BuildShopView(v, close);
+  views.iapPannel = &BuildShopView(v, close);
   close->onClick.Add(&panel, &GamePanel::HideIapPanel);
-  panel.iapPannel->AddComponent<BackKeyTarget>([&panel] { panel.HideIapPanel(); });
+  views.iapPannel->AddComponent<BackKeyTarget>([&panel] { panel.HideIapPanel(); });
+  panel.SetViews(views);
   return panel;
 }
 

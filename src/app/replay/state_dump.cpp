@@ -78,8 +78,8 @@ ojson StateDump::Build(Engine& engine, const GameSession* session) {
   ojson dump = ojson::object();
   dump["frame"] = engine.FrameCount();
   dump["board"] = Board(game);
-  dump["score"] = {{"target", screen ? screen->targetScore : 0},
-                   {"shown", screen ? screen->nowScore : 0},
+  dump["score"] = {{"target", screen ? screen->clock().Target() : 0},
+                   {"shown", screen ? screen->clock().Shown() : 0},
                    {"best", session ? session->user().bestRecord : 0}};
   dump["tips"] = {{"light", tips ? tips->tipLightCount() : 0},
                   {"remove", tips ? tips->tipRemoveCount() : 0},

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/core/link_slot.h"
+
 namespace qm {
 
 // The payment configuration the server clients read from the charge hub, which links itself
 // here when it is created. Values are read at the moment they are needed; with no hub linked
 // every text is empty and every switch off.
-class ChargeHubLink {
+class ChargeHubLink : public LinkSlot<ChargeHubLink> {
  public:
   virtual ~ChargeHubLink() = default;
 
@@ -20,16 +22,6 @@ class ChargeHubLink {
   [[nodiscard]] virtual std::string MessageEncryptKey() const = 0;
   [[nodiscard]] virtual std::string AuthKey() const = 0;
   [[nodiscard]] virtual std::string BuildCode() const = 0;
-
-  static ChargeHubLink* Linked() { return linked_; }
-  static void Link(ChargeHubLink* hub) { linked_ = hub; }
-  // Clears the link only when `hub` is the linked one.
-  static void Unlink(const ChargeHubLink* hub) {
-    if (linked_ == hub) linked_ = nullptr;
-  }
-
- private:
-  static inline ChargeHubLink* linked_ = nullptr;
 };
 
 }  // namespace qm

@@ -5,20 +5,22 @@
 namespace qm {
 
 void WaitingOverlayLink::ShowFor(std::string_view name, View* parent, View* parentEx, std::string_view desc) {
-  if (!linked_) return;
+  WaitingOverlayLink* overlay = Linked();
+  if (!overlay) return;
   if (parentEx) {
-    linked_->Show(parentEx, desc);
+    overlay->Show(parentEx, desc);
   } else if (!name.empty()) {
-    linked_->Show(name, parent, desc);
+    overlay->Show(name, parent, desc);
   }
 }
 
 void WaitingOverlayLink::HideFor(std::string_view name, const View* parentEx) {
-  if (!linked_) return;
+  WaitingOverlayLink* overlay = Linked();
+  if (!overlay) return;
   if (parentEx) {
-    linked_->Hide(parentEx->Name());
+    overlay->Hide(parentEx->Name());
   } else if (!name.empty()) {
-    linked_->Hide(name);
+    overlay->Hide(name);
   }
 }
 

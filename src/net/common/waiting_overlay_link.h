@@ -2,13 +2,15 @@
 
 #include <string_view>
 
+#include "engine/core/link_slot.h"
+
 namespace qm {
 
 class View;
 
 // The named waiting overlay the dispatchers show while a request is in flight; the overlay
 // links itself here when it is created. Without one linked, waits are not shown.
-class WaitingOverlayLink {
+class WaitingOverlayLink : public LinkSlot<WaitingOverlayLink> {
  public:
   virtual ~WaitingOverlayLink() = default;
 
@@ -18,19 +20,10 @@ class WaitingOverlayLink {
   virtual void Show(View* parent, std::string_view desc) = 0;
   virtual void Hide(std::string_view name) = 0;
 
-  static WaitingOverlayLink* Linked() { return linked_; }
-  static void Link(WaitingOverlayLink* overlay) { linked_ = overlay; }
-  static void Unlink(const WaitingOverlayLink* overlay) {
-    if (linked_ == overlay) linked_ = nullptr;
-  }
-
   // A request's wait: under `parentEx` (named after it) when set, else the wait `name` under
   // `parent` when the name is not empty, else none.
   static void ShowFor(std::string_view name, View* parent, View* parentEx, std::string_view desc);
   static void HideFor(std::string_view name, const View* parentEx);
-
- private:
-  static inline WaitingOverlayLink* linked_ = nullptr;
 };
 
 }  // namespace qm

@@ -4,6 +4,8 @@
 
 namespace qm {
 
+BoardSound::BoardSound() { SoundLink::Link(this); }
+
 // An unknown name is already logged by AudioSystem; the board has nothing else to do with it.
 void BoardSound::playEffect(std::string_view name) { AudioSystem::playEffect(name); }
 

@@ -11,6 +11,8 @@ namespace qm {
 // Sits on the board's own view, so it lives exactly as long as the board that calls it.
 class BoardSound final : public Component, public SoundLink {
  public:
+  BoardSound();
+
   void playEffect(std::string_view name) override;
   void PlayOneShotEffect(std::string_view name) override;
 };

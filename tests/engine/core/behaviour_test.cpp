@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -232,16 +233,27 @@ TEST_F(BehaviourTest, ARoutineOutlivesItsHandle) {
   EXPECT_EQ(world.scheduler.RoutineCount(), 0u);
 }
 
+// A handle kept past its scheduler stops nothing of the next world, made where the first one
+// stood (a handle that kept only the scheduler's address would stop the new routine).
 TEST(RoutineHandleTest, AHandleOutlivesItsRoutineAndItsScheduler) {
-  RoutineHandle handle;
-  handle.Stop();  // empty: nothing to stop
-  {
-    test::CoreWorld world;
-    Probe& p = world.scene.Root().AddChild("v").AddComponent<Probe>("p");
-    handle = p.StartRoutine(p.Forever());
-    world.Frame();
-  }
-  handle.Stop();
+  RoutineHandle empty;
+  RoutineHandle orphan;
+  std::optional<test::CoreWorld> world;
+  world.emplace();
+  Probe& p = world->scene.Root().AddChild("v").AddComponent<Probe>("p");
+  orphan = p.StartRoutine(p.Forever());
+  world->Frame();
+  world.reset();
+
+  world.emplace();
+  Probe& q = world->scene.Root().AddChild("v").AddComponent<Probe>("q");
+  q.StartRoutine(q.Forever());
+  empty.Stop();
+  orphan.Stop();
+  g_log.clear();
+  world->Frames(3);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "q.tick"), 3);
+  EXPECT_EQ(world->scheduler.RoutineCount(), 1u);
   g_log.clear();
 }
 

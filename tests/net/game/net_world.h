@@ -27,7 +27,7 @@ class NetWorld {
  public:
   static constexpr int kMaxFrames = 60 * 120;
 
-  NetWorld() : harness_(Bare()) {
+  NetWorld() : harness_(GameHarness::Bare()) {
     Log::Clear();
     // As the charge hub does at start-up: request timestamps come from this clock.
     ServerTimeTool::Set(static_cast<double>(std::time(nullptr)));
@@ -68,11 +68,6 @@ class NetWorld {
   }
 
  private:
-  static GameHarness::Options Bare() {
-    GameHarness::Options options;
-    options.buildGame = false;
-    return options;
-  }
   GameHarness harness_;
 };
 

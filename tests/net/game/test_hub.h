@@ -8,8 +8,7 @@ namespace qm::test {
 
 // The payment configuration for the client tests, linked while it lives.
 struct TestHub : ChargeHubLink {
-  TestHub() { ChargeHubLink::Link(this); }
-  ~TestHub() override { ChargeHubLink::Unlink(this); }
+  TestHub() { Link(this); }
   TestHub(const TestHub&) = delete;
   TestHub& operator=(const TestHub&) = delete;
 

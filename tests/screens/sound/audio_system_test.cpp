@@ -8,14 +8,14 @@
 #include "engine/services/preference_store.h"
 #include "engine/services/settings.h"
 #include "engine/ui/view.h"
-#include "screens/screen_test_kit.h"
 #include "screens/sound/audio_system.h"
 #include "screens/sound/sfx_ctrl.h"
-#include "screens/sound/wav_data.h"
 #include "screens/text/res.h"
 #include "state/storage.h"
 #include "support/game_harness.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
+#include "support/wav_data.h"
 
 namespace qm {
 namespace {
@@ -46,7 +46,7 @@ class AudioSystemTest : public ::testing::Test {
   Settings settings;
   PreferenceStore store{data.path().string()};
   AudioOutput output{false};
-  std::unique_ptr<GameHarness> world = std::make_unique<GameHarness>(test::EmptyWorld());
+  std::unique_ptr<GameHarness> world = std::make_unique<GameHarness>(GameHarness::Bare());
 };
 
 TEST_F(AudioSystemTest, InitIndexesTheClipsReadsTheSwitchAndMakesSfx) {
@@ -168,7 +168,7 @@ TEST_F(AudioSystemTest, ANewWorldGetsItsOwnSfx) {
   // The scene goes (as at the end of every test) with its players; the list forgets them.
   world.reset();
   EXPECT_EQ(Listed(), 0u);
-  world = std::make_unique<GameHarness>(test::EmptyWorld());
+  world = std::make_unique<GameHarness>(GameHarness::Bare());
   ASSERT_TRUE(AudioSystem::playEffect("tone1"));
   ASSERT_NE(Sfx(), nullptr);
   EXPECT_EQ(AudioSystem::instance.sfxGo, Sfx());

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "screens/sound/wav_data.h"
 #include "screens/text/res.h"
+#include "support/wav_data.h"
 
 namespace qm {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/ui/label.h"
 #include "engine/ui/scene.h"
 #include "engine/ui/view.h"
-#include "screens/screen_test_kit.h"
 #include "screens/text/language.h"
 #include "support/game_harness.h"
+#include "support/log_lines.h"
 
 namespace qm {
 namespace {
@@ -45,7 +45,7 @@ class DropdownTest : public ::testing::Test {
     harness.PointerUp(px);
   }
 
-  GameHarness harness{test::EmptyWorld()};
+  GameHarness harness{GameHarness::Bare()};
   Dropdown* dropdown = nullptr;
   std::vector<int> events;
 };
@@ -143,7 +143,7 @@ TEST_F(DropdownTest, NearTheBottomTheListOpensAbove) {
 // The scene going while the list is open takes both away cleanly (the list sits on the root).
 TEST(DropdownTeardown, TheSceneMayGoWhileTheListIsOpen) {
   for (bool listFirst : {false, true}) {
-    GameHarness harness(test::EmptyWorld());
+    GameHarness harness(GameHarness::Bare());
     View& root = harness.scene().Root();
     if (listFirst) root.AddChild("Before");
     View& view = root.AddChild("Lang");

@@ -10,11 +10,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
-#include "screens/screen_test_kit.h"
 #include "screens/text/lang_controller.h"
 #include "screens/text/language.h"
 #include "screens/text/localization.h"
 #include "support/game_harness.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -48,7 +48,7 @@ class LanguageRow {
     ASSERT_TRUE(harness.Press("Dropdown List/Items/Item " + std::to_string(index)));
   }
 
-  GameHarness harness{test::EmptyWorld()};
+  GameHarness harness{GameHarness::Bare()};
   PreferenceStore store;
   Dropdown* dropdown = nullptr;
   LangController* controller = nullptr;

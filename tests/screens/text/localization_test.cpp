@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/ui/label.h"
 #include "engine/ui/view.h"
-#include "screens/screen_test_kit.h"
 #include "screens/text/localization.h"
 #include "screens/text/word_label.h"
 #include "support/game_harness.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {
@@ -80,7 +80,7 @@ TEST_F(LocalizationTest, ABadTableFileIsLoggedAndTheGameGoesOn) {
 }
 
 TEST_F(LocalizationTest, BoundLabelsTakeTheirTextEachTimeTheyAreShown) {
-  GameHarness harness(test::EmptyWorld());
+  GameHarness harness(GameHarness::Bare());
   View& title = harness.scene().Root().AddChild("Title");
   Label& label = title.AddComponent<Label>();
   label.SetText("layout text");

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/text_table.h"
-#include "screens/screen_test_kit.h"
+#include "support/log_lines.h"
 #include "support/temp_folder.h"
 
 namespace qm {

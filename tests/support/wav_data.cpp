@@ -1,4 +1,4 @@
-#include "screens/sound/wav_data.h"
+#include "support/wav_data.h"
 
 #include <cmath>
 #include <cstring>

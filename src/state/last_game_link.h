@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "engine/core/link_slot.h"
+
 namespace qm {
 
 // What the player record reads to save the unfinished game: the game screen's score and play
-// time and the board's cells. Implemented by the screen that holds the board, which sets
-// `current` to itself while it exists.
-class LastGameSource {
+// time and the board's cells. Implemented beside the screen that holds the board, which links
+// itself here while it exists.
+class LastGameLink : public LinkSlot<LastGameLink> {
  public:
-  static inline LastGameSource* current = nullptr;
-
-  virtual ~LastGameSource() = default;
+  virtual ~LastGameLink() = default;
 
   [[nodiscard]] virtual bool IsGameScreenShown() const = 0;
   // False while there is no board, or before its first game laid out the grid.

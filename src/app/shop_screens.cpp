@@ -1,4 +1,4 @@
-#include "app/shop_link.h"
+#include "app/shop_screens.h"
 
 #include "engine/core/log.h"
 #include "engine/ui/view.h"
@@ -10,7 +10,9 @@
 
 namespace qm {
 
-void ShopLink::ShowDeposit(const Commodity& commodity) {
+ShopScreens::ShopScreens() { PurchaserLink::Link(this); }
+
+void ShopScreens::ShowDeposit(const Commodity& commodity) {
   if (!DepositInfoUI::Instance) {
     Log::Error("shop: there is no deposit screen");
     return;
@@ -18,14 +20,14 @@ void ShopLink::ShowDeposit(const Commodity& commodity) {
   DepositInfoUI::Instance->Show(commodity);
 }
 
-void ShopLink::HideShop() {
+void ShopScreens::HideShop() {
   const UIManager* manager = UIManager::selfInstance;
   if (!manager) return;
   if (manager->menuPanel && manager->menuPanel->iapPanel) manager->menuPanel->iapPanel->SetActive(false);
-  if (manager->gamePanel && manager->gamePanel->iapPannel) manager->gamePanel->iapPannel->SetActive(false);
+  if (manager->gamePanel) manager->gamePanel->CloseShop();
 }
 
-void ShopLink::ShowRewardPopup() {
+void ShopScreens::ShowRewardPopup() {
   const UIManager* manager = UIManager::selfInstance;
   if (manager && manager->rewardPopup) manager->rewardPopup->view().SetActive(true);
 }

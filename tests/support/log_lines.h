@@ -1,18 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/log.h"
-#include "support/game_harness.h"
 
 namespace qm::test {
-
-// The engine offscreen with an empty scene: the screens' parts are built by the tests.
-inline GameHarness::Options EmptyWorld() {
-  GameHarness::Options options;
-  options.buildGame = false;
-  return options;
-}
 
 // How many of the recent log lines contain `part`.
 inline size_t LogLinesWith(const std::string& part) {
