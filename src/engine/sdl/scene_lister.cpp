@@ -34,12 +34,13 @@ bool Upright(const Affine& m) { return std::fabs(m.b) < 1e-4f && std::fabs(m.c) 
 float ScaleX(const Affine& m) { return std::hypot(m.a, m.b); }
 float ScaleY(const Affine& m) { return std::hypot(m.c, m.d); }
 
-// Tinted copies kept: half a frame's worth of pixels. Only what stays is copied, so a screen's
-// dots in every level colour, its texts and cards fit, and what it no longer draws goes first
-// (a whole frame's worth made a fifth fewer copies a move and cost no less time).
+// Tinted copies kept: three quarters of a frame's worth of pixels. Only what stays is copied, so
+// a screen's dots in every level colour, its texts and cards fit, and what it no longer draws
+// goes first (a whole frame's worth made no fewer copies a move; half of one made copies again
+// while a link bar was dragged).
 size_t CopyBudget(int width, int height) {
   constexpr size_t kLeast = 1u << 20;
-  return std::max(kLeast, 2 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
+  return std::max(kLeast, 3 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)));
 }
 
 TextCache::LineAlign LineAlignOf(Label::Align a) {
