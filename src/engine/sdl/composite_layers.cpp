@@ -16,6 +16,14 @@ SDL_Texture* CompositeLayers::Note(uint64_t key, bool& ripe) {
   return nullptr;
 }
 
+void CompositeLayers::SetFrame(int width, int height) {
+  budget_ = kBudgetBuffers * 4 * static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1));
+}
+
+bool CompositeLayers::Fits(const SDL_Rect& box, size_t besides) const {
+  return bytes() + besides + 4 * static_cast<size_t>(box.w) * static_cast<size_t>(box.h) <= budget_;
+}
+
 SDL_Texture* CompositeLayers::Make(SDL_Renderer* renderer, uint64_t key, const SDL_Rect& box) {
   TexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
   if (!texture) return nullptr;

@@ -22,6 +22,8 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / 60));
 constexpr int kMappedBytes = 128 * 1024;
+// Frames drawn between two givings back of the heap: at most about one a second while animating.
+constexpr int64_t kDrawsBetweenTrims = 30;
 
 // One event type for the whole run: SDL hands out a limited number and never takes them back.
 uint32_t ComeForwardEventType() {
@@ -98,6 +100,12 @@ bool Engine::Frame() {
 
   drew_ = false;
   world_.Run(step - slept, slept);
+  // What drawing freed below the mapping threshold (texts, copies, as what shows comes and goes)
+  // stays in the heap until given back; a frame with nothing to draw has the time for it.
+  if (!drew_ && renderer_->DrawCount() - trimmedAt_ >= kDrawsBetweenTrims) {
+    malloc_trim(0);
+    trimmedAt_ = renderer_->DrawCount();
+  }
   ++frames_;
   return drew_;
 }

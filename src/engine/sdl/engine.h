@@ -146,7 +146,8 @@ class Engine {
   // pass without a new frame: the steadiness of what moves.
   int64_t pacedFrames_ = 0;
   int64_t missedSlots_ = 0;
-  bool drew_ = false;  // by the frame under way
+  int64_t trimmedAt_ = 0;  // the draw count when the heap was last given back
+  bool drew_ = false;      // by the frame under way
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   bool quit_ = false;

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/pixel_source.h"
 #include "engine/sdl/tinted_copies.h"
 
 namespace qm {
@@ -17,15 +17,10 @@ class PictureCache {
   TintedCopies::Source Get(const std::string& path);
 
  private:
-  struct Picture {
-    SurfacePtr pixels;
-    TexturePtr texture;
-    uint64_t id = 0;
-  };
-  Picture Load(const std::string& path);
+  PixelSource Load(const std::string& path);
 
   SDL_Renderer* renderer_;
-  std::map<std::string, Picture> pictures_;
+  std::map<std::string, PixelSource> pictures_;
 };
 
 }  // namespace qm

@@ -24,20 +24,17 @@ TintedCopies::Source ShapeTextures::Get(int size, int thicknessPermille) {
   const auto key = std::make_pair(size, thicknessPermille);
   auto it = shapes_.find(key);
   if (it == shapes_.end()) it = shapes_.emplace(key, Make(size, thicknessPermille)).first;
-  const Shape& shape = it->second;
-  return {shape.texture.get(), shape.pixels.get(), shape.id};
+  return it->second.source();
 }
 
-ShapeTextures::Shape ShapeTextures::Make(int size, int thicknessPermille) {
-  Shape shape;
-  shape.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!shape.pixels) return shape;
-  shape.id = TintedCopies::NewSourceId();
+PixelSource ShapeTextures::Make(int size, int thicknessPermille) {
+  SurfacePtr shape(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!shape) return {};
 
   const float outer = static_cast<float>(size) / 2;
   const float inner = thicknessPermille == 0 ? -1.0f : outer * (1.0f - static_cast<float>(thicknessPermille) / 1000.0f);
-  auto* pixels = static_cast<uint32_t*>(shape.pixels->pixels);
-  const auto stride = static_cast<size_t>(shape.pixels->pitch / 4);
+  auto* pixels = static_cast<uint32_t*>(shape->pixels);
+  const auto stride = static_cast<size_t>(shape->pitch / 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - outer;
@@ -49,12 +46,7 @@ ShapeTextures::Shape ShapeTextures::Make(int size, int thicknessPermille) {
       pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = (a << 24) | 0xFFFFFFu;
     }
   }
-  shape.texture.reset(SDL_CreateTextureFromSurface(renderer_, shape.pixels.get()));
-  if (shape.texture) {
-    SDL_SetTextureBlendMode(shape.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(shape.texture.get(), SDL_ScaleModeLinear);
-  }
-  return shape;
+  return PixelSource::Make(renderer_, std::move(shape));
 }
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/pixel_source.h"
 #include "engine/sdl/tinted_copies.h"
 
 namespace qm {
@@ -27,17 +27,12 @@ class ShapeTextures {
   TintedCopies::Source Ring(int level, float thickness);
 
  private:
-  struct Shape {
-    SurfacePtr pixels;
-    TexturePtr texture;
-    uint64_t id = 0;
-  };
   TintedCopies::Source Get(int size, int thicknessPermille);
-  Shape Make(int size, int thicknessPermille);
+  PixelSource Make(int size, int thicknessPermille);
 
   SDL_Renderer* renderer_;
   // (side, ring thickness in thousandths of the radius; 0 for a disc)
-  std::map<std::pair<int, int>, Shape> shapes_;
+  std::map<std::pair<int, int>, PixelSource> shapes_;
 };
 
 }  // namespace qm

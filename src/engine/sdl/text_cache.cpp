@@ -32,14 +32,8 @@ TextCache::Text TextCache::Render(const std::string& utf8, bool bold, int pixelS
     Log::Error("cannot render text \"" + utf8 + "\": " + TTF_GetError());
     return out;
   }
-  out.texture.reset(SDL_CreateTextureFromSurface(renderer_, rendered.get()));
-  if (!out.texture) return out;
-  SDL_SetTextureBlendMode(out.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(out.texture.get(), SDL_ScaleModeLinear);
-  out.width = rendered->w;
-  out.height = rendered->h;
-  out.pixels = std::move(rendered);
-  out.id = TintedCopies::NewSourceId();
+  out.picture = PixelSource::Make(renderer_, std::move(rendered));
+  if (!out.picture.texture()) Log::Error("cannot render text \"" + utf8 + "\": " + SDL_GetError());
   return out;
 }
 

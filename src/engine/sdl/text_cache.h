@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "engine/sdl/font_library.h"
-#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/pixel_source.h"
 #include "engine/sdl/tinted_copies.h"
 
 namespace qm {
@@ -18,13 +18,11 @@ class TextCache {
  public:
   enum class LineAlign { Left, Center, Right };
   struct Text {
-    TexturePtr texture;  // nullptr when nothing could be rendered
-    SurfacePtr pixels;   // what tinted copies are made from
-    uint64_t id = 0;
-    int width = 0;
-    int height = 0;
+    PixelSource picture;  // no texture when nothing could be rendered
     int64_t lastUsed = 0;
-    [[nodiscard]] TintedCopies::Source source() const { return {texture.get(), pixels.get(), id}; }
+    [[nodiscard]] TintedCopies::Source source() const { return picture.source(); }
+    [[nodiscard]] int width() const { return picture.width(); }
+    [[nodiscard]] int height() const { return picture.height(); }
   };
 
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}

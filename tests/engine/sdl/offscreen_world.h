@@ -15,10 +15,13 @@ namespace qm::test {
 class OffscreenWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
     Engine::Options options;
     options.offscreen = true;
     options.fast = true;
+    Open(options);
+  }
+  void Open(const Engine::Options& options) {
+    std::string error;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     engine = Engine::Create(options, error);
     ASSERT_TRUE(engine) << error;

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -266,6 +268,54 @@ TEST_F(RendererTest, LabelAlignsAndTakesItsColour) {
   EXPECT_GT(Ink(right, {mid.x, lo.y}, hi), 100);
 }
 
+// Mesa keeps what it allocates in its libraries' own data, and SDL unloads them with the
+// window: a leak check at the end would count all of it lost. What is loaded now stays loaded
+// (called before the window goes, after all GL has loaded).
+void KeepLoadedLibraries() {
+  std::vector<std::string> loaded;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t /*size*/, void* names) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &loaded);
+  for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The same frames drawn by each way the game draws: SDL's software renderer, and GL into a frame
+// texture (a window on SDL's display-less driver, drawn by Mesa's software GL where no GPU is).
+enum class Target { Software, Gl };
+
+class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Target> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Target::Software) {
+      RendererTest::SetUp();
+      return;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    Engine::Options options;
+    options.backend = RenderTarget::Backend::Gl;
+    Open(options);
+    if (engine && engine->renderer().target().software())
+      GTEST_SKIP() << "SDL could not make a GL renderer on its offscreen driver here (EGL and Mesa's GL); the "
+                      "log says why";
+  }
+  void TearDown() override {
+    if (GetParam() == Target::Gl) KeepLoadedLibraries();
+    RendererTest::TearDown();
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    unsetenv("SDL_VIDEODRIVER");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(Target::Software, Target::Gl),
+                         [](const ::testing::TestParamInfo<Target>& target) {
+                           return target.param == Target::Gl ? "Gl" : "Software";
+                         });
+
 TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   View& v = AddView(root(), "dot", {0, 0}, {100, 100});
   Image& img = AddImage(v, Image::Shape::Disc, kRed);
@@ -292,7 +342,7 @@ TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
 
 // Only what changed is drawn again, over the kept frame: after every kind of change the frame
 // must be the one a whole redraw gives, pixel for pixel.
-TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
+TEST_P(RedrawTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
   View& back = AddView(root(), "back", {0, 0}, {1080, 1920});
   AddImage(back, Image::Shape::Gradient, Color::Rgb(40, 60, 160)).SetBottomColor(Color::Rgb(10, 20, 60));
   View& card = AddView(root(), "card", {0, 200}, {800, 900});
@@ -383,6 +433,7 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
     change();
     engine->Frame();
     const FrameImage partial = engine->LastFrame();
+    ASSERT_FALSE(partial.pixels().empty()) << "the frame could not be read after " << what;
     engine->renderer().DrawAll(engine->scene());
     const FrameImage whole = engine->LastFrame();
     EXPECT_TRUE(partial.pixels() == whole.pixels()) << "after " << what;
@@ -392,13 +443,20 @@ TEST_F(RendererTest, RedrawingOnlyTheChangedPartsGivesTheWholeFrame) {
 // While dots change over a board that stays, the board and all under it come from the kept
 // backdrop: each such frame, and one in which the backdrop itself changes, must be the one a
 // whole redraw from nothing gives.
-TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
+TEST_P(RedrawTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   AddBackground();
-  const CardBoard cb = AddCardWithBoard();
-  Image& cardImage = cb.cardImage;
+  // A board of cells, each too small to be kept composed on its own: they settle into the backdrop.
+  std::vector<Image*> cells;
+  for (int i = 0; i < 16; ++i) {
+    View& c = AddView(root(), "cell" + std::to_string(i),
+                      {-330.0f + 220.0f * static_cast<float>(i % 4), 330.0f - 220.0f * static_cast<float>(i / 4)},
+                      {200, 200});
+    cells.push_back(&AddImage(c, Image::Shape::RoundedRect, Color::Rgb(255, 255, 255, 60)));
+    cells.back()->SetCornerRadius(30);
+  }
   std::vector<Image*> dots;
   for (int i = 0; i < 8; ++i) {
-    View& d = AddView(cb.board, "dot" + std::to_string(i),
+    View& d = AddView(root(), "dot" + std::to_string(i),
                       {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
     dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
   }
@@ -420,9 +478,9 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
     check("frame " + std::to_string(frame) + " of changing dots");
   }
   EXPECT_GT(engine->renderer().BackdropCount(), 0u) << "the board never settled into the backdrop";
-  cardImage.SetColor(Color::Rgb(255, 240, 200, 90));
+  cells[5]->SetColor(Color::Rgb(255, 240, 200, 90));
   engine->Frame();
-  check("the backdrop's card changing");
+  check("a cell of the backdrop changing");
   EXPECT_EQ(engine->renderer().BackdropCount(), 0u);
   score.SetText("256");
   dots[3]->SetColor(kGreen);
@@ -430,10 +488,36 @@ TEST_F(RendererTest, FramesOverAKeptBackdropMatchWholeRedraws) {
   check("the score and a dot after the backdrop was dropped");
 }
 
+// The backdrop shares the layers' budget: over a board kept composed, it waits, and frames drawn
+// over the board's layer are still the ones drawn from nothing.
+TEST_P(RedrawTest, TheBackdropWaitsWhileALargeShapeIsKeptComposed) {
+  AddBackground();
+  const CardBoard cb = AddCardWithBoard();
+  std::vector<Image*> dots;
+  for (int i = 0; i < 8; ++i) {
+    View& d = AddView(cb.board, "dot" + std::to_string(i),
+                      {-350.0f + 100.0f * static_cast<float>(i), 420.0f - 60.0f * static_cast<float>(i)}, {90, 90});
+    dots.push_back(&AddImage(d, Image::Shape::Disc, Color::Rgb(200, 30 * i, 90)));
+  }
+  Draw();
+  Renderer& renderer = engine->renderer();
+  for (int frame = 0; frame < 3 * BackdropLayer::kSettleFrames; ++frame) {
+    for (size_t i = 0; i < dots.size(); ++i)
+      dots[i]->SetColor(Color::Rgb(200, static_cast<int>(30 * i), frame % 2 ? 90 : 200));
+    engine->Frame();
+  }
+  EXPECT_EQ(renderer.BackdropCount(), 0u);
+  // The card with the board; the gradient's opaque bands are filled as fast as a layer is copied.
+  EXPECT_EQ(renderer.CompositeCount(), 1u);
+  const FrameImage partial = engine->LastFrame();
+  renderer.DrawAll(engine->scene());
+  EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels());
+}
+
 // Large shapes that stay are kept composed with all under them (the background, a board and its
 // shadow, a dimmer): frames drawn over those layers must be the ones drawn from nothing, while
 // shapes come, go, move and change.
-TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
+TEST_P(RedrawTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
   AddBackground();
   View& shadow = AddView(root(), "shadow", {0, -14}, {900, 1000});
   AddImage(shadow, Image::Shape::RoundedRect, Color::Rgb(0, 0, 30, 70)).SetCornerRadius(50);
@@ -508,7 +592,7 @@ TEST_F(RendererTest, ShapesKeptComposedGiveTheFrameDrawnFromNothing) {
 
 // A board's frame and the board drawn right over it, a rim apart: one layer holds both, and
 // what is drawn from it is what a frame drawn from nothing shows, rim included.
-TEST_F(RendererTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
+TEST_P(RedrawTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
   AddBackground();
   View& rim = AddView(root(), "rim", {0, 0}, {920, 1100});
   Image& rimImage = AddImage(rim, Image::Shape::RoundedRect, Color::Rgb(90, 60, 40));
@@ -535,7 +619,8 @@ TEST_F(RendererTest, AShapeOverOneItNearlyCoversSharesItsLayer) {
       for (Image* dot : dots) dot->SetColor(Color::Rgb(200, 30, frame % 2 ? 90 : 200));
       engine->Frame();
     }
-    EXPECT_EQ(renderer.CompositeCount(), 2u) << "the background, and the rim with the panel, after " << what;
+    // The gradient background's opaque bands are filled as fast as a layer would be copied.
+    EXPECT_EQ(renderer.CompositeCount(), 1u) << "the rim with the panel, after " << what;
     const FrameImage partial = engine->LastFrame();
     renderer.DrawAll(engine->scene());
     EXPECT_TRUE(partial.pixels() == engine->LastFrame().pixels()) << "after " << what;

@@ -4,28 +4,20 @@
 
 #include <cstdint>
 
-#include "engine/sdl/sdl_handles.h"
+#include "software_canvas.h"
 
 namespace qm {
 namespace {
 
-// A software renderer on a memory surface, and a source picture: a white square, opaque on its
-// left half and half transparent on its right. Copies sample a texel past their area (as the
-// slices of a nine-slice must), so the cases keep clear of the seam.
-class TintedCopiesTest : public ::testing::Test {
+// A source picture: a white square, opaque on its left half and half transparent on its right.
+// Copies sample a texel past their area (as the slices of a nine-slice must), so the cases keep
+// clear of the seam.
+class TintedCopiesTest : public test::SoftwareCanvas {
  protected:
-  static constexpr int kSide = 64;
-
   void SetUp() override {
-    target.reset(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(target);
-    renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_TRUE(renderer);
-    source.reset(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+    SoftwareCanvas::SetUp();
+    source = Picture(16, 16, [](int x, int /*y*/) { return x < 8 ? 0xFFFFFFFFu : 0x80FFFFFFu; });
     ASSERT_TRUE(source);
-    auto* pixels = static_cast<uint32_t*>(source->pixels);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) pixels[y * source->pitch / 4 + x] = x < 8 ? 0xFFFFFFFFu : 0x80FFFFFFu;
     picture = {nullptr, source.get(), TintedCopies::NewSourceId()};
   }
 
@@ -36,11 +28,9 @@ class TintedCopiesTest : public ::testing::Test {
     const SDL_Rect dst{0, 0, w, h};
     SDL_RenderCopy(renderer.get(), copy, area, &dst);
     SDL_RenderPresent(renderer.get());
-    return static_cast<const uint32_t*>(target->pixels)[y * target->pitch / 4 + x];
+    return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
   }
 
-  SurfacePtr target;
-  RendererPtr renderer;
   SurfacePtr source;
   TintedCopies::Source picture;
 };
