@@ -80,14 +80,14 @@ void AreaResampler::Resample(const SDL_Surface& source, const Area& area, int wi
   Weigh(area.x0, area.x1, width, source.w, xs_);
   Weigh(area.y0, area.y1, height, source.h, ys_);
   const int low = xs_.low;
-  const auto columns = static_cast<size_t>(xs_.high - low + 1);
+  const auto columns = static_cast<size_t>(xs_.high) - static_cast<size_t>(low) + 1;
   row_.resize(columns);
   for (int j = 0; j < height; ++j) {
     // Down the columns: the pixel row's texel rows summed, premultiplied, into one.
     std::fill(row_.begin(), row_.end(), Channels{});
     const Span& down = ys_.spans[static_cast<size_t>(j)];
     for (int n = 0; n < down.count; ++n) {
-      const float wy = ys_.weights[static_cast<size_t>(down.weight + n)];
+      const float wy = ys_.weights[static_cast<size_t>(down.weight) + static_cast<size_t>(n)];
       if (wy == 0.0f) continue;
       const uint32_t* from = texels + static_cast<size_t>(down.first + n) * pitch + static_cast<size_t>(low);
       for (size_t x = 0; x < columns; ++x) {

@@ -1,6 +1,7 @@
 #include "engine/sdl/tinted_copies.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -161,20 +162,23 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
 
 TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& area) {
   const std::vector<uint32_t>& pixels = Resample(key, source, area);
-  const uint32_t tr = (key.tint >> 16) & 0xFF;
-  const uint32_t tg = (key.tint >> 8) & 0xFF;
-  const uint32_t tb = key.tint & 0xFF;
-  const uint32_t ta = key.tint >> 24;
-  auto times = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+  // Each channel's 256 products with its tint, in place: a pixel is then four look-ups.
+  std::array<std::array<uint32_t, 256>, 4> times{};
+  for (uint32_t v = 0; v < 256; ++v) {
+    for (size_t c = 0; c < 4; ++c) {
+      const uint32_t shift = 8 * static_cast<uint32_t>(c);
+      times[c][v] = ((v * ((key.tint >> shift) & 0xFF) + 127) / 255) << shift;
+    }
+  }
   scratch_.resize(pixels.size());
-  bool opaque = true;
+  uint32_t alphas = 0xFF000000u;
   for (size_t i = 0; i < pixels.size(); ++i) {
     const uint32_t p = pixels[i];
-    const uint32_t a = times(p >> 24, ta);
-    opaque = opaque && a == 255;
-    scratch_[i] =
-        (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
+    const uint32_t a = times[3][p >> 24];
+    alphas &= a;
+    scratch_[i] = a | times[2][(p >> 16) & 0xFF] | times[1][(p >> 8) & 0xFF] | times[0][p & 0xFF];
   }
+  const bool opaque = alphas == 0xFF000000u;
   TexturePtr texture(
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height));
   if (!texture) return nullptr;
