@@ -62,6 +62,11 @@ void AreaResampler::Weigh(float from, float to, int pixels, int texels, Axis& ax
 void AreaResampler::Resample(const SDL_Surface& source, const Area& area, int width, int height,
                              std::vector<uint32_t>& out) {
   out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // A picture with no texels has nothing to lend.
+  if (source.w <= 0 || source.h <= 0 || !source.pixels) {
+    std::fill(out.begin(), out.end(), 0u);
+    return;
+  }
   const auto* texels = static_cast<const uint32_t*>(source.pixels);
   const auto pitch = static_cast<size_t>(source.pitch / 4);
   // One to one on whole texels (a text in its colour): each pixel is its texel.

@@ -126,5 +126,14 @@ TEST(AreaResamplerTest, MatchesEveryPixelsSamplesTakenOneByOne) {
   }
 }
 
+TEST(AreaResamplerTest, APictureWithNoTexelsGivesTransparentPixels) {
+  SurfacePtr empty(SDL_CreateRGBSurfaceWithFormat(0, 0, 0, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(empty);
+  AreaResampler resampler;
+  std::vector<uint32_t> got(3, 0xFFFFFFFFu);
+  resampler.Resample(*empty, {0, 0, 4, 4}, 5, 6, got);
+  EXPECT_EQ(got, std::vector<uint32_t>(30, 0u));
+}
+
 }  // namespace
 }  // namespace qm
