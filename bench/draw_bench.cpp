@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,8 @@
 #include "engine/core/random.h"
 #include "engine/sdl/audio_output.h"
 #include "engine/sdl/engine.h"
+#include "engine/sdl/sdl_handles.h"
+#include "engine/sdl/tinted_copies.h"
 #include "engine/services/house_ads.h"
 #include "engine/services/preference_store.h"
 #include "engine/services/recording_open_url.h"
@@ -311,6 +315,47 @@ void BM_DrawClockTick(benchmark::State& state) {
   Count(state, allocations, batches, frames);
 }
 BENCHMARK(BM_DrawClockTick)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMicrosecond);
+
+// Making one tinted copy from a shape's largest level, as a new screen's first frame does: a
+// disc shrunk to the sizes the menu and the game draw, and a rounded rectangle's edge strips.
+void BM_MakeTintedCopy(benchmark::State& state) {
+  constexpr int kLevel = 1024;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888));
+  RendererPtr renderer(target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr);
+  SurfacePtr level(SDL_CreateRGBSurfaceWithFormat(0, kLevel, kLevel, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!renderer || !level) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  // A disc with a soft edge, transparent outside.
+  auto* texels = static_cast<uint32_t*>(level->pixels);
+  for (int y = 0; y < kLevel; ++y) {
+    for (int x = 0; x < kLevel; ++x) {
+      const double d = std::hypot(x + 0.5 - kLevel / 2.0, y + 0.5 - kLevel / 2.0);
+      const auto alpha = static_cast<uint32_t>(std::clamp((kLevel / 2.0 - d) * 64.0, 0.0, 255.0));
+      texels[static_cast<size_t>(y) * static_cast<size_t>(level->pitch / 4) + static_cast<size_t>(x)] =
+          (alpha << 24) | 0xFFFFFFu;
+    }
+  }
+  const auto width = static_cast<int>(state.range(0));
+  const auto height = static_cast<int>(state.range(1));
+  // A strip takes a sliver of the level across its length.
+  const float across = width == height ? kLevel : 24.0f;
+  const TintedCopies::Area area{0, 0, width >= height ? kLevel : across, width >= height ? across : kLevel};
+  for (auto _ : state) {
+    // A fresh source each time: its first frame copies what it is asked.
+    TintedCopies copies(renderer.get(), size_t{64} << 20);
+    const TintedCopies::Source source{nullptr, level.get(), TintedCopies::NewSourceId()};
+    copies.BeginFrame();
+    benchmark::DoNotOptimize(copies.Get(source, area, width, height, SDL_Color{90, 160, 220, 255}).texture);
+  }
+}
+BENCHMARK(BM_MakeTintedCopy)
+    ->Args({270, 270})
+    ->Args({620, 620})
+    ->Args({1560, 120})
+    ->Args({112, 2138})
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of the loop on the menu when nobody touches it: what the loop costs while nothing
 // changes, and how often it still draws.

@@ -1,47 +1,18 @@
 #include "engine/sdl/tinted_copies.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
 namespace qm {
 namespace {
 
-// Samples a copy takes per pixel along an axis at most: enough to shrink a shape level (two to
-// four times the size it is drawn at) without losing its soft edge.
-constexpr int kMaxTaps = 4;
 // Drawn frames a resampled area is kept unused: long enough for a new colour of its size to be
 // copied from it (fades no longer are).
 constexpr int64_t kKeepResampled = 8;
 // What a frame asked for without a copy, remembered for the next: a whole new screen's worth.
 constexpr size_t kMaxAsked = 1024;
-
-// One bilinear sample along an axis: two neighbouring texels and the second one's weight.
-struct Tap {
-  int a;
-  int b;
-  float t;
-};
-
-// The taps of each pixel along one axis, `taps` in a row per pixel.
-std::vector<Tap> AxisTaps(float from, float to, int pixels, int texels, int& taps) {
-  const float step = (to - from) / static_cast<float>(pixels);
-  taps = std::clamp(static_cast<int>(std::ceil(std::fabs(step) - 1e-3f)), 1, kMaxTaps);
-  std::vector<Tap> out;
-  out.reserve(static_cast<size_t>(pixels) * static_cast<size_t>(taps));
-  for (int i = 0; i < pixels; ++i) {
-    for (int k = 0; k < taps; ++k) {
-      const float at =
-          from + step * (static_cast<float>(i) + (static_cast<float>(k) + 0.5f) / static_cast<float>(taps));
-      const float u = at - 0.5f;
-      const float base = std::floor(u);
-      const int a = std::clamp(static_cast<int>(base), 0, texels - 1);
-      const int b = std::clamp(static_cast<int>(base) + 1, 0, texels - 1);
-      out.push_back({a, b, u - base});
-    }
-  }
-  return out;
-}
 
 uint32_t Pack(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
@@ -184,77 +155,30 @@ const std::vector<uint32_t>& TintedCopies::Resample(const Key& key, const Source
   Resampled& out = resampled_[sized];
   out.lastUsed = frame_;
   if (!out.pixels.empty()) return out.pixels;
-  const SDL_Surface& s = *source.pixels;
-  auto texel = [&s](int x, int y) {
-    return static_cast<const uint32_t*>(
-        s.pixels)[static_cast<size_t>(y) * static_cast<size_t>(s.pitch / 4) + static_cast<size_t>(x)];
-  };
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-  out.pixels.resize(static_cast<size_t>(key.width) * static_cast<size_t>(key.height));
+  resampler_.Resample(*source.pixels, area, key.width, key.height, out.pixels);
   bytes_ += out.pixels.size() * 4;
-  // One to one on whole texels (a text in its colour): each sample is its texel.
-  const auto x0 = static_cast<int>(area.x0);
-  const auto y0 = static_cast<int>(area.y0);
-  if (area.x0 == static_cast<float>(x0) && area.y0 == static_cast<float>(y0) &&
-      area.x1 == static_cast<float>(x0 + key.width) && area.y1 == static_cast<float>(y0 + key.height) &&
-      x0 + key.width <= s.w && y0 + key.height <= s.h && x0 >= 0 && y0 >= 0) {
-    for (int j = 0; j < key.height; ++j) {
-      for (int i = 0; i < key.width; ++i) {
-        const uint32_t c = texel(x0 + i, y0 + j);
-        out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] =
-            (c >> 24) ? c : 0;
-      }
-    }
-    return out.pixels;
-  }
-  int tapsX = 1;
-  int tapsY = 1;
-  const std::vector<Tap> xs = AxisTaps(area.x0, area.x1, key.width, s.w, tapsX);
-  const std::vector<Tap> ys = AxisTaps(area.y0, area.y1, key.height, s.h, tapsY);
-  const float share = 1.0f / static_cast<float>(tapsX * tapsY);
-  for (int j = 0; j < key.height; ++j) {
-    for (int i = 0; i < key.width; ++i) {
-      // Colours are summed weighted by their alpha, so transparent texels lend no colour.
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int ky = 0; ky < tapsY; ++ky) {
-        const Tap& ty = ys[static_cast<size_t>(j) * static_cast<size_t>(tapsY) + static_cast<size_t>(ky)];
-        for (int kx = 0; kx < tapsX; ++kx) {
-          const Tap& tx = xs[static_cast<size_t>(i) * static_cast<size_t>(tapsX) + static_cast<size_t>(kx)];
-          const uint32_t c[4] = {texel(tx.a, ty.a), texel(tx.b, ty.a), texel(tx.a, ty.b), texel(tx.b, ty.b)};
-          const float w[4] = {(1 - tx.t) * (1 - ty.t), tx.t * (1 - ty.t), (1 - tx.t) * ty.t, tx.t * ty.t};
-          for (int n = 0; n < 4; ++n) {
-            const float wa = w[n] * static_cast<float>(c[n] >> 24);
-            a += wa;
-            r += wa * static_cast<float>((c[n] >> 16) & 0xFF);
-            g += wa * static_cast<float>((c[n] >> 8) & 0xFF);
-            b += wa * static_cast<float>(c[n] & 0xFF);
-          }
-        }
-      }
-      uint32_t pixel = 0;
-      if (a > 0) pixel = (byte(a * share) << 24) | (byte(r / a) << 16) | (byte(g / a) << 8) | byte(b / a);
-      out.pixels[static_cast<size_t>(j) * static_cast<size_t>(key.width) + static_cast<size_t>(i)] = pixel;
-    }
-  }
   return out.pixels;
 }
 
 TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& area) {
   const std::vector<uint32_t>& pixels = Resample(key, source, area);
-  const uint32_t tr = (key.tint >> 16) & 0xFF;
-  const uint32_t tg = (key.tint >> 8) & 0xFF;
-  const uint32_t tb = key.tint & 0xFF;
-  const uint32_t ta = key.tint >> 24;
-  auto times = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+  // Each channel's 256 products with its tint, in place: a pixel is then four look-ups.
+  std::array<std::array<uint32_t, 256>, 4> times{};
+  for (uint32_t v = 0; v < 256; ++v) {
+    for (size_t c = 0; c < 4; ++c) {
+      const uint32_t shift = 8 * static_cast<uint32_t>(c);
+      times[c][v] = ((v * ((key.tint >> shift) & 0xFF) + 127) / 255) << shift;
+    }
+  }
   scratch_.resize(pixels.size());
-  bool opaque = true;
+  uint32_t alphas = 0xFF000000u;
   for (size_t i = 0; i < pixels.size(); ++i) {
     const uint32_t p = pixels[i];
-    const uint32_t a = times(p >> 24, ta);
-    opaque = opaque && a == 255;
-    scratch_[i] =
-        (a << 24) | (times((p >> 16) & 0xFF, tr) << 16) | (times((p >> 8) & 0xFF, tg) << 8) | times(p & 0xFF, tb);
+    const uint32_t a = times[3][p >> 24];
+    alphas &= a;
+    scratch_[i] = a | times[2][(p >> 16) & 0xFF] | times[1][(p >> 8) & 0xFF] | times[0][p & 0xFF];
   }
+  const bool opaque = alphas == 0xFF000000u;
   TexturePtr texture(
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, key.width, key.height));
   if (!texture) return nullptr;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/sdl/area_resampler.h"
 #include "engine/sdl/sdl_handles.h"
 
 namespace qm {
@@ -34,12 +35,7 @@ class TintedCopies {
   };
   // The area of a source a drawing samples, in texels (left, top, right, bottom; a mirrored
   // drawing has right < left).
-  struct Area {
-    float x0 = 0;
-    float y0 = 0;
-    float x1 = 0;
-    float y1 = 0;
-  };
+  using Area = AreaResampler::Area;
 
   // How to draw what was asked: `texture` (its `area` part, all of it when empty) onto the
   // asked size, its colour and alpha multiplied by `mod`.
@@ -120,6 +116,7 @@ class TintedCopies {
   std::unordered_map<Key, Resampled, KeyHash> resampled_;  // keyed with no tint
   std::unordered_map<Key, Key, KeyHash> rests_;            // an area's last copy made, by AreaOf
   std::vector<Key> restsMade_;                             // made this frame, for rests_ next
+  AreaResampler resampler_;
   std::vector<uint32_t> scratch_;
   std::vector<Key> asked_;    // this frame's, without a copy
   std::vector<Key> before_;   // the frame before's
