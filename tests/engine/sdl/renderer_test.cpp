@@ -295,8 +295,7 @@ class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Dra
   std::optional<OffscreenGl> gl_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(DrawTarget::Software, DrawTarget::Gl),
-                         DrawTargetName);
+INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(DrawTarget::Software, DrawTarget::Gl), DrawTargetName);
 
 TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   View& v = AddView(root(), "dot", {0, 0}, {100, 100});
