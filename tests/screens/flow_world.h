@@ -30,6 +30,7 @@ class FlowWorld {
     int width = 540;
     int height = 960;
     uint32_t seed = 7;
+    bool gl = false;  // GameHarness::Options::gl
     // Empty: a folder of the harness's own.
     std::string dataDir;
   };
@@ -100,6 +101,7 @@ class FlowWorld {
     options.height = o.height;
     options.seed = o.seed;
     options.dataDir = o.dataDir;
+    options.gl = o.gl;
     return options;
   }
 };

@@ -9,6 +9,7 @@
 #include "flow_world.h"
 #include "screens/bkg_panel.h"
 #include "support/board_bot.h"
+#include "support/offscreen_gl.h"
 
 namespace qm {
 namespace {
@@ -23,14 +24,26 @@ int64_t StalePixels(GameHarness& h) {
   return stale;
 }
 
+// Each way the game draws, with the same fixed 1/60 s frames: GL in a window on SDL's
+// display-less driver (Mesa's software GL where no GPU is) keeps its frame in a texture of its
+// own, drawn over in parts as the software one is.
+class PartialRedrawTest : public ::testing::TestWithParam<DrawTarget> {};
+
+INSTANTIATE_TEST_SUITE_P(Targets, PartialRedrawTest, ::testing::Values(DrawTarget::Software, DrawTarget::Gl),
+                         DrawTargetName);
+
 // The frame loop draws only when a view reports a change and then only where the drawing
 // changed: in a real game, whatever moves (snow, falling dots, a pop-up growing, the clock)
 // must leave each frame as a whole redraw would draw it.
-TEST(PartialRedrawTest, EveryFrameOfAPlayedGameEqualsAWholeRedraw) {
+TEST_P(PartialRedrawTest, EveryFrameOfAPlayedGameEqualsAWholeRedraw) {
   test::FlowWorld::Options o;
   o.width = 360;  // a small window: two drawings a frame
   o.height = 640;
+  o.gl = GetParam() == DrawTarget::Gl;
   test::FlowWorld w(o);
+  if (o.gl && !OffscreenGl::Drawing(w.h.engine()))
+    GTEST_SKIP() << "SDL could not make a GL renderer on its offscreen driver here (EGL and Mesa's GL); the log "
+                    "says why";
   BkgPanel& bkg = *w.ui().bkgPanel;
   int32_t winter = -1;
   for (int32_t i = 0; i < bkg.themeCount; ++i)

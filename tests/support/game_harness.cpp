@@ -11,6 +11,7 @@
 #include "net/util/random_center.h"
 #include "screens/init_script.h"
 #include "screens/ui_manager.h"
+#include "support/offscreen_gl.h"
 
 namespace qm {
 
@@ -22,6 +23,10 @@ GameHarness::GameHarness(const Options& options) {
   e.fast = true;
   e.width = options.width;
   e.height = options.height;
+  if (options.gl) {
+    gl_ = std::make_unique<OffscreenGl>();
+    OffscreenGl::Choose(e);
+  }
   // Ctrl-C and the test runner's signals keep their usual meaning: no quit event for a test.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string error;
@@ -66,6 +71,7 @@ GameHarness::~GameHarness() {
   scenes_.reset();
   registry_.reset();
   capture_.reset();
+  if (gl_) OffscreenGl::KeepLibrariesLoaded();
   engine_.reset();
   if (settings_) {
     settings_.reset();

@@ -23,6 +23,7 @@
 namespace qm {
 
 class Game;
+class OffscreenGl;
 
 // The real game offscreen for a test: the engine at a fixed 1/60 s per frame with no pacing,
 // the game scene, and the scripted input of the replay runner. Every input helper plays its
@@ -40,6 +41,9 @@ class GameHarness {
     // a fresh folder of the harness's own. Two harnesses on one folder, one after the other,
     // are two starts of the program.
     std::string dataDir;
+    // Drawn by GL (OffscreenGl) instead of SDL's software renderer; OffscreenGl::Drawing says
+    // whether SDL could.
+    bool gl = false;
     // False: the engine and an empty scene only.
     bool buildGame = true;
     // With buildGame: the program's own scenes, made as the program makes them (the loading
@@ -109,7 +113,9 @@ class GameHarness {
   FrameImage Screenshot() const { return engine_->LastFrame(); }
 
  private:
-  // Declared first: the store and the (silent) sound outlive the scene.
+  // Declared first: the driver's choice outlives the window, the store and the (silent) sound
+  // the scene.
+  std::unique_ptr<OffscreenGl> gl_;
   std::unique_ptr<TempFolder> ownDataDir_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<AudioOutput> audio_;

@@ -93,7 +93,8 @@ Engine::~Engine() {
 bool Engine::Frame() {
   const auto now = SteadyClock::now();
   float step = kFrameSeconds;
-  if (!options_.offscreen && frames_ > 0) step = std::chrono::duration<float>(now - frameStart_).count();
+  if (!options_.offscreen && !options_.fixedStep && frames_ > 0)
+    step = std::chrono::duration<float>(now - frameStart_).count();
   frameStart_ = now;
   const float slept = std::min(slept_, step);
   slept_ = 0;

@@ -35,8 +35,9 @@ class HostWindow;
 // In a window a frame lasts the measured wall time (the clock clamps stalls), and when a frame
 // changed nothing and nothing is under way (no tween, no pointer held, no routine or ask for the
 // next frame) the loop sleeps in the event queue until the next input or until the next routine,
-// delayed call or ask is due; the time slept counts in full. Offscreen every frame is exactly
-// 1/60 s of game time, paced to 60 per second of wall time unless `fast`.
+// delayed call or ask is due; the time slept counts in full. Offscreen (and in a window with
+// `fixedStep`) every frame is exactly 1/60 s of game time; offscreen frames are paced to 60 per
+// second of wall time unless `fast`.
 class Engine {
  public:
   static constexpr int kFramesPerSecond = 60;
@@ -45,6 +46,9 @@ class Engine {
   struct Options {
     bool offscreen = false;
     bool fast = false;  // offscreen: no pacing
+    // A window's frames too last exactly 1/60 s of game time, however long they took: a test
+    // drawing in a real window plays the same frames as offscreen.
+    bool fixedStep = false;
     int width = 540;
     int height = 960;
     // A window placed where the player left it (or fitted to the display the first time),

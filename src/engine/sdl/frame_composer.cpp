@@ -82,23 +82,56 @@ void FrameComposer::MakeComposites(DrawList& now) {
       reached = SDL_HasIntersection(&group.box, &damage_.rects()[d]);
     if (!reached || !composites_.Fits(group.box, backdrop_.bytes())) continue;
     SDL_Texture* layer = composites_.Make(r, group.key, group.box);
-    if (!layer || SDL_SetRenderTarget(r, layer) != 0) {
+    const int batches = batchCount_;
+    const bool drawn = layer && DrawLayer(now, group, layer);
+    batchCount_ = batches;
+    target_.BeginFrame();
+    if (!drawn) {
       composites_.Drop();
       for (Group& each : now.groups) each.layer = nullptr;
-      target_.BeginFrame();
       return;
     }
-    // Drawn where it stands on the frame: the box's corner is the layer's.
-    const SDL_Rect shifted{-group.box.x, -group.box.y, target_.width(), target_.height()};
-    SDL_RenderSetViewport(r, &shifted);
-    const int batches = batchCount_;
-    DrawArea(now, group.box, 0, group.last + 1);
-    batchCount_ = batches;
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderTarget(r, nullptr);
     group.layer = layer;
-    target_.BeginFrame();
   }
+}
+
+bool FrameComposer::DrawLayer(const DrawList& now, const Group& group, SDL_Texture* layer) {
+  if (SDL_Texture* frame = target_.frame()) return DrawLayerInFrame(now, group, layer, frame);
+  SDL_Renderer* r = target_.renderer();
+  if (SDL_SetRenderTarget(r, layer) != 0) return false;
+  // Drawn where it stands on the frame: the box's corner is the layer's.
+  const SDL_Rect shifted{-group.box.x, -group.box.y, target_.width(), target_.height()};
+  SDL_RenderSetViewport(r, &shifted);
+  DrawArea(now, group.box, 0, group.last + 1);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderTarget(r, nullptr);
+  return true;
+}
+
+bool FrameComposer::DrawLayerInFrame(const DrawList& now, const Group& group, SDL_Texture* layer, SDL_Texture* frame) {
+  // GL rounds what it draws at another origin a little differently: through a shifted view, a
+  // shape's edge pixels in the layer would differ from the same edge drawn in the frame. So the
+  // box is drawn in place and copied out, and the frame gets back what it held there.
+  SDL_Renderer* r = target_.renderer();
+  const SDL_Rect& box = group.box;
+  const TexturePtr kept(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+  if (!kept) return false;
+  SDL_SetTextureBlendMode(kept.get(), SDL_BLENDMODE_NONE);
+  SDL_BlendMode frameBlend = SDL_BLENDMODE_NONE;
+  SDL_GetTextureBlendMode(frame, &frameBlend);
+  SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+  bool drawn = false;
+  if (SDL_SetRenderTarget(r, kept.get()) == 0 && SDL_RenderCopy(r, frame, &box, nullptr) == 0) {
+    target_.BeginFrame();
+    SDL_RenderSetClipRect(r, &box);
+    DrawArea(now, box, 0, group.last + 1);
+    SDL_RenderSetClipRect(r, nullptr);
+    drawn = SDL_SetRenderTarget(r, layer) == 0 && SDL_RenderCopy(r, frame, &box, nullptr) == 0;
+    target_.BeginFrame();
+    SDL_RenderCopy(r, kept.get(), nullptr, &box);
+  }
+  SDL_SetTextureBlendMode(frame, frameBlend);
+  return drawn;
 }
 
 void FrameComposer::FindDamage(const DrawList& nowList, const DrawList& wasList, size_t common) {

@@ -52,6 +52,10 @@ class FrameComposer {
   void KeyGroups(DrawList& now, bool all);
   // Composes the ripe groups that a redrawn area reaches.
   void MakeComposites(DrawList& now);
+  // Draws the group's box, with all under it, into `layer`; false when SDL cannot.
+  [[nodiscard]] bool DrawLayer(const DrawList& now, const Group& group, SDL_Texture* layer);
+  // The same with GL: drawn where it stands in the frame, then copied out.
+  [[nodiscard]] bool DrawLayerInFrame(const DrawList& now, const Group& group, SDL_Texture* layer, SDL_Texture* frame);
   // `common`: how many leading drawings the two lists share.
   void FindDamage(const DrawList& nowList, const DrawList& wasList, size_t common);
   void GrowDamageOverWholeItems(const DrawList& now);

@@ -41,6 +41,8 @@ class RenderTarget {
   // Drawing in software into a surface (offscreen or the window's): a new size makes a new
   // renderer, so textures made on the old one must be gone first.
   [[nodiscard]] bool software() const { return !frame_; }
+  // The kept frame GL draws into; nullptr drawing in software.
+  [[nodiscard]] SDL_Texture* frame() const { return frame_.get(); }
   // Output size in pixels.
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }

@@ -2,13 +2,12 @@
 
 #include <SDL_image.h>
 
-#include <dlfcn.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/text_metrics.h"
 #include "offscreen_world.h"
+#include "support/offscreen_gl.h"
 
 namespace qm {
 namespace {
@@ -268,53 +268,34 @@ TEST_F(RendererTest, LabelAlignsAndTakesItsColour) {
   EXPECT_GT(Ink(right, {mid.x, lo.y}, hi), 100);
 }
 
-// Mesa keeps what it allocates in its libraries' own data, and SDL unloads them with the
-// window: a leak check at the end would count all of it lost. What is loaded now stays loaded
-// (called before the window goes, after all GL has loaded).
-void KeepLoadedLibraries() {
-  std::vector<std::string> loaded;
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t /*size*/, void* names) {
-        if (info->dlpi_name && *info->dlpi_name)
-          static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
-        return 0;
-      },
-      &loaded);
-  for (const std::string& name : loaded) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 // The same frames drawn by each way the game draws: SDL's software renderer, and GL into a frame
 // texture (a window on SDL's display-less driver, drawn by Mesa's software GL where no GPU is).
-enum class Target { Software, Gl };
-
-class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Target> {
+class RedrawTest : public RendererTest, public ::testing::WithParamInterface<DrawTarget> {
  protected:
   void SetUp() override {
-    if (GetParam() == Target::Software) {
+    if (GetParam() == DrawTarget::Software) {
       RendererTest::SetUp();
       return;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    gl_.emplace();
     Engine::Options options;
-    options.backend = RenderTarget::Backend::Gl;
+    OffscreenGl::Choose(options);
     Open(options);
-    if (engine && engine->renderer().target().software())
+    if (engine && !OffscreenGl::Drawing(*engine))
       GTEST_SKIP() << "SDL could not make a GL renderer on its offscreen driver here (EGL and Mesa's GL); the "
                       "log says why";
   }
   void TearDown() override {
-    if (GetParam() == Target::Gl) KeepLoadedLibraries();
+    if (gl_) OffscreenGl::KeepLibrariesLoaded();
     RendererTest::TearDown();
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    unsetenv("SDL_VIDEODRIVER");
+    gl_.reset();
   }
+
+ private:
+  std::optional<OffscreenGl> gl_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(Target::Software, Target::Gl),
-                         [](const ::testing::TestParamInfo<Target>& target) {
-                           return target.param == Target::Gl ? "Gl" : "Software";
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, RedrawTest, ::testing::Values(DrawTarget::Software, DrawTarget::Gl), DrawTargetName);
 
 TEST_F(RendererTest, DrawsOnlyWhenSomethingChanged) {
   View& v = AddView(root(), "dot", {0, 0}, {100, 100});
