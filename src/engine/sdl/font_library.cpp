@@ -20,6 +20,8 @@ constexpr Wanted kWanted[FontLibrary::kFaces] = {
     {"Noto Sans CJK KR", "Regular", "Bold"},
 };
 constexpr int kProbeSize = 16;
+// Sizes not asked for in this many drawn frames are closed.
+constexpr int64_t kKeepFrames = 120;
 
 // fontconfig answers every query with its nearest font; we only take the family we asked for.
 bool Lookup(const char* family, const char* style, std::string& path, long& index) {
@@ -110,7 +112,10 @@ TTF_Font* FontLibrary::Font(Face face, bool bold, int pixelSize) {
   const FontFile& file = File(face, bold);
   if (file.path.empty()) return nullptr;
   const auto key = std::make_tuple(face, bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.font.get();
+  }
   auto& mapped = mapped_[file.path];
   std::string error;
   if (!mapped) mapped = std::make_unique<MappedFile>(file.path, error);
@@ -125,8 +130,13 @@ TTF_Font* FontLibrary::Font(Face face, bool bold, int pixelSize) {
     Log::Error("cannot open font " + file.path + ": " + error);
   }
   TTF_Font* raw = font.get();
-  fonts_[key] = std::move(font);
+  fonts_[key] = Sized{std::move(font), frame_};
   return raw;
+}
+
+void FontLibrary::EndFrame() {
+  ++frame_;
+  std::erase_if(fonts_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
 }
 
 FontLibrary::Face FontLibrary::Pick(std::string_view utf8, bool bold) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ namespace qm {
 // The fonts labels are drawn with, found through fontconfig: DejaVu Sans for Latin, Turkish and
 // Cyrillic, Noto Sans CJK for Chinese and Korean, each in a regular and a bold weight. Each font
 // file is opened once and mapped into memory; every pixel size of a face is made from that
-// mapping and kept.
+// mapping and kept while in use (an animated label asks for a new size every frame, and each
+// size holds its own face and glyph cache).
 class FontLibrary {
  public:
   enum class Face { Latin, Chinese, Korean };
@@ -29,6 +31,9 @@ class FontLibrary {
   Face Pick(std::string_view utf8, bool bold);
   // nullptr when the face is not installed.
   TTF_Font* Font(Face face, bool bold, int pixelSize);
+  // Called after each drawn frame: closes the sizes the last frames did not ask for.
+  void EndFrame();
+  [[nodiscard]] size_t count() const { return fonts_.size(); }
 
  private:
   struct FontFile {
@@ -42,7 +47,12 @@ class FontLibrary {
   FontFile files_[kFaces][2];
   // Before the fonts made from them, so they go after.
   std::map<std::string, std::unique_ptr<MappedFile>> mapped_;
-  std::map<std::tuple<Face, bool, int>, FontPtr> fonts_;
+  struct Sized {
+    FontPtr font;  // nullptr when it cannot be opened
+    int64_t lastUsed = 0;
+  };
+  std::map<std::tuple<Face, bool, int>, Sized> fonts_;
+  int64_t frame_ = 0;
   bool warned_ = false;
 };
 

@@ -58,6 +58,7 @@ bool Renderer::Draw(const Scene& scene, bool all) {
   const bool drew = composer_.Compose(list_, drawnOnce_ ? &shown_ : nullptr, all);
   if (drew) ++drawCount_;
   lister_->EndFrame();
+  fonts_.EndFrame();
   View::ClearDirty();
   drawnOnce_ = true;
   std::swap(list_, shown_);

@@ -72,6 +72,7 @@ void SceneLister::List(const Scene& scene, bool again, DrawList& out) {
 }
 
 void SceneLister::EndFrame() {
+  shapes_->EndFrame();
   texts_->EndFrame();
   copies_->EndFrame();
   turned_->EndFrame();

@@ -7,6 +7,9 @@ namespace qm {
 namespace {
 // Width of the soft edge in texels of the level: one to two pixels on screen.
 constexpr float kEdge = 4.0f;
+// Shapes not drawn in this many listed frames are dropped: longer than texts are kept, as a
+// large level takes milliseconds to make again.
+constexpr int64_t kKeepFrames = 600;
 }  // namespace
 
 int ShapeTextures::LevelFor(float diameterPx) {
@@ -23,8 +26,14 @@ TintedCopies::Source ShapeTextures::Ring(int level, float thickness) {
 TintedCopies::Source ShapeTextures::Get(int size, int thicknessPermille) {
   const auto key = std::make_pair(size, thicknessPermille);
   auto it = shapes_.find(key);
-  if (it == shapes_.end()) it = shapes_.emplace(key, Make(size, thicknessPermille)).first;
-  return it->second.source();
+  if (it == shapes_.end()) it = shapes_.emplace(key, Shape{Make(size, thicknessPermille), frame_}).first;
+  it->second.lastUsed = frame_;
+  return it->second.picture.source();
+}
+
+void ShapeTextures::EndFrame() {
+  ++frame_;
+  std::erase_if(shapes_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
 }
 
 PixelSource ShapeTextures::Make(int size, int thicknessPermille) {

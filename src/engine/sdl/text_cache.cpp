@@ -4,7 +4,8 @@
 
 namespace qm {
 namespace {
-// Texts unused for this many drawn frames are dropped.
+// Texts unused for this many drawn frames are dropped; one drawn in a single frame only (a label
+// growing through sizes) goes as soon as a frame passes without it.
 constexpr int64_t kKeepFrames = 120;
 }  // namespace
 
@@ -12,6 +13,8 @@ const TextCache::Text& TextCache::Get(const std::string& utf8, bool bold, int pi
   auto it = texts_.find(KeyView{utf8, bold, pixelSize, wrapPx, align});
   if (it == texts_.end())
     it = texts_.emplace(Key{utf8, bold, pixelSize, wrapPx, align}, Render(utf8, bold, pixelSize, wrapPx, align)).first;
+  else if (it->second.lastUsed != frame_)
+    it->second.framesUsed++;
   it->second.lastUsed = frame_;
   return it->second;
 }
@@ -39,7 +42,10 @@ TextCache::Text TextCache::Render(const std::string& utf8, bool bold, int pixelS
 
 void TextCache::EndFrame() {
   ++frame_;
-  std::erase_if(texts_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+  std::erase_if(texts_, [&](const auto& entry) {
+    const int64_t unused = frame_ - entry.second.lastUsed;
+    return unused > kKeepFrames || (unused > 1 && entry.second.framesUsed == 1);
+  });
 }
 
 }  // namespace qm

@@ -20,6 +20,7 @@ class TextCache {
   struct Text {
     PixelSource picture;  // no texture when nothing could be rendered
     int64_t lastUsed = 0;
+    int framesUsed = 1;
     [[nodiscard]] TintedCopies::Source source() const { return picture.source(); }
     [[nodiscard]] int width() const { return picture.width(); }
     [[nodiscard]] int height() const { return picture.height(); }
@@ -31,6 +32,7 @@ class TextCache {
   const Text& Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
   // Called after each drawn frame: drops what the last frames did not use.
   void EndFrame();
+  [[nodiscard]] size_t count() const { return texts_.size(); }
 
  private:
   using Key = std::tuple<std::string, bool, int, int, LineAlign>;
