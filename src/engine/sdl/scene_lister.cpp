@@ -72,8 +72,8 @@ void SceneLister::List(const Scene& scene, bool again, DrawList& out) {
 }
 
 void SceneLister::EndFrame() {
-  shapes_->EndFrame();
-  texts_->EndFrame();
+  shapes_->EndFrame(*copies_);
+  texts_->EndFrame(*copies_);
   copies_->EndFrame();
   turned_->EndFrame();
 }

@@ -31,9 +31,13 @@ TintedCopies::Source ShapeTextures::Get(int size, int thicknessPermille) {
   return it->second.picture.source();
 }
 
-void ShapeTextures::EndFrame() {
+void ShapeTextures::EndFrame(TintedCopies& copies) {
   ++frame_;
-  std::erase_if(shapes_, [&](const auto& entry) { return frame_ - entry.second.lastUsed > kKeepFrames; });
+  std::erase_if(shapes_, [&](const auto& entry) {
+    const bool drop = frame_ - entry.second.lastUsed > kKeepFrames;
+    if (drop) copies.Forget(entry.second.picture.source().id);
+    return drop;
+  });
 }
 
 PixelSource ShapeTextures::Make(int size, int thicknessPermille) {

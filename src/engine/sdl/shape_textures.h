@@ -27,8 +27,8 @@ class ShapeTextures {
   TintedCopies::Source Disc(int level) { return Get(level, 0); }
   // `thickness`: the ring's width as a fraction of its radius.
   TintedCopies::Source Ring(int level, float thickness);
-  // Called after each listed frame.
-  void EndFrame();
+  // Called after each listed frame, before `copies`' own; a dropped shape's copies go with it.
+  void EndFrame(TintedCopies& copies);
   [[nodiscard]] size_t count() const { return shapes_.size(); }
 
  private:

@@ -40,11 +40,13 @@ TextCache::Text TextCache::Render(const std::string& utf8, bool bold, int pixelS
   return out;
 }
 
-void TextCache::EndFrame() {
+void TextCache::EndFrame(TintedCopies& copies) {
   ++frame_;
   std::erase_if(texts_, [&](const auto& entry) {
     const int64_t unused = frame_ - entry.second.lastUsed;
-    return unused > kKeepFrames || (unused > 1 && entry.second.framesUsed == 1);
+    const bool drop = unused > kKeepFrames || (unused > 1 && entry.second.framesUsed == 1);
+    if (drop) copies.Forget(entry.second.source().id);
+    return drop;
   });
 }
 

@@ -30,8 +30,9 @@ class TextCache {
 
   // `wrapPx` 0: lines break only at line breaks.
   const Text& Get(const std::string& utf8, bool bold, int pixelSize, int wrapPx, LineAlign align);
-  // Called after each drawn frame: drops what the last frames did not use.
-  void EndFrame();
+  // Called after each drawn frame, before `copies`' own: drops what the last frames did not use,
+  // and its copies with it.
+  void EndFrame(TintedCopies& copies);
   [[nodiscard]] size_t count() const { return texts_.size(); }
 
  private:

@@ -13,6 +13,8 @@ namespace {
 constexpr int64_t kKeepResampled = 8;
 // What a frame asked for without a copy, remembered for the next: a whole new screen's worth.
 constexpr size_t kMaxAsked = 1024;
+// Sources dropped in one frame, room kept so that dropping them allocates nothing.
+constexpr size_t kForgottenRoom = 256;
 
 uint32_t Pack(SDL_Color c) {
   return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
@@ -22,6 +24,7 @@ uint32_t Pack(SDL_Color c) {
 
 TintedCopies::TintedCopies(SDL_Renderer* renderer, size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {
   for (std::vector<Key>* keys : {&asked_, &before_, &earlier_, &restsMade_}) keys->reserve(kMaxAsked);
+  forgotten_.reserve(kForgottenRoom);
 }
 
 uint64_t TintedCopies::NewSourceId() {
@@ -188,20 +191,33 @@ TexturePtr TintedCopies::Make(const Key& key, const Source& source, const Area& 
   return texture;
 }
 
+void TintedCopies::Forget(uint64_t source) { forgotten_.push_back(source); }
+
+void TintedCopies::Release(Order::iterator copy) {
+  bytes_ -= copy->bytes;
+  if (const auto rest = rests_.find(AreaOf(copy->key)); rest != rests_.end() && rest->second == copy->key)
+    rests_.erase(rest);
+  index_.erase(copy->key);
+  order_.erase(copy);
+}
+
 void TintedCopies::EndFrame() {
-  std::erase_if(resampled_, [this](const auto& entry) {
-    if (frame_ - entry.second.lastUsed <= kKeepResampled) return false;
+  std::sort(forgotten_.begin(), forgotten_.end());
+  auto gone = [this](uint64_t source) { return std::binary_search(forgotten_.begin(), forgotten_.end(), source); };
+  if (!forgotten_.empty()) {
+    for (auto it = order_.begin(); it != order_.end();) {
+      const auto next = std::next(it);
+      if (gone(it->key.source)) Release(it);
+      it = next;
+    }
+  }
+  std::erase_if(resampled_, [&](const auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kKeepResampled && !gone(entry.first.source)) return false;
     bytes_ -= entry.second.pixels.size() * 4;
     return true;
   });
-  while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) {
-    bytes_ -= order_.back().bytes;
-    if (const auto rest = rests_.find(AreaOf(order_.back().key));
-        rest != rests_.end() && rest->second == order_.back().key)
-      rests_.erase(rest);
-    index_.erase(order_.back().key);
-    order_.pop_back();
-  }
+  forgotten_.clear();
+  while (bytes_ > budget_ && !order_.empty() && order_.back().lastUsed != frame_) Release(std::prev(order_.end()));
   ++frame_;
 }
 

@@ -65,6 +65,9 @@ class TintedCopies {
   // After each drawn frame: drops the least recently used copies past the budget, never one
   // that frame drew.
   void EndFrame();
+  // `source` is gone for good (its cache dropped it): its copies go at the next EndFrame, not
+  // when the budget reaches them.
+  void Forget(uint64_t source);
   void SetBudget(size_t bytes) { budget_ = bytes; }
   size_t bytes() const { return bytes_; }
   // Drawings since BeginFrame that had no copy of their own: once they stay, the next frame
@@ -106,6 +109,7 @@ class TintedCopies {
   static Key AreaOf(const Key& key);
   // Asked in one of the two frames before without a copy; `anyTint`: at this size in any tint.
   [[nodiscard]] bool AskedBefore(const Key& key, bool anyTint) const;
+  void Release(Order::iterator copy);
 
   SDL_Renderer* renderer_;
   size_t budget_;
@@ -121,6 +125,7 @@ class TintedCopies {
   std::vector<Key> asked_;    // this frame's, without a copy
   std::vector<Key> before_;   // the frame before's
   std::vector<Key> earlier_;  // the one before that's
+  std::vector<uint64_t> forgotten_;
   int64_t made_ = 0;
   int64_t begun_ = 0;  // frames begun
   int changing_ = 0;

@@ -89,6 +89,28 @@ TEST_F(TintedCopiesTest, TheBudgetDropsTheLeastRecentlyUsedButNeverWhatTheFrameD
   EXPECT_GT(copies.bytes(), 0u);
 }
 
+// A source its cache dropped takes its copies and their resampled pixels with it at once, not
+// when the budget reaches them; another source's stay as they were.
+TEST_F(TintedCopiesTest, AForgottenSourceTakesItsCopiesWithIt) {
+  TintedCopies copies(renderer.get(), 1 << 24);
+  const TintedCopies::Source other{nullptr, source.get(), TintedCopies::NewSourceId()};
+  const TintedCopies::Area all{0, 0, 16, 16};
+  const SDL_Color tint{200, 40, 90, 255};
+  copies.BeginFrame();
+  ASSERT_TRUE(copies.Get(picture, all, 40, 30, tint).texture);
+  SDL_Texture* kept = copies.Get(other, all, 40, 30, tint).texture;
+  ASSERT_TRUE(kept);
+  copies.EndFrame();
+  const size_t both = copies.bytes();
+  copies.Forget(picture.id);
+  copies.EndFrame();
+  EXPECT_EQ(copies.bytes(), both / 2);
+  copies.BeginFrame();
+  const int64_t made = copies.made();
+  EXPECT_EQ(copies.Get(other, all, 40, 30, tint).texture, kept);
+  EXPECT_EQ(copies.made(), made);
+}
+
 // What changes every frame is drawn without a copy of its own: a size of one frame is scaled
 // from the last copy of the area (or from the source when no copy has the colour), a fade of a
 // kept size is its white copy modulated; what stays, and all of the first frame, gets its copy.
